@@ -1,0 +1,29 @@
+# The two set-up commands: `make run` plays the game, `make test` runs every test.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps build run test sanitize bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./build/bin/zunder $(ARGS)
+
+test: build
+	ctest --preset default -j $(JOBS)
+
+sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build build-sanitize build-fuzz
