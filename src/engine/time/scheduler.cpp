@@ -101,9 +101,10 @@ void Scheduler::Tick(double realDeltaSeconds) {
     now_ += lastDelta_;
     ++tick_;
     // Work started during this Tick is appended and visited too; its own
-    // checks keep it from running before its time.
+    // checks keep it from running before its time. Entries leave the list only
+    // after the loop, so a pointer stays valid while the list grows.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto entry = entries_[i];
+        ScheduledEntry* entry = entries_[i].get();
         if (entry->ended) continue;
         if (entry->owner.expired()) {
             entry->End();

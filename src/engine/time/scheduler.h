@@ -65,6 +65,7 @@ class Scheduler {
         return Start(owner, std::move(task), std::move(kept));
     }
     TaskHandle Every(const Owner& owner, double seconds, std::function<void()> callback);
+    // Called once per frame; a call from inside a sequence or timer is ignored.
     void Tick(double realDeltaSeconds);
     void StopAll(const Owner& owner);
 
