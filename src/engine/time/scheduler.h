@@ -15,6 +15,10 @@ namespace detail {
 struct ScheduledEntry;
 }
 
+// A callable that makes a timed sequence, such as a lambda coroutine.
+template <typename F>
+concept MakesTask = std::is_invocable_r_v<Task, F&>;
+
 // Names one started sequence or repeating timer. Holding a handle does not keep
 // the work alive; a default handle names nothing.
 class TaskHandle {
@@ -58,8 +62,8 @@ class Scheduler {
     // Starts a sequence made by a callable, usually a lambda coroutine. A
     // lambda's captures live in the lambda, not in the coroutine frame, so the
     // scheduler keeps the callable alive until the sequence has ended.
-    template <typename F>
-    requires std::is_invocable_r_v<Task, F&> TaskHandle Start(const Owner& owner, F sequence) {
+    template <MakesTask F>
+    TaskHandle Start(const Owner& owner, F sequence) {
         auto kept = std::make_shared<F>(std::move(sequence));
         Task task = (*kept)();
         return Start(owner, std::move(task), std::move(kept));
