@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -222,7 +223,8 @@ TEST_F(CurlHttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
 }
 
 TEST_F(CurlHttpTest, ReadsLocalFilesUnlessTheCallerForbidsIt) {
-    const auto path = std::filesystem::temp_directory_path() / "zunder_http_local.mp3";
+    const auto path = std::filesystem::temp_directory_path() /
+                      (std::to_string(getpid()) + "_zunder_http_local.mp3");
     std::ofstream(path, std::ios::binary) << LoopbackServer::Bytes();
     const std::string url = "file://" + path.string();
 

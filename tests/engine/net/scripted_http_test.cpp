@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,8 @@ TEST(ScriptedHttp, BehavesLikeTheRealBackendOnFailures) {
 }
 
 TEST(ScriptedHttp, ReadsUnscriptedLocalFilesAndCancels) {
-    const auto path = std::filesystem::temp_directory_path() / "zunder_scripted_song.mp3";
+    const auto path = std::filesystem::temp_directory_path() /
+                      (std::to_string(getpid()) + "_zunder_scripted_song.mp3");
     std::ofstream(path, std::ios::binary) << "ID3";
     engine::ScriptedHttp http;
     int calls = 0;
