@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -18,8 +19,8 @@
 // settings record of the previous test is forgotten.
 class StorageTest : public ::testing::Test {
   protected:
-    StorageTest() {
-        engine::DataDirectory::SetPath(dir.path().string());
+    StorageTest() : current_(dir.path().string()) {
+        engine::DataDirectory::SetPath(current_);
         zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         engine::Log::SetQuiet(true);
@@ -30,9 +31,17 @@ class StorageTest : public ::testing::Test {
         engine::DataDirectory::SetPath("");
     }
 
+    // Starts over in an empty data directory with an empty key-value store.
+    void freshDirectory() {
+        current_ = dir / ("run" + std::to_string(++runs_));
+        engine::DataDirectory::SetPath(current_);
+        engine::DataDirectory::Path();  // creates it
+        zunder::GameSettings::ForgetSharedInstance();
+    }
+
     engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }
-    std::string path(const std::string& name) const { return dir / name; }
-    bool exists(const std::string& name) const { return std::ifstream(dir / name).good(); }
+    std::string path(const std::string& name) const { return current_ + "/" + name; }
+    bool exists(const std::string& name) const { return std::ifstream(path(name)).good(); }
 
     // A record file as the game writes it.
     void writeRecord(const std::string& name, const std::string& json) {
@@ -46,12 +55,16 @@ class StorageTest : public ::testing::Test {
         return std::string(entry.bytes.begin(), entry.bytes.end());
     }
     std::string rawBytes(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
+        std::ifstream in(path(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
     void writeRaw(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
+        std::ofstream(path(name), std::ios::binary) << bytes;
     }
 
     TempDirectory dir;
+
+  private:
+    std::string current_;
+    int runs_ = 0;
 };
