@@ -17,7 +17,7 @@ namespace services {
 // Closing the overlay before the countdown ends skips the video; closing it
 // after earns the reward. Runs entirely on the main thread.
 class HouseAdNetwork : public PlacementAdNetwork, public engine::Owner {
-public:
+  public:
     HouseAdNetwork(HouseAdTiming timing, std::unique_ptr<HouseAdView> view,
                    engine::Scheduler& scheduler);
 
@@ -28,7 +28,7 @@ public:
 
     bool IsShowing() const { return showListener_ != nullptr; }
 
-private:
+  private:
     engine::Task AsyncPlayClip();
     void ClosePressed();
 
