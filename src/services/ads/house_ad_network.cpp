@@ -59,13 +59,18 @@ engine::Task HouseAdNetwork::AsyncPlayClip() {
     view_->ShowProgress(0, SecondsLeft(total, 0));
     while (true) {
         co_await engine::nextFrame();
+        // An overlay that left with its scene cannot be closed by the player.
+        if (!view_->IsOpen()) break;
+        if (finished_) continue;
         float elapsed = static_cast<float>(scheduler_.Now() - startedAt);
         if (elapsed >= total - kTimeSlack) elapsed = total;
         view_->ShowProgress(elapsed, SecondsLeft(total, elapsed));
-        if (elapsed >= total) break;
+        if (elapsed >= total) {
+            finished_ = true;
+            view_->ShowFinished();
+        }
     }
-    finished_ = true;
-    view_->ShowFinished();
+    ClosePressed();
 }
 
 void HouseAdNetwork::ClosePressed() {

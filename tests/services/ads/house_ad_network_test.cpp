@@ -142,6 +142,20 @@ TEST_F(HouseAdTest, SecondShowWhileOnScreenIsRefused) {
     EXPECT_THAT(results, ElementsAre(false)) << "the first video's end finds no handler";
 }
 
+TEST_F(HouseAdTest, OverlayGoneWithItsSceneEndsTheShow) {
+    for (int frames : {2, 20}) {
+        SCOPED_TRACE(frames);
+        Watch();
+        Frames(0.25, frames);
+        view->open = false;
+        Frames(0.25, 1);
+        EXPECT_FALSE(house->IsShowing());
+    }
+    EXPECT_THAT(results, ElementsAre(false, true));
+    Watch();
+    EXPECT_EQ(view->opened, 3);
+}
+
 TEST(HouseAdNetwork, RefusesBeforeInitialisation) {
     struct Listener : PlacementAdListener {
         void OnInitializationComplete() override {}
