@@ -20,6 +20,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // While hidden, the loop wakes this often to keep timers going.
 constexpr int kHiddenWaitMs = 250;
+// While idle, a frame runs at least this often, and at once on input.
+constexpr int kIdleWaitMs = 100;
 
 Services RealServices() {
     Services s;
@@ -82,8 +84,11 @@ int RunGame(const RunOptions& options) {
             platform->WaitForEvent(kHiddenWaitMs);
             continue;
         }
+        // A scene waiting to load starts at once; the frame cap is for drawing.
+        if (context.HasPendingScene()) continue;
         const double rest = kFrameSeconds - (now() - start);
         if (rest > 0) SDL_Delay(static_cast<Uint32>(std::lround(rest * 1000)));
+        if (loop.Idle()) platform->WaitForEvent(kIdleWaitMs);
     }
     return 0;
 }
