@@ -22,6 +22,9 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kHiddenWaitMs = 250;
 // While idle, a frame runs at least this often, and at once on input.
 constexpr int kIdleWaitMs = 100;
+// The longest delta a frame hands on: after a stall or a stay in the
+// background, animations and timers go on instead of jumping ahead.
+constexpr double kMaxFrameSeconds = 1.0 / 3;
 
 Services RealServices() {
     Services s;
@@ -68,7 +71,7 @@ int RunGame(const RunOptions& options) {
             window.redraw = false;
         }
         if (fakeClock) fakeClock->Advance(kFrameSeconds);
-        const double dt = std::max(0.0, now() - last);
+        const double dt = std::clamp(now() - last, 0.0, kMaxFrameSeconds);
         last = now();
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) loop.ForceRedraw();

@@ -138,5 +138,28 @@ TEST_F(FrameLoopTest, StepsRunInOrderWithTheRealDelta) {
     EXPECT_NEAR(seen, 0.25, 1e-3);                        // tweens move by the real delta
 }
 
+TEST_F(FrameLoopTest, DestroyingANodeEndsItsSequencesAndTweens) {
+    Node& tile = context.tree().root().CreateChild("tile");
+    int resumed = 0, stepped = 0;
+    context.scheduler().Start(tile, [&]() -> Task {
+        co_await wait(0.5);
+        ++resumed;
+    });
+    context.tweens().Vector(tile, {}, {1, 1, 0}, 1.0, Ease::OutQuad, [&](Vec3 p) {
+        ++stepped;
+        tile.SetLocalPosition(p);
+    });
+    loop.RunFrame(0.1);
+    EXPECT_EQ(stepped, 1);
+    tile.Destroy();
+    loop.RunFrame(0.1);  // still there during this frame, gone at its end
+    EXPECT_EQ(stepped, 2);
+    for (int i = 0; i < 10; ++i) loop.RunFrame(0.1);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(stepped, 2);
+    EXPECT_EQ(context.scheduler().Count(), 0u);
+    EXPECT_FALSE(context.tweens().Active());
+}
+
 }  // namespace
 }  // namespace engine
