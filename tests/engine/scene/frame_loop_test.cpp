@@ -96,6 +96,25 @@ TEST_F(FrameLoopTest, BackgroundCameraDrawsFirstAndOnlyItsLayer) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"back.png", "tile.png"}));
 }
 
+TEST_F(FrameLoopTest, LinesHaveWorldWidthsAndSquareCorners) {
+    context.tree().mainCamera().camera()->orthographicSize = 6.4f;  // 100 px per unit
+    LineRenderer& line = context.tree().root().CreateChild("line").AddLine();
+    line.SetPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    line.SetWidths(0.2f, 0.2f);
+    loop.RunFrame(1 / 60.0);
+    const Op* drawn = FindOp(backend, Op::Triangles, "");
+    ASSERT_NE(drawn, nullptr);
+    // From the screen centre 100 px right, then 100 px up; 20 px wide, and the
+    // corner filled out by half a width.
+    EXPECT_NEAR(drawn->rect.x, 360, 1e-3);
+    EXPECT_NEAR(drawn->rect.y, 640 - 100, 1e-3);
+    EXPECT_NEAR(drawn->rect.w, 100 + 10, 1e-3);
+    EXPECT_NEAR(drawn->rect.h, 100 + 10, 1e-3);
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0));
+    line.SetWidths(0.2f, 0.2f);  // the same values again: nothing to draw
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0));
+}
+
 TEST_F(FrameLoopTest, LoadingASceneReplacesTheOldOnesNodes) {
     context.LoadScene(1);
     loop.RunFrame(0.016);
