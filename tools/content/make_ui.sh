@@ -300,4 +300,20 @@ rounded 580 150 24 'rgba(60,40,30,0.45)' "$work/l.png" && save "$work/l.png" "$o
 save -size 96x120 xc:none -fill '#FF9F1C' -stroke white -strokewidth 5 \
   -draw 'polygon 30,4 66,4 66,62 90,62 48,114 6,62 30,62' "$out/arrow_down.png"
 
+# --- title and application icon --------------------------------------------
+# The game's name in the interface font: orange letters, white outline, a
+# soft brown drop shadow.
+title_font="$root/assets/fonts/Quicksand-Bold.ttf"
+convert -size 620x200 xc:none -font "$title_font" -pointsize 150 -gravity center \
+  -fill "$ink" -annotate +4+10 'Zunder' -blur 0x4 \
+  -stroke white -strokewidth 16 -fill white -annotate +0+0 'Zunder' \
+  -stroke none -fill '#FF9F1C' -annotate +0+0 'Zunder' "$work/logo.png"
+save "$work/logo.png" -trim +repage -bordercolor none -border 8 "$out/logo.png"
+# Application icon: a candy square with a tile and a star on it.
+glossy 256 256 56 '#FFC66B' '#FF9F1C' '#D9731A' "$work/icon_bg.png"
+emoji icon_panda 1F43C 110 "$work/icon_pic.png"
+save "$work/icon_bg.png" \( "$out/tile_face.png" -resize 160x160 \) -geometry +48+38 -composite \
+  "$work/icon_pic.png" -geometry +73+55 -composite \( "$out/star.png" -resize 64x64 \) \
+  -geometry +176+8 -composite "$out/app_icon.png"
+
 echo "interface art written to $out"
