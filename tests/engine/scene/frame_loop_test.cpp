@@ -66,6 +66,9 @@ TEST_F(FrameLoopTest, PlacesSpritesAndCanvasInTheLetterbox) {
     tile.SetLocalPosition({1, -1, 0});
     tile.SetLocalScale({2, 1, 1});
     AddImageElement(context.tree().canvas(), "img", {0, 640 - 64}, {720, 128}, {});
+    Node& icon = AddImageElement(context.tree().canvas(), "icon", {0, 0}, {160, 160}, {});
+    icon.image()->SetTexture(std::make_shared<Texture>(50, 100, "icon.png"));
+    icon.image()->SetPreserveAspect(true);
     loop.RunFrame(1 / 60.0);
 
     const Op* sprite = FindOp(backend, Op::Quad, "tile.png");
@@ -80,6 +83,11 @@ TEST_F(FrameLoopTest, PlacesSpritesAndCanvasInTheLetterbox) {
     EXPECT_NEAR(bar->rect.y, 0, 1e-3);
     EXPECT_NEAR(bar->rect.w, 450, 1e-3);
     EXPECT_NEAR(bar->rect.h, 80, 1e-3);
+    const Op* iconOp = FindOp(backend, Op::Quad, "icon.png");
+    ASSERT_NE(iconOp, nullptr);  // 160 units = 100 pixels high, half as wide as the picture
+    EXPECT_NEAR(iconOp->rect.w, 50, 1e-3);
+    EXPECT_NEAR(iconOp->rect.h, 100, 1e-3);
+    EXPECT_NEAR(iconOp->rect.x, 500 - 25, 1e-3);
 }
 
 TEST_F(FrameLoopTest, BackgroundCameraDrawsFirstAndOnlyItsLayer) {
