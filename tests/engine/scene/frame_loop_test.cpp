@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/headless_render_backend.h"
+#include "engine/scene/node_tweens.h"
 #include "engine/ui/elements.h"
 
 namespace engine {
@@ -186,6 +187,27 @@ TEST_F(FrameLoopTest, DestroyingANodeEndsItsSequencesAndTweens) {
     EXPECT_EQ(stepped, 2);
     EXPECT_EQ(context.scheduler().Count(), 0u);
     EXPECT_FALSE(context.tweens().Active());
+}
+
+TEST_F(FrameLoopTest, NodeTweensMoveTheNodeAndRedrawUntilDone) {
+    Node& board = context.tree().root().CreateChild("board");
+    board.SetLocalPosition({1, 0, 0});
+    board.SetLocalScale({2, 2, 1});
+    Node& tile = board.CreateChild("tile");
+    bool done = false;
+    TweenWorldPosition(context.tweens(), tile, {3, 4, 0}, 0.3, Ease::OutQuad, [&] { done = true; });
+    int drawn = 0;
+    for (int i = 0; i < 30; ++i) drawn += loop.RunFrame(1 / 60.0) ? 1 : 0;
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(tile.WorldPosition().x, 3, 1e-4);
+    EXPECT_NEAR(tile.WorldPosition().y, 4, 1e-4);
+    EXPECT_NEAR(tile.localPosition().x, 1, 1e-4);  // (3 - 1) / 2
+    EXPECT_GE(drawn, 18);                          // every step of the move is drawn
+    EXPECT_LE(drawn, 20);                          // and nothing after it
+
+    TweenGroupAlpha(context.tweens(), context.tree().canvas(), 0, 0.2, Ease::Linear);
+    for (int i = 0; i < 15; ++i) loop.RunFrame(1 / 60.0);
+    EXPECT_EQ(context.tree().canvas().canvasGroup()->alpha(), 0);
 }
 
 }  // namespace
