@@ -185,6 +185,14 @@ MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection
     return outcome;
 }
 
+std::vector<MatchMap> PlayField::SavedPairs() const {
+    std::vector<MatchMap> saved;
+    for (const PairMatch& p : pairMatches) {
+        saved.push_back(MatchMap{p.minCell->CellIndex, p.maxCell->CellIndex, p.PairKey});
+    }
+    return saved;
+}
+
 ReshuffleResult PlayField::RerandomTilesOnNoMatchFound() {
     return Reshuffle(*board_, objectKeyIndexes, pairMatches, geometry_, boardPosition_)
         .RerandomTilesOnNoMatchFound();

@@ -52,6 +52,9 @@ class PlayField {
 
     ReshuffleResult RerandomTilesOnNoMatchFound();
 
+    // The index in its saved form, in order.
+    std::vector<MatchMap> SavedPairs() const;
+
     Board& gameBoard() { return *board_; }
     const Board& gameBoard() const { return *board_; }
     bool HasBoard() const { return board_ != nullptr; }
