@@ -81,3 +81,39 @@ TEST(PlayField, LastPairClearsTheBoardAndAStuckBoardAsksForAReshuffle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scripted first level: a fixed 4 x 5 board with no shift, played step by step.
+TEST(PlayField, TutorialCourseJoinsAndRefusesAsScripted) {
+    board::PlayField field;
+    field.Deal(4, 5, {0, 1, 2, 3, 4, 5, 3, 6, 7, 8, 8, 0, 2, 7, 9, 4, 9, 1, 6, 5});
+    struct Step {
+        int key;
+        bool joins;
+        size_t corners;
+    };
+    const Step steps[] = {{8, true, 2},  {7, true, 3},  {0, true, 4}, {4, true, 4},
+                          {6, false, 0}, {1, false, 0}, {5, true, 0}, {6, true, 0},
+                          {1, true, 2},  {2, true, 0},  {3, true, 0}, {9, true, 0}};
+    for (const Step& step : steps) {
+        const board::ObjectKeyIndex* entry = field.objectKeyIndexes.Find(step.key);
+        ASSERT_NE(entry, nullptr) << step.key;
+        ASSERT_EQ(entry->tiles.size(), 2u);
+        board::Cell& a = *entry->tiles[0]->cell;
+        board::Cell& b = *entry->tiles[1]->cell;
+        const board::MatchOutcome outcome = field.Match(a, b, board::SHIFT_NONE);
+        EXPECT_EQ(outcome.accepted, step.joins) << "key " << step.key;
+        if (step.joins) {
+            ASSERT_TRUE(outcome.path.has_value()) << "key " << step.key;
+            const std::vector<board::Vector2I>& points = outcome.path->GridPoints;
+            EXPECT_TRUE(step.corners == 0 || points.size() == step.corners) << step.key;
+            EXPECT_TRUE(step.key != 0 || points[1].column == -1) << "through the ring on the left";
+            EXPECT_TRUE(step.key != 4 || points[1].row == 2) << "two turns through row 2";
+        }
+        EXPECT_EQ(board_tools::CheckField(field), std::vector<std::string>{}) << step.key;
+    }
+    EXPECT_TRUE(field.objectKeyIndexes.empty());
+}
+
+}  // namespace
