@@ -21,8 +21,10 @@ void PlayField::CreateTiles() {
         for (Cell* cell : entry.ArrayCell) {
             auto tile = std::make_unique<TileGO>();
             tile->key = cell->ObjectKey;
-            tile->position = CastCellPosition(boardPosition_, geometry_, board_->TotalColumn,
-                                              board_->TotalRow, cell->Position());
+            engine::Vec3 local = CastCellPosition(boardPosition_, geometry_, board_->TotalColumn,
+                                                  board_->TotalRow, cell->Position());
+            local.z = 0;  // tiles lie in the board's plane
+            tile->position = BoardToWorld(boardPosition_, local);
             tile->cell = cell;
             cell->tile = tile.get();
             entry.tiles.push_back(std::move(tile));
