@@ -149,19 +149,21 @@ BENCHMARK(BM_PathSearchTypical);
 // The slowest pair found over many boards of every fill, searched again and again.
 void BM_PathSearchWorst(benchmark::State& state) {
     const SearchStates states = MakeStates(9, {95, 80, 65, 50, 35, 20, 10, 5});
-    size_t slowest = 0;
-    double slowestNs = 0;
-    for (size_t i = 0; i < states.pairs.size(); ++i) {
-        const auto& [a, b] = states.pairs[i];
-        const board::PathSearch search(BoardOf(*a, states));
-        const auto t0 = Clock::now();
-        for (int r = 0; r < 20; ++r) benchmark::DoNotOptimize(search.ProcessPathForMatch(*a, *b));
-        const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-        if (ns > slowestNs) {
-            slowestNs = ns;
-            slowest = i;
+    // Each pair's time is the fastest of three rounds, so a preempted round picks nothing.
+    std::vector<double> pairNs(states.pairs.size(), 1e18);
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < states.pairs.size(); ++i) {
+            const auto& [a, b] = states.pairs[i];
+            const board::PathSearch search(BoardOf(*a, states));
+            const auto t0 = Clock::now();
+            for (int r = 0; r < 20; ++r)
+                benchmark::DoNotOptimize(search.ProcessPathForMatch(*a, *b));
+            const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+            pairNs[i] = std::min(pairNs[i], ns);
         }
     }
+    const size_t slowest =
+        static_cast<size_t>(std::max_element(pairNs.begin(), pairNs.end()) - pairNs.begin());
     const auto& [a, b] = states.pairs[slowest];
     const board::PathSearch search(BoardOf(*a, states));
     for (auto _ : state) benchmark::DoNotOptimize(search.ProcessPathForMatch(*a, *b));
