@@ -20,11 +20,9 @@ using ::testing::IsEmpty;
 class DesktopAdManagerTest : public ::testing::Test {
   protected:
     DesktopAdManagerTest() : context(backend), loop(context) {
-        context.steps().advanceTime = [this](double dt) { scheduler.Tick(dt); };
-        context.steps().runQueued = [this] { queue.RunAll(); };
         settings = LoadAdSceneSettings();
         manager = CreateDesktopAdManager(
-            queue, scheduler, resources, settings,
+            context.queue(), context.scheduler(), resources, settings,
             std::make_unique<CanvasHouseAdView>(context, resources, settings.houseLook,
                                                 settings.house.pairSeconds));
         manager->Start();
@@ -62,8 +60,6 @@ class DesktopAdManagerTest : public ::testing::Test {
     engine::HeadlessRenderBackend backend;
     engine::Context context;
     engine::FrameLoop loop;
-    engine::MainThreadQueue queue;
-    engine::Scheduler scheduler;
     const engine::Resources resources;
     engine::Owner board;
     AdSettings settings;
