@@ -7,7 +7,6 @@
 #include "engine/render/headless_render_backend.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
-#include "services/ads/canvas_house_ad_view.h"
 
 namespace services::testing {
 namespace {
@@ -21,10 +20,7 @@ class DesktopAdManagerTest : public ::testing::Test {
   protected:
     DesktopAdManagerTest() : context(backend), loop(context) {
         settings = LoadAdSceneSettings();
-        manager = CreateDesktopAdManager(
-            context.queue(), context.scheduler(), resources, settings,
-            std::make_unique<CanvasHouseAdView>(context, resources, settings.houseLook,
-                                                settings.house.pairSeconds));
+        manager = CreateDesktopAdManager(context, settings);
         manager->Start();
 
         // A bonus button of the game, and the board behind it.
@@ -60,7 +56,6 @@ class DesktopAdManagerTest : public ::testing::Test {
     engine::HeadlessRenderBackend backend;
     engine::Context context;
     engine::FrameLoop loop;
-    const engine::Resources resources;
     engine::Owner board;
     AdSettings settings;
     std::unique_ptr<AdManager> manager;
