@@ -23,10 +23,13 @@ class DesktopAdManagerTest : public ::testing::Test {
         manager = CreateDesktopAdManager(context, settings);
         manager->Start();
 
-        // A bonus button of the game, and the board behind it.
-        engine::Node& play = engine::AddButtonElement(context.tree().canvas(), "Bonus", {0, 0},
-                                                      {300, 120}, {0, 1, 0, 1}, "x2");
-        play.button()->OnClick([this] { ++bonusClicks; });
+        // A bonus button of the game that offers a video, and the board behind it.
+        engine::Node& bonus = engine::AddButtonElement(context.tree().canvas(), "Bonus", {0, 0},
+                                                       {300, 120}, {0, 1, 0, 1}, "x2");
+        bonus.button()->OnClick([this] {
+            ++bonusClicks;
+            Watch();
+        });
         context.input().AddTapListener(board, [this](const engine::Tap&) { ++boardTaps; });
     }
 
@@ -72,21 +75,21 @@ TEST_F(DesktopAdManagerTest, ShippedListPutsTheHouseVideoFirst) {
 }
 
 TEST_F(DesktopAdManagerTest, OverlayCoversTheGameUntilClosed) {
-    Watch();
-    Frames(1);
+    TapCanvas({360, 640});
+    ASSERT_EQ(bonusClicks, 1);
     EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
     EXPECT_EQ(engine::Canvas::BoundsInCanvas(*context.tree().canvas().Find("HouseAd")),
               (engine::Rect{0, 0, 720, 1280}));
     TapCanvas({360, 640});
     TapCanvas({20, 20});
-    EXPECT_EQ(bonusClicks, 0);
+    EXPECT_EQ(bonusClicks, 1);
     EXPECT_EQ(boardTaps, 0);
 
     TapCanvas(CentreOf("HouseAd/Close"));
     EXPECT_THAT(results, ElementsAre(false)) << "closed before the end";
     EXPECT_EQ(context.tree().canvas().Find("HouseAd"), nullptr);
     TapCanvas({360, 640});
-    EXPECT_EQ(bonusClicks, 1);
+    EXPECT_EQ(bonusClicks, 2);
 }
 
 TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
