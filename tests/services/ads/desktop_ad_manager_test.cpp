@@ -85,6 +85,11 @@ TEST_F(DesktopAdManagerTest, OverlayCoversTheGameUntilClosed) {
     EXPECT_EQ(bonusClicks, 1);
     EXPECT_EQ(boardTaps, 0);
 
+    // A panel that comes forward during the video stays behind it.
+    context.tree().canvas().Find("Bonus")->SetAsLastSibling();
+    Frames(1);
+    EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
+
     TapCanvas(CentreOf("HouseAd/Close"));
     EXPECT_THAT(results, ElementsAre(false)) << "closed before the end";
     EXPECT_EQ(context.tree().canvas().Find("HouseAd"), nullptr);
@@ -104,6 +109,9 @@ TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
     Frames(static_cast<int>(settings.house.countdownSeconds * 60));
     EXPECT_EQ(Countdown(), "Reward earned!");
     EXPECT_THAT(results, IsEmpty()) << "the player still has to close it";
+    context.tree().canvas().Find("Bonus")->SetAsLastSibling();
+    Frames(1);
+    EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
     TapCanvas(CentreOf("HouseAd/Close"));
     EXPECT_THAT(results, ElementsAre(true));
 
