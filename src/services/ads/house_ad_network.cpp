@@ -1,6 +1,5 @@
 #include "services/ads/house_ad_network.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
