@@ -316,6 +316,12 @@ save -size 72x72 xc:none -fill '#4CC45A' -stroke white -strokewidth 5 -draw 'cir
   -fill none -strokewidth 8 -draw 'stroke-linecap round stroke-linejoin round polyline 20,37 31,48 52,25' \
   "$out/collected_tick.png"
 
+# The tutorial's step items: a pill per step, tinted when the step is over,
+# with collected_tick as its child.
+rounded 300 64 32 'rgba(255,247,232,0.92)' "$work/step.png"
+save "$work/step.png" -fill none -stroke "$rim" -strokewidth 3 -draw 'roundrectangle 2,2,297,61,30,30' \
+  "$out/tut_step.png"
+
 # Help diagrams: a 4 x 3 board with its empty ring, the matched pair in
 # orange and the route that joins them. Cells are given as column,row with
 # row 0 at the top; -1 and 4 (or 3) are the ring.
