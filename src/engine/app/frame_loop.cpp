@@ -1,0 +1,51 @@
+#include "engine/app/frame_loop.h"
+
+#include "engine/render/render_pass.h"
+#include "engine/scene/scene_changes.h"
+
+namespace engine {
+
+bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& beforePresent) {
+    Context& c = context_;
+    c.input().Process(c.tree().canvas(), c.screen(), [&c](bool paused) {
+        if (Scene* s = c.scene()) s->OnApplicationPause(paused);
+        c.tree().BroadcastPause(paused);
+    });
+
+    if (Scene* s = c.scene()) s->Update(dt);
+    c.tree().Update(dt);
+
+    c.scheduler().Tick(dt);
+    c.tweens().Step(dt);
+    effectsAlive_ = c.tree().StepEffects(dt);
+
+    c.queue().RunAll();
+    c.http().Poll();
+
+    c.tree().FlushDestroyed();
+    if (c.HasPendingScene()) c.ApplyPendingScene();
+    c.CountFrame();
+
+    // A scene that asked for another one at its start is never seen.
+    if (!visible || c.HasPendingScene()) return false;
+    const bool changed = SceneChanges::Take();
+    unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
+    if (!changed && !forceRedraw_) return false;
+    forceRedraw_ = false;
+    RenderPass::Draw(c.tree(), c.screen(), c.renderer());
+    if (beforePresent) beforePresent();
+    c.renderer().EndFrame();
+    ++framesDrawn_;
+    return true;
+}
+
+bool FrameLoop::Idle() const {
+    // Half a second of an unchanged screen before the loop slows down.
+    constexpr int kUnchangedFrames = 30;
+    Context& c = context_;
+    return unchangedFrames_ >= kUnchangedFrames && !effectsAlive_ && !c.HasPendingScene() &&
+           c.scheduler().Count() == 0 && !c.tweens().Active() && c.queue().Empty() &&
+           c.http().InFlight() == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/app/context.h"
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;   // software picture in memory, 720 x 1280, no window
+    int frames = 0;          // stop after this many frames; 0 runs until quit
+    std::string screenshot;  // PNG of the last frame, when set
+    Vec2 windowSize{450, 800};
+    EngineSettings settings;
+    // Registers the scenes and plugs services into the context.
+    std::function<void(Context&)> setup;
+    // Runs after every frame (state snapshots).
+    std::function<void(Context&)> afterFrame;
+};
+
+// The game's main loop on SDL: loads scene 0 and runs frames at up to 60 per
+// second until the window closes or the frame count is reached. Sleeps
+// between frames and waits on events while the window is hidden. A window
+// gets the real services (system clock, SDL_mixer, libcurl, xdg-open, the
+// desktop device); a headless run gets the headless ones and a fake clock
+// that moves exactly 1/60 s per frame. Returns the process exit code.
+int RunGame(const RunOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/net/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+CURLM* Multi(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
+
+void InitialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            Log::Write("HTTP: libcurl could not be initialised");
+    });
+}
+
+}  // namespace
+
+struct CurlHttp::Transfer {
+    Request request;
+    EasyHandle easy;
+    std::string body;
+    bool overLimit = false;
+    // Set when the request failed before it reached libcurl; reported at the next Poll().
+    std::optional<HttpResult> failed;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+CurlHttp::CurlHttp() {
+    InitialiseCurlOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) Log::Write("HTTP: no transfer handle; every request will fail");
+}
+
+CurlHttp::~CurlHttp() {
+    CancelAll();
+    if (multi_) curl_multi_cleanup(Multi(multi_));
+}
+
+void CurlHttp::Start(Request request) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(request);
+    transfer->easy.reset(curl_easy_init());
+    CURL* easy = transfer->easy.get();
+    const HttpOptions& options = transfer->request.options;
+
+    const HttpRequestId id = transfer->request.id;
+    if (!multi_ || !easy) {
+        transfer->failed = HttpResult::Failure("HTTP: no transfer handle");
+        transfer->easy.reset();
+        transfers_.emplace(id, std::move(transfer));
+        return;
+    }
+
+    curl_easy_setopt(easy, CURLOPT_URL, transfer->request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION,
+        +[](char* data, std::size_t size, std::size_t count, void* userdata) {
+            auto& t = *static_cast<Transfer*>(userdata);
+            const std::size_t bytes = size * count;
+            if (t.body.size() + bytes > t.request.options.maxBytes) {
+                t.overLimit = true;
+                return std::size_t{0};  // aborts the transfer
+            }
+            t.body.append(data, bytes);
+            return bytes;
+        });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    const auto largest = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min(options.maxBytes, largest)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
+                     options.localFiles ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // decoded bytes count against the limit
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zunder/" ZUNDER_VERSION);
+
+    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        transfer->failed = HttpResult::Failure("HTTP: the request could not be started");
+        transfer->easy.reset();
+    }
+    transfers_.emplace(id, std::move(transfer));
+}
+
+HttpResult CurlHttp::Finish(Transfer& transfer, int code) {
+    HttpResult result;
+    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
+    const auto curlCode = static_cast<CURLcode>(code);
+    if (transfer.overLimit || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        result.error =
+            "Response larger than " + std::to_string(transfer.request.options.maxBytes) + " bytes";
+    } else if (curlCode != CURLE_OK) {
+        result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(curlCode);
+    } else if (result.status >= 400) {
+        result.error = "HTTP " + std::to_string(result.status);
+        result.body = std::move(transfer.body);
+    } else {
+        result.ok = true;
+        result.body = std::move(transfer.body);
+    }
+    return result;
+}
+
+void CurlHttp::Poll() {
+    if (transfers_.empty()) return;
+
+    // Finish every completed transfer before running any callback: a callback may start
+    // or cancel other requests.
+    std::vector<std::pair<HttpRequestId, HttpResult>> finished;
+    for (auto& [id, transfer] : transfers_)
+        if (transfer->failed) finished.emplace_back(id, std::move(*transfer->failed));
+
+    int running = 0;
+    int queued = 0;
+    if (multi_) curl_multi_perform(Multi(multi_), &running);
+    while (CURLMsg* message = multi_ ? curl_multi_info_read(Multi(multi_), &queued) : nullptr) {
+        if (message->msg != CURLMSG_DONE) continue;
+        void* priv = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
+        auto* transfer = static_cast<Transfer*>(priv);
+        const int code = message->data.result;
+        curl_multi_remove_handle(Multi(multi_), message->easy_handle);
+        finished.emplace_back(transfer->request.id, Finish(*transfer, code));
+        transfer->easy.reset();
+    }
+
+    for (auto& [id, result] : finished) {
+        auto node = transfers_.extract(id);
+        if (node.empty()) continue;  // cancelled by an earlier callback
+        Deliver(node.mapped()->request, std::move(result));
+    }
+}
+
+void CurlHttp::Cancel(HttpRequestId id) {
+    auto found = transfers_.find(id);
+    if (found == transfers_.end()) return;
+    if (found->second->easy) curl_multi_remove_handle(Multi(multi_), found->second->easy.get());
+    transfers_.erase(found);
+}
+
+void CurlHttp::CancelAll() {
+    for (auto& [id, transfer] : transfers_)
+        if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy.get());
+    transfers_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Plain file operations on whole files. None of them throws; failures are
+// logged once and reported through the result.
+class Files {
+  public:
+    static bool Exists(const std::string& path);
+    // The whole file, or nothing when it cannot be read. Files larger than
+    // maxBytes count as unreadable.
+    static std::optional<std::string> ReadAll(const std::string& path,
+                                              std::size_t maxBytes = kDefaultMaxRead);
+    // Replaces the file so that a crash at any moment leaves either the old
+    // or the new content: a temporary file in the same directory is written,
+    // flushed to disk and renamed over the old one.
+    static bool WriteAtomic(const std::string& path, std::string_view bytes);
+    // Deletes the file; a file that is already gone counts as success.
+    static bool Remove(const std::string& path);
+    // Renames from over to, replacing what was there.
+    static bool Rename(const std::string& from, const std::string& to);
+
+    static constexpr std::size_t kDefaultMaxRead = 64u << 20;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/storage/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::ZipArchive;
+using engine::ZipReadStatus;
+
+std::string Build(const std::string& entry, std::string_view content,
+                  const std::string& password = "pw") {
+    auto bytes = ZipArchive::BuildSingleEntry(password, entry, content);
+    EXPECT_TRUE(bytes.has_value());
+    return bytes.value_or("");
+}
+
+std::string Text(const engine::ZipEntryData& data) {
+    return std::string(data.bytes.begin(), data.bytes.end());
+}
+
+TEST(ZipArchive, RoundTripIsEncryptedAndDeflated) {
+    const std::string content(2000, 'a');
+    const std::string archive = Build("default", content);
+    EXPECT_LT(archive.size(), content.size());
+    // Neither the deflated text nor the entry name's content shows in the clear.
+    EXPECT_EQ(archive.find("aaaa"), std::string::npos);
+    const auto read = ZipArchive::ReadEntry(archive, "pw", "default");
+    EXPECT_EQ(read.status, ZipReadStatus::Ok);
+    EXPECT_EQ(Text(read), content);
+    EXPECT_EQ(Text(ZipArchive::ReadEntry(Build("default", ""), "pw", "default")), "");
+}
+
+TEST(ZipArchive, StatusOfEveryFailure) {
+    const std::string good = Build("default", R"({"musicEnable":true})");
+    std::string flipped = good;
+    flipped[60] = static_cast<char>(flipped[60] ^ 0x5a);  // inside the compressed data
+    struct Case {
+        const char* name;
+        std::string archive;
+        std::string password;
+        std::string entry;
+        ZipReadStatus expected;
+    } cases[] = {
+        {"other entry name", good, "pw", "Default", ZipReadStatus::NoEntry},
+        {"wrong password", good, "other", "default", ZipReadStatus::WrongPassword},
+        {"empty file", "", "pw", "default", ZipReadStatus::NotArchive},
+        {"not a zip", "{\"musicEnable\":true}", "pw", "default", ZipReadStatus::NotArchive},
+        {"truncated", good.substr(0, good.size() / 2), "pw", "default", ZipReadStatus::NotArchive},
+        {"flipped data byte", flipped, "pw", "default", ZipReadStatus::Damaged},
+    };
+    for (const auto& c : cases) {
+        const auto read = ZipArchive::ReadEntry(c.archive, c.password, c.entry);
+        EXPECT_EQ(read.status, c.expected) << c.name << ": " << engine::ToString(read.status);
+        EXPECT_TRUE(read.bytes.empty()) << c.name;
+    }
+}
+
+TEST(ZipArchive, EntryLargerThanTheLimitIsDamaged) {
+    const std::string archive = Build("default", std::string(10000, 'z'));
+    EXPECT_EQ(ZipArchive::ReadEntry(archive, "pw", "default", 9999).status, ZipReadStatus::Damaged);
+    EXPECT_EQ(ZipArchive::ReadEntry(archive, "pw", "default", 10000).status, ZipReadStatus::Ok);
+}
+
+}  // namespace
