@@ -13,11 +13,11 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -66,7 +66,10 @@ std::optional<Glyph> ParseCodepoints(const std::string& spec) {
         } catch (const std::exception&) {
             return std::nullopt;
         }
-        if (used != part.size() || cp > 0x10FFFF) return std::nullopt;
+        // Surrogates are not characters and have no UTF-8 form.
+        if (used != part.size() || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return std::nullopt;
+        }
         if (text.empty()) glyph.first = static_cast<std::uint32_t>(cp);
         AppendUtf8(text, static_cast<std::uint32_t>(cp));
     }
