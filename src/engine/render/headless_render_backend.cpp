@@ -21,6 +21,10 @@ void HeadlessRenderBackend::BeginFrame(Color background) {
     ops_.push_back({Op::Fill, {0, 0, size_.x, size_.y}, background, {}});
 }
 
+void HeadlessRenderBackend::SetClip(const Rect* clip) {
+    ops_.push_back({Op::Clip, clip ? *clip : Rect{0, 0, size_.x, size_.y}, {}, {}});
+}
+
 void HeadlessRenderBackend::FillRect(const Rect& rect, Color color) {
     ops_.push_back({Op::Fill, rect, color, {}});
 }
