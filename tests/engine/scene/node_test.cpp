@@ -48,6 +48,13 @@ TEST(Node, InstantiateMakesAnIndependentDeepCopy) {
     EXPECT_FALSE(marker.activeSelf());
     copy.SetLocalPosition({9, 9, 9});
     EXPECT_EQ(templ.localPosition(), (Vec3{1, 2, 3}));
+
+    // A copied list scrolls its own rows, not the template's.
+    Node list("list");
+    Node& rows = list.CreateChild("mask").CreateChild("rows");
+    list.AddScrollView().SetContent(rows);
+    Node& listCopy = tree.Instantiate(list, tree.root());
+    EXPECT_EQ(listCopy.scrollView()->content().get(), listCopy.Find("mask/rows"));
 }
 
 TEST(Node, FindWalksPaths) {
