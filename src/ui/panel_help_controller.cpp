@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/node.h"
 #include "ui/help_text.h"
@@ -12,11 +13,12 @@ namespace ui {
 namespace {
 
 constexpr engine::Vec2 kSheetSize{680, 1140};
-constexpr float kBodyFont = 30;
+constexpr float kBodyFont = 31;
 constexpr float kBodyWidth = 580;
-constexpr float kLineStep = 41;
-constexpr float kBodyTop = 365;
-constexpr int kMaxLines = 19;
+constexpr float kLineStep = 40;
+constexpr float kParagraphGap = 14;
+constexpr float kBodyTop = 352;
+constexpr int kMaxLines = 18;
 
 }  // namespace
 
@@ -37,9 +39,9 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
     sheet = card;
 
     const ShellSceneData& data = art.data();
-    imgIcon = art.Picture(card, "Icon", "UI/ic_tile", {0, 478}, {96, 96});
+    imgIcon = art.Picture(card, "Icon", "UI/ic_tile", {0, 458}, {92, 92});
     imgIcon->image()->SetRaycastTarget(false);
-    lbTitle = art.Text(card, "lbTitle", {0, 408}, {600, 60}, "", 44, data.title);
+    lbTitle = art.Text(card, "lbTitle", {0, 396}, {600, 60}, "", 44, data.title);
     for (int i = 0; i < kMaxLines; ++i) {
         const float y = kBodyTop - static_cast<float>(i) * kLineStep;
         lines_.push_back(art.Text(card, "Line", {0, y}, {kBodyWidth, kLineStep}, "", kBodyFont,
@@ -78,9 +80,22 @@ void PanelHelpController::ShowPage(int page) {
     const HelpPage& help = HelpPages()[static_cast<std::size_t>(page_)];
     lbTitle->label()->SetText(std::string(help.title));
     imgIcon->image()->SetTexture(art_.Picture(help.icon));
-    const auto wrapped = WrapText(help.body, kBodyFont, kBodyWidth);
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        lines_[i]->label()->SetText(i < wrapped.size() ? wrapped[i] : "");
+    // Paragraph by paragraph, with a little air between them.
+    std::size_t next = 0;
+    float y = kBodyTop;
+    std::string_view rest = help.body;
+    while (!rest.empty() && next < lines_.size()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        for (const std::string& line : WrapText(rest.substr(0, end), kBodyFont, kBodyWidth)) {
+            if (next == lines_.size()) break;
+            lines_[next]->rect()->SetAnchoredPosition({0, y});
+            lines_[next++]->label()->SetText(line);
+            y -= kLineStep;
+        }
+        y -= kParagraphGap;
+        rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
+    }
+    for (; next < lines_.size(); ++next) lines_[next]->label()->SetText("");
     lbPage->label()->SetText(std::to_string(page_ + 1) + " / " + std::to_string(pageCount()));
     btnPrevious->SetActive(page_ > 0);
     btnNext->SetActive(page_ + 1 < pageCount());

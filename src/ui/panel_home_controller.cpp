@@ -47,8 +47,8 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -240}, {420, 120}, "REPLAY",
                            "UI/ic_replay", 46);
     btnSettings = art.RoundButton(root, "btnSettings", "UI/btn_round_blue", "UI/ic_settings",
-                                  {-96, -470}, 128);
-    btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -470}, 128);
+                                  {-96, -390}, 128);
+    btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -390}, 128);
 
     engine::Node& marker =
         art.Picture(*btnSettings, "NotifyTimerMode", "UI/badge", {46, 46}, {48, 48});

@@ -29,7 +29,7 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
                        "UI/ic_rate", 42);
     btnLater = art.Button(box, "btnLater", "UI/btn_grey", {0, -258}, {300, 84}, "LATER", {}, 36);
     btnClose =
-        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {286, 300}, 96);
+        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {292, 286}, 96);
 }
 
 bool PanelRatingController::WilShowRatingDialog(int currentLevel) const {

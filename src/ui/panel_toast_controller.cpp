@@ -46,7 +46,7 @@ void PanelToastController::ShowToast(engine::Node& parent, std::string message, 
     const int below = LiveToasts(parent);
     engine::Node& toast = parent.AddChild(template_->Clone());
     toast.rect()->SetAnchoredPosition(
-        {0, data.toastY - static_cast<float>(below) * (data.toastHeight + 16)});
+        {0, data.toastY + static_cast<float>(below) * (data.toastHeight + 16)});
     toast.Find("lbToast")->label()->SetText(message);
     // Until it has been fitted to its text the toast stays out of sight.
     const engine::Color clear{1, 1, 1, 0};

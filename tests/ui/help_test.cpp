@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/time/tweens.h"
@@ -62,22 +63,20 @@ TEST_F(ShellTest, HelpPagesExplainTheGameAndFitTheSheet) {
     for (int page = 0; page < help.pageCount(); ++page) {
         help.ShowPage(page);
         all += help.lbTitle->label()->text();
-        std::size_t lines = 0;
+        std::string shown;
         for (const auto& child : help.sheet->children()) {
-            if (child->name() != "Line") continue;
-            all += " " + child->label()->text();
-            if (!child->label()->text().empty()) {
-                ++lines;
-                EXPECT_LE(
-                    ui::PreferredTextWidth(child->label()->text(), child->label()->fontSize()),
-                    child->rect()->sizeDelta().x);
-            }
+            if (child->name() != "Line" || child->label()->text().empty()) continue;
+            shown += (shown.empty() ? "" : " ") + child->label()->text();
+            EXPECT_LE(ui::PreferredTextWidth(child->label()->text(), child->label()->fontSize()),
+                      child->rect()->sizeDelta().x);
+            EXPECT_GT(child->rect()->anchoredPosition().y,
+                      help.lbPage->rect()->anchoredPosition().y + 60)
+                << "clear of the page buttons";
         }
-        const auto wrapped =
-            ui::WrapText(ui::HelpPages()[static_cast<std::size_t>(page)].body, 30, 580);
-        EXPECT_EQ(lines, std::count_if(wrapped.begin(), wrapped.end(),
-                                       [](const std::string& l) { return !l.empty(); }))
-            << "page " << page << " runs off the sheet";
+        std::string body(ui::HelpPages()[static_cast<std::size_t>(page)].body);
+        std::replace(body.begin(), body.end(), '\n', ' ');
+        EXPECT_EQ(shown, body) << "page " << page << " runs off the sheet";
+        all += " " + shown;
     }
     for (const char* word : {"three straight", "ring", "nine rules", "bomb", "Hint", "Shuffle",
                              "Defuse", "Change image", "stars", "100 more seconds"})

@@ -40,8 +40,8 @@ TEST_F(ShellTest, SeveralToastsLiveTheirOwnTimes) {
     auto toasts = Toasts(shell->toastParent());
     ASSERT_EQ(toasts.size(), 2u);
     engine::NodeRef first(toasts[0]), second(toasts[1]);
-    EXPECT_GT(first->rect()->anchoredPosition().y, second->rect()->anchoredPosition().y)
-        << "the second stands under the first";
+    EXPECT_LT(first->rect()->anchoredPosition().y, second->rect()->anchoredPosition().y)
+        << "the second stands over the first";
     Frames(1.2);
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
