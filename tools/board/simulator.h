@@ -16,6 +16,9 @@ struct SimulatorOptions {
     std::optional<int> rows;
     std::optional<int> repeat;
     std::string tracePath;
+    // Share of the dealt pairs taken off before play (0 to 1): the game then starts from a
+    // board with empty cells anywhere, as a restored game or the tutorial may.
+    double removedPairShare = 0;
 };
 
 struct SimulatorSummary {
@@ -24,6 +27,9 @@ struct SimulatorSummary {
     long long reshuffles = 0;
     int maxReshuffleAttempts = 0;
     long long inexactStates = 0;
+    // What the final full-search check of the matches had to mend after the index rules.
+    long long appendedByCheck = 0;
+    long long droppedByCheck = 0;
     std::string firstFault;  // what the first inexact state got wrong
 
     std::string Line() const;
