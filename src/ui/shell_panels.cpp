@@ -1,5 +1,6 @@
 #include "ui/shell_panels.h"
 
+#include "engine/app/context.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/system/device.h"
@@ -41,6 +42,15 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
     };
     help_.onButtonClick = [this] { Click(); };
     BindButtons();
+}
+
+std::unique_ptr<ShellPanels> ShellPanels::Create(engine::Context& context,
+                                                 zunder::GameSettings& settings, Hooks hooks) {
+    return std::make_unique<ShellPanels>(
+        context.tree().canvas(), context.renderer(), context.resources(),
+        PanelServices{context.scheduler(), context.tweens(), context.keyValueStore(),
+                      context.urlOpener(), context.device()},
+        settings, ShellSceneData::Load(), std::move(hooks));
 }
 
 void ShellPanels::Bind(const engine::NodeRef& button, std::function<void()> handler) {
@@ -198,6 +208,11 @@ void ShellPanels::OnButtonViewAdRewardClicked() {
 void ShellPanels::ShowLosedPanel(int panelMode) {
     blocker_.Show();
     losed_.ShowLosedPanel(panelMode);
+}
+
+void ShellPanels::GamePlayCloseAllPanel() {
+    if (losed_.IsShown()) losed_.Hide();
+    if (blocker_.IsShown()) blocker_.Hide();
 }
 
 void ShellPanels::ShowToast(std::string message, double delay) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/owner.h"
@@ -16,6 +17,7 @@
 #include "ui/shell_scene_data.h"
 
 namespace engine {
+class Context;
 class Node;
 class RenderBackend;
 class Resources;
@@ -63,6 +65,10 @@ class ShellPanels : public engine::Owner {
                 const engine::Resources& resources, PanelServices services,
                 zunder::GameSettings& settings, ShellSceneData data, Hooks hooks);
 
+    // The shell of a scene: its canvas, services and the shipped scene data.
+    static std::unique_ptr<ShellPanels> Create(engine::Context& context,
+                                               zunder::GameSettings& settings, Hooks hooks);
+
     // Every frame.
     void Update(bool& ShouldShowDaily);
 
@@ -83,6 +89,8 @@ class ShellPanels : public engine::Owner {
     void ShowRatingPannel();
     // Shows the blocker and the lost panel in a mode.
     void ShowLosedPanel(int panelMode);
+    // Hides the lost panel and the blocker; the game hides its finish panel with them.
+    void GamePlayCloseAllPanel();
     void ShowToast(std::string message, double delay);
     // Whether a panel is up that keeps the level halted when the application comes back.
     bool HaltingPanelShown() const;
