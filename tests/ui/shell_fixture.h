@@ -62,6 +62,7 @@ class ShellTest : public ::testing::Test {
         hooks.RewardRemoveBomb = [this](bool r) {
             journal.push_back(std::string("remove bomb ") + (r ? "earned" : "not earned"));
         };
+        Wire(hooks);
         shell = std::make_unique<ui::ShellPanels>(
             tree.canvas(), renderer, resources,
             ui::PanelServices{scheduler, tweens, store, opener, device},
@@ -69,6 +70,9 @@ class ShellTest : public ::testing::Test {
         shell->home().Show();
         return *shell;
     }
+
+    // Lets a test route hooks to the game logic it runs.
+    virtual void Wire(ui::ShellPanels::Hooks&) {}
 
     // One frame of `seconds`: sequences, tweens, then the end-of-frame sweep.
     void Frame(double seconds = 1 / 60.0) {
