@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ShellSceneData, MissingOrWrongValuesKeepTheirDefaults) {
+TEST_F(ShellTest, SceneDataMissingOrWrongValuesKeepTheirDefaults) {
     const ui::ShellSceneData defaults;
     for (const char* text :
          {"", "not json", "[1,2]", R"({"help": 3, "rating": {"ShowingInterval": "x"}})",
