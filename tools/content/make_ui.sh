@@ -363,6 +363,10 @@ convert -size 620x200 xc:none -font "$title_font" -pointsize 150 -gravity center
   -stroke white -strokewidth 16 -fill white -annotate +0+0 'Zunder' \
   -stroke none -fill '#FF9F1C' -annotate +0+0 'Zunder' "$work/logo.png"
 save "$work/logo.png" -trim +repage -bordercolor none -border 8 "$out/logo.png"
+# The notice marker on a switch the player has not tried yet.
+save -size 40x40 xc:none -fill white -draw 'circle 19.5,19.5 19.5,0' -fill '#F03E3E' \
+  -draw 'circle 19.5,19.5 19.5,3' -font "$title_font" -pointsize 30 -fill white -gravity center \
+  -annotate +0+1 '!' "$out/notice.png"
 # Application icon: a candy square with a tile and a star on it.
 glossy 256 256 56 '#FFC66B' '#FF9F1C' '#D9731A' "$work/icon_bg.png"
 emoji icon_panda 1F43C 110 "$work/icon_pic.png"

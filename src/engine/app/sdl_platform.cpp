@@ -20,6 +20,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         // costs ~100 MB and many threads; the plain software renderer draws
         // this game fast. SDL_RENDER_DRIVER still picks another renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Phones and tablets keep the game upright.
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Write(std::string("cannot start video: ") + SDL_GetError());
             return nullptr;

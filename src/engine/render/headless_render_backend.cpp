@@ -44,7 +44,7 @@ void HeadlessRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
 }
 
 void HeadlessRenderBackend::DrawText(const std::string& text, float, Color color, const Rect& box,
-                                     TextAlign, float) {
+                                     TextAlign, bool, float) {
     ops_.push_back({Op::Text, box, color, text});
 }
 

@@ -33,7 +33,7 @@ class HeadlessRenderBackend final : public RenderBackend {
                   Color color) override;
     void DrawTriangles(const std::vector<Vertex>& vertices) override;
     void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
-                  TextAlign align, float degrees) override;
+                  TextAlign align, bool wrap, float degrees) override;
     void EndFrame() override { ++frames_; }
     bool SavePng(const std::string&) override { return false; }
 

@@ -126,7 +126,14 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
         Color c = image->color();
         if (node.button() && node.button()->pressed()) c = Times(c, node.button()->pressedTint());
         c.a *= alpha;
-        if (c.a > 0) backend.DrawQuad(image->texture().get(), centre, size, degrees, c);
+        Vec2 drawn = size;
+        if (const Texture* t = image->texture().get();
+            t && image->preserveAspect() && t->height() > 0) {
+            const float aspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
+            drawn = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y}
+                                             : Vec2{size.x, size.x / aspect};
+        }
+        if (c.a > 0) backend.DrawQuad(image->texture().get(), centre, drawn, degrees, c);
     }
     if (const Label* label = node.label(); label && !label->text().empty()) {
         Color c = label->color();
@@ -134,7 +141,7 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
         const Rect box{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
         if (c.a > 0)
             backend.DrawText(label->text(), label->fontSize() * scale.y * screen.scale(), c, box,
-                             label->align(), degrees);
+                             label->align(), label->wrap(), degrees);
     }
     const Vec2 parentSize = Canvas::SizeOf(node);
     const Vec2 pivot = node.rect() ? node.rect()->pivot() : Vec2{0.5f, 0.5f};

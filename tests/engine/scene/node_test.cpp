@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/node_ref.h"
 #include "engine/scene/scene_tree.h"
 
@@ -132,6 +135,31 @@ TEST(Node, BehavioursRunOnlyWhileActive) {
     tree.Update(0.016);
     EXPECT_EQ(updates, 2);
     EXPECT_NE(node.GetBehaviour<Counter>(), nullptr);
+}
+
+TEST(Animator, TriggersStartTheirAnimationInTheUpdateStep) {
+    SceneTree tree;
+    Node& chest = tree.root().CreateChild("chest");
+    std::vector<std::string> played;
+    Animator& a = chest.AddAnimator();
+    a.Add("Open", [&](Node&) { played.push_back("Open"); });
+    a.Add("Close", [&](Node&) { played.push_back("Close"); });
+
+    a.SetTrigger("Close");
+    a.ResetTrigger("Close");  // a pending trigger can be taken back
+    a.SetTrigger("Open");
+    a.SetTrigger("Nothing");  // unknown names are dropped
+    EXPECT_TRUE(played.empty());
+    tree.Update(0.016);
+    EXPECT_EQ(played, (std::vector<std::string>{"Open"}));
+
+    chest.SetActive(false);
+    a.SetTrigger("Close");
+    tree.Update(0.016);  // an inactive node's animations wait
+    EXPECT_EQ(played.size(), 1u);
+    chest.SetActive(true);
+    tree.Update(0.016);
+    EXPECT_EQ(played, (std::vector<std::string>{"Open", "Close"}));
 }
 
 TEST(ParticleSystem, BurstLivesOutItsLifetime) {
