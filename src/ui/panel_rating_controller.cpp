@@ -1,6 +1,7 @@
 #include "ui/panel_rating_controller.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/tweens.h"
 #include "ui/panel_art.h"
@@ -39,10 +40,7 @@ bool PanelRatingController::WilShowRatingDialog(int currentLevel) const {
 
 void PanelRatingController::ShowRatingDialog(int currentLevel) {
     store_.SetInt(LAST_LEVEL_RATING_SHOWED, currentLevel);
-    tweens_.KillAll(*this);
-    tweens_.Float(*this, 0, 1, growSeconds, engine::Ease::OutBack, [this](float s) {
-        card->SetLocalScale({s, s, 1});
-    });
+    grow_ = engine::TweenScale(tweens_, *card, {1, 1, 1}, growSeconds, engine::Ease::OutBack);
 }
 
 void PanelRatingController::updateRatingShow(int, bool rated) {
@@ -55,7 +53,7 @@ void PanelRatingController::Show() {
 }
 
 void PanelRatingController::Hide() {
-    tweens_.KillAll(*this);
+    grow_.Kill();
     panel->SetActive(false);
 }
 

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/time/tweens.h"
 #include "storage/stored_keys.h"
 
 namespace engine {
 class Node;
-class Tweens;
 class KeyValueStore;
 }  // namespace engine
 
@@ -19,7 +18,7 @@ class PanelArt;
 
 // The panel that asks for a store review: offered every few levels until the player
 // accepts it once, and always reachable from the settings panel.
-class PanelRatingController : public engine::Owner {
+class PanelRatingController {
   public:
     static constexpr std::string_view LAST_LEVEL_RATING_SHOWED =
         zunder::StoredKeys::LAST_LEVEL_RATING_SHOWED;
@@ -53,6 +52,7 @@ class PanelRatingController : public engine::Owner {
   private:
     engine::Tweens& tweens_;
     engine::KeyValueStore& store_;
+    engine::TweenHandle grow_;
 };
 
 }  // namespace ui
