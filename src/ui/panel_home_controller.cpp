@@ -30,25 +30,25 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     // A row of tiles over the title: two twins already joined, as the game plays.
     for (std::size_t i = 0; i < kTitleTiles.size(); ++i) {
         const float x = (static_cast<float>(i) - 2) * 118;
-        engine::Node& face = art.Picture(root, "Tile", "UI/tile_face", {x, 380}, {108, 120});
+        engine::Node& face = art.Picture(root, "Tile", "UI/tile_face", {x, 440}, {108, 120});
         face.image()->SetRaycastTarget(false);
         art.Picture(face, "Picture", kTitleTiles[i], {0, 4}, {84, 84})
             .image()
             ->SetRaycastTarget(false);
     }
     const ShellSceneData& data = art.data();
-    art.Text(root, "TitleShadow", {5, 211}, {680, 150}, "ZUNDER", 132, {0.1f, 0.06f, 0.04f, 0.55f});
-    art.Text(root, "Title", {0, 218}, {680, 150}, "ZUNDER", 132, data.homeTitle);
-    art.Text(root, "Tagline", {0, 116}, {640, 50}, "Join twin tiles with up to three lines", 32,
+    art.Text(root, "TitleShadow", {5, 271}, {680, 150}, "ZUNDER", 132, {0.1f, 0.06f, 0.04f, 0.55f});
+    art.Text(root, "Title", {0, 278}, {680, 150}, "ZUNDER", 132, data.homeTitle);
+    art.Text(root, "Tagline", {0, 176}, {640, 50}, "Join twin tiles with up to three lines", 32,
              data.homeTitle);
 
-    btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, -60}, {460, 150}, "PLAY",
+    btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, 0}, {460, 150}, "PLAY",
                               "UI/ic_play", 60);
-    btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -240}, {420, 120}, "REPLAY",
+    btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -180}, {420, 120}, "REPLAY",
                            "UI/ic_replay", 46);
     btnSettings = art.RoundButton(root, "btnSettings", "UI/btn_round_blue", "UI/ic_settings",
-                                  {-96, -390}, 128);
-    btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -390}, 128);
+                                  {-96, -350}, 128);
+    btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -350}, 128);
 
     engine::Node& marker =
         art.Picture(*btnSettings, "NotifyTimerMode", "UI/badge", {46, 46}, {48, 48});
