@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/node.h"
+#include "engine/scene/node_tweens.h"
 #include "ui/help_text.h"
 #include "ui/panel_art.h"
 
@@ -27,7 +28,7 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
     : displayDuration(displayDuration), art_(art), tweens_(tweens) {
     engine::Node& root = art.Screen(canvas, "panelHelp");
     panel = root;
-    art.Dim(root);
+    dim_ = art.Dim(root);
 
     // Anchored to the bottom edge by its top: at the sheet's own height it stands fully on
     // screen, at kHiddenY it is just out of sight.
@@ -102,6 +103,7 @@ void PanelHelpController::ShowPage(int page) {
 }
 
 void PanelHelpController::ShowHelp() {
+    if (!IsShown()) dim_->AddCanvasGroup().SetAlpha(0);
     panel->SetActive(true);
     ShowPage(0);
     currentPositionY = sheet->rect()->anchoredPosition().y;
@@ -118,6 +120,10 @@ bool PanelHelpController::IsShown() const {
 
 void PanelHelpController::SlideTo(float target, std::function<void()> onDone) {
     slide_.Kill();
+    fade_.Kill();
+    // The screen behind darkens as the sheet comes up and clears as it goes.
+    fade_ = engine::TweenGroupAlpha(tweens_, *dim_, target == kHiddenY ? 0.f : 1.f, displayDuration,
+                                    engine::Ease::OutSine);
     currentPositionY = sheet->rect()->anchoredPosition().y;
     slide_ = tweens_.Float(
         *this, currentPositionY, target, displayDuration, engine::Ease::OutSine,

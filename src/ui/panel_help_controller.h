@@ -59,7 +59,9 @@ class PanelHelpController : public engine::Owner {
     PanelArt& art_;
     engine::Tweens& tweens_;
     std::vector<engine::NodeRef> lines_;
+    engine::NodeRef dim_;
     engine::TweenHandle slide_;
+    engine::TweenHandle fade_;
     int page_ = 0;
 };
 

@@ -4,30 +4,34 @@
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "ui/panel_art.h"
+#include "ui/panel_motion.h"
 
 namespace ui {
 
-PanelLosedController::PanelLosedController(PanelArt& art, engine::Node& canvas) : art_(art) {
+PanelLosedController::PanelLosedController(PanelArt& art, engine::Node& canvas,
+                                           engine::Tweens& tweens)
+    : art_(art), tweens_(tweens) {
     engine::Node& root = art.Screen(canvas, "panelLosed");
     panel = root;
     art.Dim(root);
-    engine::Node& card = art.Card(root, "Card", "UI/panel_medium", {636, 700}, "LEVEL LOST");
+    engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {636, 700}, "LEVEL LOST");
+    card = box;
     const ShellSceneData& data = art.data();
 
-    lbTitle = art.Text(card, "lbTitle", {0, 232}, {300, 80}, "", 64, data.title);
-    engine::Node& glow = art.Picture(card, "Glow", "UI/glow", {0, 100}, {200, 200});
+    lbTitle = art.Text(box, "lbTitle", {0, 232}, {300, 80}, "", 64, data.title);
+    engine::Node& glow = art.Picture(box, "Glow", "UI/glow", {0, 100}, {200, 200});
     glow.image()->SetRaycastTarget(false);
-    imgThumb = art.Picture(card, "imgThumb", LOSE_TIME_THUMB, {0, 100}, {132, 132});
+    imgThumb = art.Picture(box, "imgThumb", LOSE_TIME_THUMB, {0, 100}, {132, 132});
     imgThumb->image()->SetRaycastTarget(false);
-    lbPromo = art.Text(card, "lbPromo", {0, -22}, {300, 50}, "", 32, data.text);
+    lbPromo = art.Text(box, "lbPromo", {0, -22}, {300, 50}, "", 32, data.text);
     btnViewAd =
-        art.Button(card, "btnViewAd", "UI/btn_video", {0, -122}, {420, 110}, "CONTINUE", {}, 42);
+        art.Button(box, "btnViewAd", "UI/btn_video", {0, -122}, {420, 110}, "CONTINUE", {}, 42);
     // The video button's picture carries its own clapper on the left.
     if (engine::Node* text = btnViewAd->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnReplay = art.Button(card, "btnReplay", "UI/btn_orange", {-140, -258}, {256, 96}, "REPLAY",
+    btnReplay = art.Button(box, "btnReplay", "UI/btn_orange", {-140, -258}, {256, 96}, "REPLAY",
                            "UI/ic_replay", 36);
-    btnHome = art.Button(card, "btnHome", "UI/btn_blue", {140, -258}, {256, 96}, "HOME",
-                         "UI/ic_home", 36);
+    btnHome =
+        art.Button(box, "btnHome", "UI/btn_blue", {140, -258}, {256, 96}, "HOME", "UI/ic_home", 36);
 }
 
 void PanelLosedController::FitWidth(engine::Node& label) {
@@ -44,7 +48,10 @@ void PanelLosedController::ShowLosedPanel(int mode) {
     imgThumb->image()->SetTexture(art_.Picture(time ? LOSE_TIME_THUMB : LOSE_BOMB_THUMB));
     FitWidth(*lbTitle);
     FitWidth(*lbPromo);
+    // A bomb that goes off over the time-up panel only changes what it says.
+    if (IsShown()) return;
     panel->SetActive(true);
+    PopIn(tweens_, *card);
 }
 
 void PanelLosedController::Hide() {

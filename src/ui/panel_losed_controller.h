@@ -7,7 +7,8 @@
 
 namespace engine {
 class Node;
-}
+class Tweens;
+}  // namespace engine
 
 namespace services {
 class AdManager;
@@ -31,7 +32,7 @@ class PanelLosedController {
     static constexpr const char* LOSE_BOMB_THUMB = "UI/ic_defuse";
     static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
 
-    PanelLosedController(PanelArt& art, engine::Node& canvas);
+    PanelLosedController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens);
 
     // Shows the panel in a mode: its title, offer and picture, each text box as wide as
     // its text.
@@ -53,6 +54,7 @@ class PanelLosedController {
     int panelMode = PANEL_MODE_LOSED_TIME;
 
     engine::NodeRef panel;
+    engine::NodeRef card;
     engine::NodeRef lbTitle;
     engine::NodeRef lbPromo;
     engine::NodeRef imgThumb;
@@ -64,6 +66,7 @@ class PanelLosedController {
     static void FitWidth(engine::Node& label);
 
     PanelArt& art_;
+    engine::Tweens& tweens_;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "storage/game_settings.h"
 #include "ui/panel_art.h"
 #include "ui/panel_home_controller.h"
+#include "ui/panel_motion.h"
 #include "ui/time_mode_notice.h"
 
 namespace ui {
@@ -28,39 +29,40 @@ engine::NodeRef AddSwitchRow(PanelArt& art, engine::Node& card, std::string name
 }  // namespace
 
 PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& canvas,
+                                                 engine::Tweens& tweens,
                                                  engine::KeyValueStore& store,
                                                  PanelHomeController& home)
-    : store_(store), home_(home) {
+    : tweens_(tweens), store_(store), home_(home) {
     buttonEnable = art.Picture("UI/ControlEnable");
     buttonDisable = art.Picture("UI/ControlDisable");
 
     engine::Node& root = art.Screen(canvas, "panelSettings");
     panel = root;
     art.Dim(root);
-    engine::Node& card = art.Card(root, "Card", "UI/panel_large", {656, 920}, "SETTINGS");
+    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {656, 920}, "SETTINGS");
+    card = box;
 
-    btnEnableSound = AddSwitchRow(art, card, "btnEnableSound", 300, "UI/ic_sound", "Sound");
-    btnEnableMusic = AddSwitchRow(art, card, "btnEnableMusic", 190, "UI/ic_music", "Music");
-    btnEnableTimeMode =
-        AddSwitchRow(art, card, "btnEnableTimeMode", 80, "UI/ic_timer", "Time mode");
-    btnEnableVibra = AddSwitchRow(art, card, "btnEnableVibra", -30, "UI/ic_vibration", "Vibration");
+    btnEnableSound = AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", "Sound");
+    btnEnableMusic = AddSwitchRow(art, box, "btnEnableMusic", 190, "UI/ic_music", "Music");
+    btnEnableTimeMode = AddSwitchRow(art, box, "btnEnableTimeMode", 80, "UI/ic_timer", "Time mode");
+    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration", "Vibration");
 
-    engine::Node& marker = art.Picture(card, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
+    engine::Node& marker = art.Picture(box, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
     marker.image()->SetRaycastTarget(false);
     art.Text(marker, "Text", {0, 1}, {70, 34}, "NEW", 24, art.data().caption);
     NotifyTimerMode = marker;
 
-    art.Picture(card, "Divider", "UI/progress_bg", {0, -102}, {540, 6})
+    art.Picture(box, "Divider", "UI/progress_bg", {0, -102}, {540, 6})
         .image()
         ->SetRaycastTarget(false);
-    btnRate = art.Button(card, "btnRate", "UI/btn_blue", {-142, -190}, {264, 96}, "RATE",
+    btnRate = art.Button(box, "btnRate", "UI/btn_blue", {-142, -190}, {264, 96}, "RATE",
                          "UI/ic_rate", 38);
-    btnHelp = art.Button(card, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96}, "HELP",
+    btnHelp = art.Button(box, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96}, "HELP",
                          "UI/ic_help", 38);
-    btnContactUs = art.Button(card, "btnContactUs", "UI/btn_green", {0, -316}, {400, 96},
+    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_green", {0, -316}, {400, 96},
                               "CONTACT US", "UI/ic_mail", 38);
     btnClose =
-        art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 430}, 96);
+        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 430}, 96);
 
     AdjustDisplayOfNotifyTimeMode();
 }
@@ -102,7 +104,9 @@ void PanelSettingsController::AdjustDisplayOfNotifyTimeMode() {
 }
 
 void PanelSettingsController::Show() {
-    if (panel) panel->SetActive(true);
+    if (IsShown()) return;
+    panel->SetActive(true);
+    PopIn(tweens_, *card);
 }
 
 void PanelSettingsController::Hide() {

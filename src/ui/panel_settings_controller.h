@@ -8,6 +8,7 @@
 namespace engine {
 class Node;
 class KeyValueStore;
+class Tweens;
 }  // namespace engine
 
 namespace zunder {
@@ -23,8 +24,8 @@ class PanelHomeController;
 // help and contact buttons. Each switch shows the "on" or "off" picture of its field.
 class PanelSettingsController {
   public:
-    PanelSettingsController(PanelArt& art, engine::Node& canvas, engine::KeyValueStore& store,
-                            PanelHomeController& home);
+    PanelSettingsController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens,
+                            engine::KeyValueStore& store, PanelHomeController& home);
 
     // Every switch shows its field of the record.
     void ShowSettingsPanel(const zunder::GameSettings& settings);
@@ -40,6 +41,7 @@ class PanelSettingsController {
     bool IsShown() const;
 
     engine::NodeRef panel;
+    engine::NodeRef card;
     engine::NodeRef btnEnableSound;
     engine::NodeRef btnEnableMusic;
     engine::NodeRef btnEnableTimeMode;
@@ -55,6 +57,7 @@ class PanelSettingsController {
   private:
     void SetSwitch(const engine::NodeRef& button, bool on);
 
+    engine::Tweens& tweens_;
     engine::KeyValueStore& store_;
     PanelHomeController& home_;
 };
