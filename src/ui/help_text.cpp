@@ -33,7 +33,7 @@ const std::vector<HelpPage>& HelpPages() {
          "bomb. Change image gives the tiles another picture set.\n"
          "Each use spends one booster; when one runs out, a video brings two more.\n"
          "Every pair you join scatters stars along its line. Stars fill the star chest over "
-         "the levels, and a full chest pays out boosters."},
+         "the levels, and a full chest of 1000 stars pays out boosters."},
     };
     return pages;
 }
