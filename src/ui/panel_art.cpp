@@ -77,7 +77,7 @@ std::shared_ptr<engine::Texture> PanelArt::Picture(std::string_view name) {
     return texture;
 }
 
-engine::Node& PanelArt::Screen(engine::Node& canvas, std::string name) {
+engine::Node& PanelArt::FullScreenPanel(engine::Node& canvas, std::string name) {
     engine::Node& node = canvas.CreateChild(std::move(name));
     node.AddRect().Stretch();
     node.SetActive(false);

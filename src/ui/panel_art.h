@@ -37,7 +37,7 @@ class PanelArt {
     const ShellSceneData& data() const { return data_; }
 
     // A full-screen element under the canvas root, hidden until shown.
-    engine::Node& Screen(engine::Node& canvas, std::string name);
+    engine::Node& FullScreenPanel(engine::Node& canvas, std::string name);
     // A dimmed full-screen layer that keeps taps from what lies behind.
     engine::Node& Dim(engine::Node& parent);
     engine::Node& Picture(engine::Node& parent, std::string name, std::string_view picture,

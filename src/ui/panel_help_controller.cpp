@@ -26,7 +26,7 @@ constexpr int kMaxLines = 18;
 PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
                                          engine::Tweens& tweens, double displayDuration)
     : displayDuration(displayDuration), art_(art), tweens_(tweens) {
-    engine::Node& root = art.Screen(canvas, "panelHelp");
+    engine::Node& root = art.FullScreenPanel(canvas, "panelHelp");
     panel = root;
     dim_ = art.Dim(root);
 

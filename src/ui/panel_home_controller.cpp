@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 5> kTitleTiles = {"Tiles/fruit/apple", "T
 PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
                                          engine::Scheduler& scheduler, engine::KeyValueStore& store)
     : scheduler_(scheduler), store_(store) {
-    engine::Node& root = art.Screen(canvas, "panelHome");
+    engine::Node& root = art.FullScreenPanel(canvas, "panelHome");
     panel = root;
     engine::Node& dim = art.Dim(root);
     dim.image()->SetColor({0.03f, 0.04f, 0.09f, 0.38f});

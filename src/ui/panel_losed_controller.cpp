@@ -11,7 +11,7 @@ namespace ui {
 PanelLosedController::PanelLosedController(PanelArt& art, engine::Node& canvas,
                                            engine::Tweens& tweens)
     : art_(art), tweens_(tweens) {
-    engine::Node& root = art.Screen(canvas, "panelLosed");
+    engine::Node& root = art.FullScreenPanel(canvas, "panelLosed");
     panel = root;
     art.Dim(root);
     engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {636, 700}, "LEVEL LOST");

@@ -12,7 +12,7 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
                                              engine::Tweens& tweens, engine::KeyValueStore& store,
                                              std::int32_t showingInterval, double growSeconds)
     : ShowingInterval(showingInterval), growSeconds(growSeconds), tweens_(tweens), store_(store) {
-    engine::Node& root = art.Screen(canvas, "panelRating");
+    engine::Node& root = art.FullScreenPanel(canvas, "panelRating");
     panel = root;
     art.Dim(root);
     engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {636, 660}, "ENJOYING ZUNDER?");

@@ -36,7 +36,7 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     buttonEnable = art.Picture("UI/ControlEnable");
     buttonDisable = art.Picture("UI/ControlDisable");
 
-    engine::Node& root = art.Screen(canvas, "panelSettings");
+    engine::Node& root = art.FullScreenPanel(canvas, "panelSettings");
     panel = root;
     art.Dim(root);
     engine::Node& box = art.Card(root, "Card", "UI/panel_large", {656, 920}, "SETTINGS");
