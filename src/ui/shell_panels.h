@@ -59,8 +59,9 @@ class ShellPanels : public engine::Owner {
         std::function<void(bool reward)> RewardRemoveBomb;
     };
 
-    // Builds every panel last under the canvas root, the blocker first so the dialogs
-    // stand in front of it; the game's own panels must already be there.
+    // Builds every panel last under the canvas root, back to front: the home panel, the
+    // blocker, the dialogs, and the toasts over all. The game's own panels (the level's
+    // bar) must be there already, so the blocker covers them.
     ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
                 const engine::Resources& resources, PanelServices services,
                 zunder::GameSettings& settings, ShellSceneData data, Hooks hooks);
