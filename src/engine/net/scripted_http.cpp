@@ -1,8 +1,11 @@
 #include "engine/net/scripted_http.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
+
+#include "engine/net/file_url.h"
 
 namespace engine {
 
@@ -41,8 +44,12 @@ void ScriptedHttp::Start(Request request) {
 
 HttpResult ScriptedHttp::ReadLocalFile(const Request& request) {
     if (!request.options.localFiles) return HttpResult::Failure("Protocol \"file\" not allowed");
-    std::ifstream in(request.url.substr(std::string_view("file://").size()), std::ios::binary);
-    if (!in) return HttpResult::Failure("Couldn't open file " + request.url);
+    const auto path = FileUrlPath(request.url);
+    if (!path) return HttpResult::Failure("URL using bad/illegal format or missing URL");
+    std::error_code error;
+    std::ifstream in(*path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(*path, error) || !in)
+        return HttpResult::Failure("Couldn't open file " + *path);
     return HttpResult::Success(std::string(std::istreambuf_iterator<char>(in), {}), 0);
 }
 

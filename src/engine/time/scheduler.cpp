@@ -24,7 +24,9 @@ namespace detail {
 
 struct ScheduledEntry {
     std::weak_ptr<const bool> owner;
-    // A sequence ...
+    // A sequence, and the callable that made it if the sequence needs it to
+    // stay alive (declared first, so the frame is destroyed before it) ...
+    std::shared_ptr<void> kept;
     Task task;
     SequenceState state;
     std::uint64_t suspendedTick = 0;
@@ -46,6 +48,7 @@ struct ScheduledEntry {
     }
     void Release() {
         task = Task{};
+        kept.reset();
         callback = nullptr;
     }
 };
@@ -66,10 +69,11 @@ bool TaskHandle::Running() const {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-TaskHandle Scheduler::Start(const Owner& owner, Task task) {
+TaskHandle Scheduler::Start(const Owner& owner, Task task, std::shared_ptr<void> kept) {
     if (!task.Valid() || task.Done()) return {};
     auto entry = std::make_shared<ScheduledEntry>();
     entry->owner = owner.lifetime();
+    entry->kept = std::move(kept);
     entry->task = std::move(task);
     entry->task.handle_.promise().sequence = &entry->state;
     entry->state.leaf = entry->task.handle_;
@@ -93,12 +97,14 @@ TaskHandle Scheduler::Every(const Owner& owner, double seconds, std::function<vo
 void Scheduler::Tick(double realDeltaSeconds) {
     if (ticking_) return;
     ticking_ = true;
-    if (realDeltaSeconds > 0) now_ += realDeltaSeconds;
+    lastDelta_ = std::max(0.0, realDeltaSeconds);
+    now_ += lastDelta_;
     ++tick_;
     // Work started during this Tick is appended and visited too; its own
-    // checks keep it from running before its time.
+    // checks keep it from running before its time. Entries leave the list only
+    // after the loop, so a pointer stays valid while the list grows.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        auto entry = entries_[i];
+        ScheduledEntry* entry = entries_[i].get();
         if (entry->ended) continue;
         if (entry->owner.expired()) {
             entry->End();

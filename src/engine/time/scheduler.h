@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/owner.h"
@@ -13,6 +14,10 @@ namespace engine {
 namespace detail {
 struct ScheduledEntry;
 }
+
+// A callable that makes a timed sequence, such as a lambda coroutine.
+template <typename F>
+concept MakesTask = std::is_invocable_r_v<Task, F&>;
 
 // Names one started sequence or repeating timer. Holding a handle does not keep
 // the work alive; a default handle names nothing.
@@ -53,8 +58,18 @@ class Scheduler {
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    TaskHandle Start(const Owner& owner, Task task);
+    TaskHandle Start(const Owner& owner, Task task) { return Start(owner, std::move(task), {}); }
+    // Starts a sequence made by a callable, usually a lambda coroutine. A
+    // lambda's captures live in the lambda, not in the coroutine frame, so the
+    // scheduler keeps the callable alive until the sequence has ended.
+    template <MakesTask F>
+    TaskHandle Start(const Owner& owner, F sequence) {
+        auto kept = std::make_shared<F>(std::move(sequence));
+        Task task = (*kept)();
+        return Start(owner, std::move(task), std::move(kept));
+    }
     TaskHandle Every(const Owner& owner, double seconds, std::function<void()> callback);
+    // Called once per frame; a call from inside a sequence or timer is ignored.
     void Tick(double realDeltaSeconds);
     void StopAll(const Owner& owner);
 
@@ -62,13 +77,17 @@ class Scheduler {
     std::size_t Count() const;
     // Scheduler time: the sum of the deltas given to Tick.
     double Now() const { return now_; }
+    // The delta of the latest Tick.
+    double LastDelta() const { return lastDelta_; }
 
   private:
+    TaskHandle Start(const Owner& owner, Task task, std::shared_ptr<void> kept);
     void Resume(detail::ScheduledEntry& entry);
     void RunTimer(detail::ScheduledEntry& entry);
 
     std::vector<std::shared_ptr<detail::ScheduledEntry>> entries_;
     double now_ = 0;
+    double lastDelta_ = 0;
     std::uint64_t tick_ = 0;
     bool ticking_ = false;
 };

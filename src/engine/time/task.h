@@ -23,8 +23,10 @@ struct SequenceState {
 // with it. A Task does nothing until it is given to Scheduler::Start; destroying
 // it destroys the coroutine frame and every sub-task it is awaiting.
 //
-// Capture what a sequence needs by value: its frame outlives the statement that
-// created it, and a reference parameter would point into a dead caller.
+// Pass what a sequence needs by value: parameters are copied into the frame,
+// which outlives the statement that created it, so a reference parameter would
+// point into a dead caller. A lambda coroutine's captures are not in the frame;
+// start the lambda itself with Scheduler::Start, which keeps it alive.
 class Task {
   public:
     struct promise_type;

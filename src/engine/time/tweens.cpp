@@ -134,11 +134,15 @@ TweenHandle Tweens::Add(const Owner& owner, double seconds, std::function<void(f
 }
 
 void Tweens::Step(double realDeltaSeconds) {
+    if (stepping_) return;
+    stepping_ = true;
     const double delta = std::max(0.0, realDeltaSeconds);
     // Tweens started by callbacks during this Step wait for the next one.
+    // Entries leave the list only after the loop, so a pointer stays valid
+    // while callbacks add to it.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto entry = tweens_[i];
+        TweenEntry* entry = tweens_[i].get();
         if (!entry->Live()) continue;
         entry->elapsed += delta;
         if (entry->elapsed < 0) continue;
@@ -156,6 +160,7 @@ void Tweens::Step(double realDeltaSeconds) {
         }
     }
     std::erase_if(tweens_, [](const auto& entry) { return !entry->Live(); });
+    stepping_ = false;
 }
 
 void Tweens::KillAll(const Owner& owner) {

@@ -61,6 +61,7 @@ class Tweens {
                        std::function<void(Vec3)> onStep, std::function<void()> onDone = {},
                        TweenOptions options = {});
 
+    // Called once per frame; a call from inside a callback is ignored.
     void Step(double realDeltaSeconds);
     void KillAll(const Owner& owner);
     // Whether any tween is still running, so the renderer knows the screen moves.
@@ -71,6 +72,7 @@ class Tweens {
                     std::function<void()> onDone, TweenOptions options);
 
     std::vector<std::shared_ptr<detail::TweenEntry>> tweens_;
+    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "engine/core/owner.h"
+#include "engine/net/file_url.h"
+#include "engine/net/scripted_http.h"
 
 namespace {
 
@@ -223,26 +225,34 @@ TEST_F(CurlHttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
 }
 
 TEST_F(CurlHttpTest, ReadsLocalFilesUnlessTheCallerForbidsIt) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      (std::to_string(getpid()) + "_zunder_http_local.mp3");
+    const auto path =
+        std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_zunder song #1.mp3");
     std::ofstream(path, std::ios::binary) << LoopbackServer::Bytes();
-    const std::string url = "file://" + path.string();
+    const std::string url = engine::FileUrl(path.string());
 
     auto [local, frames] = Fetch(url, false);
     ASSERT_TRUE(local);
     EXPECT_TRUE(local->ok) << local->error;
     EXPECT_EQ(local->body, LoopbackServer::Bytes());
 
+    // The scripted backend must fail wherever this one does.
+    engine::ScriptedHttp scripted;
+    const std::string failing[] = {"file://" + path.string(), url + "-missing"};
+    for (const std::string& bad : failing) {
+        auto [result, badFrames] = Fetch(bad, false);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->ok) << bad;
+        bool scriptedOk = true;
+        scripted.GetBytes(bad, [&](const engine::HttpResult& r) { scriptedOk = r.ok; });
+        scripted.Poll();
+        EXPECT_FALSE(scriptedOk) << bad;
+    }
+
     auto [forbidden, forbiddenFrames] = Fetch(url, false, NoLocalFiles());
     ASSERT_TRUE(forbidden);
     EXPECT_FALSE(forbidden->ok);
     EXPECT_TRUE(forbidden->body.empty());
-
     std::filesystem::remove(path);
-    auto [missing, missingFrames] = Fetch(url, false);
-    ASSERT_TRUE(missing);
-    EXPECT_FALSE(missing->ok);
-    EXPECT_FALSE(missing->error.empty());
 }
 
 }  // namespace

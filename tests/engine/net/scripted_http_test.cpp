@@ -49,7 +49,7 @@ TEST(ScriptedHttp, BehavesLikeTheRealBackendOnFailures) {
         {"https://unscripted.example/",
          {},
          "Could not resolve host for https://unscripted.example/"},
-        {"file:///no/such/zunder/file", {}, "Couldn't open file file:///no/such/zunder/file"},
+        {"file:///no/such/zunder/file", {}, "Couldn't open file /no/such/zunder/file"},
     };
     for (const Case& c : cases) {
         std::optional<engine::HttpResult> result;

@@ -106,6 +106,21 @@ TEST(Scheduler, RunsTheFirstStepAtStartAndResumesInStartOrder) {
     EXPECT_EQ(scheduler.Count(), 0u);
 }
 
+TEST(Scheduler, KeepsALambdaSequenceAndItsCapturesAlive) {
+    Scheduler scheduler;
+    Owner owner;
+    std::vector<std::string> log;
+    for (std::string name : {"first", "second"}) {
+        scheduler.Start(owner, [name, &log]() -> Task {
+            co_await wait(0.1);
+            log.push_back(name);
+        });
+    }
+    scheduler.Tick(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(scheduler.LastDelta(), 0.1);
+}
+
 Task Guarded(bool* destroyed, bool* resumed) {
     FrameGuard guard(destroyed);
     co_await wait(1);

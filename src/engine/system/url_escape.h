@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Percent-encodes text (as UTF-8 bytes) for use inside a URL query value: every byte but
+// letters, digits and "-._~" becomes %XX, so a space is "%20" and "+" is "%2B".
+std::string EscapeUrl(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace services {
+
+// The full-screen overlay of the house network's video: a short animation,
+// a countdown and a close button. The view only draws and reports the close
+// button; the network decides what the time and the button mean.
+class HouseAdView {
+  public:
+    virtual ~HouseAdView() = default;
+    // Puts the overlay in front of everything; `closePressed` runs on the main
+    // thread each time the player presses the close button.
+    virtual void Open(std::function<void()> closePressed) = 0;
+    // Once per frame while the video runs.
+    virtual void ShowProgress(float elapsedSeconds, int secondsLeft) = 0;
+    // The video has run to its end: closing now earns the reward.
+    virtual void ShowFinished() = 0;
+    virtual void Close() = 0;
+};
+
+}  // namespace services

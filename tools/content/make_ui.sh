@@ -1,0 +1,303 @@
+#!/usr/bin/env bash
+# Draws the interface art into assets/resources/UI/: tile face and highlights,
+# line, star, bomb and its bar, explosion, chest, spin wheel, booster and
+# menu icons, panels, buttons, switches and checkboxes. Laid out for a
+# 720 x 1280 canvas; sizes are in canvas pixels.
+#
+#   tools/content/make_ui.sh EMOJI_RENDER
+#
+# EMOJI_RENDER is the built emoji_render program (make_all.sh passes it).
+# Everything is drawn by ImageMagick from fixed shapes, so rerunning gives
+# the same files.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+render=${1:?usage: make_ui.sh EMOJI_RENDER}
+font=/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf
+out="$root/assets/resources/UI"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# Palette: warm cream panels, brown ink, candy-coloured buttons.
+cream='#FFF7E8'
+cream_dark='#F3DDBA'
+ink='#6B3E26'
+rim='#C98B4E'
+
+# Write a PNG without time stamps or comments, so reruns are byte-identical.
+# The last argument is the file written.
+save() {
+  local args=("$@")
+  local dest=${args[-1]}
+  unset 'args[-1]'
+  convert "${args[@]}" -depth 8 -strip -define png:exclude-chunk=date,time,tEXt,zTXt,iTXt \
+    -define png:compression-level=9 -define png:compression-filter=5 "$dest"
+}
+
+# rounded W H R COLOUR OUT: a flat rounded rectangle.
+rounded() {
+  convert -size "$1x$2" xc:none -fill "$4" \
+    -draw "roundrectangle 0,0,$(($1 - 1)),$(($2 - 1)),$3,$3" "$5"
+}
+
+# glossy W H R TOP BOTTOM LIP OUT: a raised candy button: a darker lip below,
+# a vertical gradient face and a soft shine on its upper half.
+glossy() {
+  local w=$1 h=$2 r=$3 top=$4 bottom=$5 lip=$6 dest=$7
+  local lipH=$((h / 10 > 4 ? h / 10 : 4))
+  local faceH=$((h - lipH))
+  rounded "$w" "$h" "$r" "$lip" "$work/lip.png"
+  convert -size "${w}x${faceH}" gradient:"$top"-"$bottom" -alpha set \
+    \( -size "${w}x${faceH}" xc:none -fill white \
+       -draw "roundrectangle 0,0,$((w - 1)),$((faceH - 1)),$r,$r" \) \
+    -compose DstIn -composite "$work/face.png"
+  local sw=$((w - 2 * r / 2 - 8)) sh=$((faceH * 2 / 5))
+  convert -size "${sw}x${sh}" xc:none -fill 'rgba(255,255,255,0.35)' \
+    -draw "roundrectangle 0,0,$((sw - 1)),$((sh - 1)),$((r * 2 / 3)),$((r * 2 / 3))" \
+    "$work/shine.png"
+  save "$work/lip.png" "$work/face.png" -geometry +0+0 -composite \
+    "$work/shine.png" -geometry +$(((w - sw) / 2))+$((faceH / 12 + 2)) -composite "$dest"
+}
+
+# emoji NAME CODEPOINTS SIZE OUT: one emoji, trimmed and fitted into SIZE.
+emoji() {
+  echo "$1 $2" | "$render" "$font" "$work"
+  save "$work/$1.png" -trim +repage -resize "$3x$3" -background none \
+    -gravity center -extent "$3x$3" "$4"
+}
+
+# --- tiles -----------------------------------------------------------------
+# The face every tile picture sits on: ivory top, a darker edge below for
+# thickness, a thin warm rim. 128 x 128 like the pictures.
+convert -size 128x128 xc:none -fill '#D9B98C' -draw 'roundrectangle 2,6,125,125,18,18' \
+  "$work/tile_base.png"
+convert -size 124x116 gradient:'#FFFFFF'-'#FBEFD9' -alpha set \
+  \( -size 124x116 xc:none -fill white -draw 'roundrectangle 0,0,123,115,16,16' \) \
+  -compose DstIn -composite "$work/tile_top.png"
+save "$work/tile_base.png" "$work/tile_top.png" -geometry +2+2 -composite \
+  -fill none -stroke '#E6CBA2' -strokewidth 2 -draw 'roundrectangle 3,3,124,117,16,16' \
+  "$out/tile_face.png"
+
+# Selection and hint: glowing rounded frames drawn over a tile.
+ring() {
+  convert -size 128x128 xc:none -fill none -stroke "$1" -strokewidth 8 \
+    -draw 'roundrectangle 6,6,121,121,18,18' \( +clone -blur 0x4 \) -compose Over \
+    -composite -stroke "$2" -strokewidth 3 -draw 'roundrectangle 6,6,121,121,18,18' "$work/ring.png"
+  save "$work/ring.png" "$3"
+}
+ring '#FF9F1C' '#FFE6B0' "$out/tile_selected.png"
+ring '#2EC4B6' '#C9FFF7' "$out/tile_hint.png"
+
+# The connecting line: a soft white bar and round cap, tinted by the line's
+# colour when drawn.
+save -size 64x24 xc:none -fill 'rgba(255,255,255,0.35)' -draw 'rectangle 0,0,63,23' \
+  -fill white -draw 'rectangle 0,6,63,17' "$out/line.png"
+save -size 24x24 xc:none -fill 'rgba(255,255,255,0.35)' -draw 'circle 11.5,11.5 11.5,0' \
+  -fill white -draw 'circle 11.5,11.5 11.5,6' "$out/line_cap.png"
+
+# --- play ------------------------------------------------------------------
+# Star: 72 px tall, the size the star counter expects at scale 1.
+star_points() {
+  local cx=$1 cy=$2 ro=$3 ri=$4 pts=""
+  for i in 0 1 2 3 4 5 6 7 8 9; do
+    local r=$ro
+    ((i % 2)) && r=$ri
+    pts+=$(awk -v cx="$cx" -v cy="$cy" -v r="$r" -v i="$i" \
+      'BEGIN { a = -1.5707963 + i * 3.14159265 / 5; printf "%.1f,%.1f ", cx + r * cos(a), cy + r * sin(a) }')
+  done
+  echo "$pts"
+}
+save -size 76x72 xc:none -fill '#F4A300' -stroke '#D98200' -strokewidth 3 \
+  -draw "stroke-linejoin round polygon $(star_points 38 39 34 15)" -stroke none -fill '#FFD84D' \
+  -draw "polygon $(star_points 38 39 26 11)" -fill 'rgba(255,255,255,0.55)' \
+  -draw 'ellipse 30,28 6,4 0,360' "$out/star.png"
+save "$out/star.png" -resize 36x36 "$out/star_small.png"
+
+emoji bomb 1F4A3 96 "$out/bomb.png"
+emoji explosion 1F4A5 192 "$out/explosion.png"
+save -size 24x24 xc:none -fill '#FFE066' -draw 'circle 11.5,11.5 11.5,2' -blur 0x2 "$out/spark.png"
+
+# The bomb's countdown bar: a dark track, a warm fill whose width shrinks,
+# and a frame drawn on top.
+rounded 96 14 7 'rgba(60,30,20,0.75)' "$work/bar_bg.png" && save "$work/bar_bg.png" "$out/bomb_bar_bg.png"
+convert -size 92x10 gradient:'#FFE066'-'#FF5E3A' -rotate 90 -resize 92x10! -alpha set \
+  \( -size 92x10 xc:none -fill white -draw 'roundrectangle 0,0,91,9,5,5' \) \
+  -compose DstIn -composite "$work/bar_fill.png" && save "$work/bar_fill.png" "$out/bomb_bar_fill.png"
+save -size 96x14 xc:none -fill none -stroke '#FFFFFF' -strokewidth 2 \
+  -draw 'roundrectangle 1,1,94,12,6,6' "$out/bomb_bar_frame.png"
+
+# The star chest, closed and open.
+chest() {
+  local open=$1 dest=$2
+  convert -size 200x180 xc:none \
+    -fill '#8B4A1F' -draw 'roundrectangle 14,80,185,175,14,14' \
+    -fill '#B8692E' -draw 'roundrectangle 20,86,179,168,10,10' \
+    -fill '#F2B632' -draw 'rectangle 14,112,185,124' -draw 'rectangle 88,80,112,175' \
+    -fill '#FFD84D' -draw 'roundrectangle 86,104,114,134,5,5' \
+    -fill '#8B4A1F' -draw 'circle 100,117 100,112' "$work/chest_base.png"
+  if [[ $open == 0 ]]; then
+    convert "$work/chest_base.png" \
+      -fill '#8B4A1F' -draw 'roundrectangle 10,34,189,92,30,30' \
+      -fill '#C97A38' -draw 'roundrectangle 16,40,183,86,26,26' \
+      -fill '#F2B632' -draw 'rectangle 88,34,112,92' -draw 'rectangle 10,80,189,90' "$work/chest.png"
+  else
+    convert "$work/chest_base.png" \
+      \( -size 200x180 xc:none -fill 'rgba(255,230,120,0.9)' -draw 'ellipse 100,82 70,16 0,360' -blur 0x6 \) \
+      -composite -fill '#FFD84D' -draw 'circle 70,78 70,68' -draw 'circle 104,74 104,63' \
+      -draw 'circle 134,79 134,70' -fill '#8B4A1F' -draw 'roundrectangle 10,6,189,44,18,18' \
+      -fill '#C97A38' -draw 'roundrectangle 16,10,183,40,14,14' -fill '#F2B632' \
+      -draw 'rectangle 88,6,112,44' "$work/chest.png"
+  fi
+  save "$work/chest.png" "$dest"
+}
+chest 0 "$out/chest_closed.png"
+chest 1 "$out/chest_open.png"
+
+# The star chest's progress bar: 584 units wide when full.
+rounded 600 40 20 'rgba(107,62,38,0.35)' "$work/p.png" && save "$work/p.png" "$out/progress_bg.png"
+convert -size 40x584 gradient:'#FFE066'-'#FFAA00' -rotate 90 -alpha set \
+  \( -size 584x28 xc:none -fill white -draw 'roundrectangle 0,0,583,27,14,14' \) \
+  -compose DstIn -composite "$work/p.png" && save "$work/p.png" "$out/progress_fill.png"
+
+# The lucky-spin wheel: eight segments counter-clockwise from the right,
+# each 45 degrees, with a rim of bulbs; and the pointer above it.
+wheel_colours=('#FF6B6B' '#FFD93D' '#6BCB77' '#4D96FF' '#FF9F1C' '#C77DFF' '#2EC4B6' '#FF8FAB')
+draw=()
+for i in 0 1 2 3 4 5 6 7; do
+  a0=$((-(i + 1) * 45)) a1=$((-i * 45))
+  pts=$(awk -v a0="$a0" -v a1="$a1" 'BEGIN { printf "300,300 "; for (a = a0; a <= a1; a += 3) printf "%.1f,%.1f ", 300 + 270 * cos(a * 3.14159265 / 180), 300 + 270 * sin(a * 3.14159265 / 180) }')
+  draw+=(-fill "${wheel_colours[$i]}" -draw "polygon $pts")
+done
+for i in $(seq 0 15); do
+  bulb=$(awk -v i="$i" 'BEGIN { a = (i * 22.5 + 11.25) * 3.14159265 / 180; x = 300 + 285 * cos(a); y = 300 + 285 * sin(a); printf "circle %.1f,%.1f %.1f,%.1f", x, y, x + 6, y }')
+  draw+=(-fill white -draw "$bulb")
+done
+convert -size 600x600 xc:none -fill "$rim" -draw 'circle 300,300 300,4' \
+  -fill '#FFF1D6' -draw 'circle 300,300 300,18' "${draw[@]}" -fill "$rim" \
+  -draw 'circle 300,300 300,258' -fill '#FFD84D' -draw 'circle 300,300 300,262' "$work/wheel2.png"
+save "$work/wheel2.png" "$out/spin_wheel.png"
+save -size 80x100 xc:none -fill '#E03131' -stroke white -strokewidth 4 \
+  -draw 'polygon 40,96 8,30 20,10 40,4 60,10 72,30' -fill white -stroke none \
+  -draw 'circle 40,30 40,20' "$out/spin_pointer.png"
+
+# --- icons -----------------------------------------------------------------
+# Colour emoji serve as icons, 96 x 96 with transparent edges.
+while read -r name cp; do
+  emoji "$name" "$cp" 96 "$out/$name.png"
+done <<'LIST'
+ic_hint 1F4A1
+ic_shuffle 1F500
+ic_defuse 2702+FE0F
+ic_change_image 1F5BC+FE0F
+ic_pause 23F8+FE0F
+ic_play 25B6+FE0F
+ic_settings 2699+FE0F
+ic_sound 1F50A
+ic_sound_off 1F507
+ic_music 1F3B5
+ic_vibration 1F4F3
+ic_timer 23F1+FE0F
+ic_help 2753
+ic_rate 1F31F
+ic_mail 2709+FE0F
+ic_daily 1F381
+ic_spin 1F3A1
+ic_close 274C
+ic_lock 1F512
+ic_video 1F3AC
+ic_home 1F3E0
+ic_replay 1F501
+ic_next 23ED+FE0F
+ic_image_sets 1F5BC+FE0F
+ic_background 1F304
+ic_tile 1F004
+LIST
+
+# --- widgets ---------------------------------------------------------------
+# Round buttons under the icons, the count badge and the glow behind a
+# highlighted booster.
+glossy 120 120 60 '#FFC66B' '#FF9F1C' '#D9731A' "$out/btn_round_orange.png"
+glossy 120 120 60 '#8EE4FF' '#3FA9F5' '#2A7BC0' "$out/btn_round_blue.png"
+glossy 120 120 60 '#A6F08A' '#4CC45A' '#2E8B3E' "$out/btn_round_green.png"
+glossy 120 120 60 '#FFFFFF' '#F1E3CC' '#C9A97E' "$out/btn_round_cream.png"
+save -size 48x48 xc:none -fill white -draw 'circle 23.5,23.5 23.5,1' -fill '#F03E3E' \
+  -draw 'circle 23.5,23.5 23.5,4' "$out/badge.png"
+save -size 200x200 radial-gradient:'rgba(255,230,120,0.95)'-'rgba(255,200,60,0)' "$out/glow.png"
+
+# Wide buttons for panels, 300 x 100.
+glossy 300 100 40 '#A6F08A' '#4CC45A' '#2E8B3E' "$out/btn_green.png"
+glossy 300 100 40 '#FFC66B' '#FF9F1C' '#D9731A' "$out/btn_orange.png"
+glossy 300 100 40 '#8EE4FF' '#3FA9F5' '#2A7BC0' "$out/btn_blue.png"
+glossy 300 100 40 '#FF9C9C' '#F25C5C' '#B83232' "$out/btn_red.png"
+glossy 300 100 40 '#E9E4DC' '#C2B8A8' '#8E8373' "$out/btn_grey.png"
+# The play-by-video button: green with a clapperboard on its left.
+emoji video_small 1F3AC 60 "$work/video.png"
+save "$out/btn_green.png" "$work/video.png" -geometry +22+16 -composite "$out/btn_video.png"
+glossy 160 80 32 '#A6F08A' '#4CC45A' '#2E8B3E' "$work/v.png"
+save "$work/v.png" \( "$work/video.png" -resize 48x48 \) -geometry +56+12 -composite "$out/btn_video_small.png"
+
+# Switches: a pill with its knob right (on, green) or left (off, grey).
+switch() {
+  local track=$1 knobx=$2 dest=$3
+  convert -size 120x64 xc:none -fill "$track" -draw 'roundrectangle 0,4,119,59,28,28' \
+    -fill 'rgba(0,0,0,0.15)' -draw "circle $knobx,35 $knobx,9" \
+    -fill white -draw "circle $knobx,32 $knobx,8" "$work/sw.png"
+  save "$work/sw.png" "$dest"
+}
+switch '#4CC45A' 88 "$out/ControlEnable.png"
+switch '#C2B8A8' 32 "$out/ControlDisable.png"
+
+# Checkboxes: an empty rounded box, and the same with a tick.
+save -size 64x64 xc:none -fill white -stroke "$rim" -strokewidth 4 \
+  -draw 'roundrectangle 4,4,59,59,14,14' "$out/checkbox.png"
+save -size 64x64 xc:none -fill '#4CC45A' -stroke '#2E8B3E' -strokewidth 4 \
+  -draw 'roundrectangle 4,4,59,59,14,14' -fill none -stroke white -strokewidth 8 \
+  -draw 'stroke-linecap round stroke-linejoin round polyline 17,33 28,44 47,21' \
+  "$out/checkbox_selected.png"
+
+# Waiting indicator: a ring of dots fading round, turned by its animation.
+dots=()
+for i in $(seq 0 11); do
+  dot=$(awk -v i="$i" 'BEGIN { a = i * 30 * 3.14159265 / 180; x = 48 + 36 * cos(a); y = 48 + 36 * sin(a); printf "circle %.1f,%.1f %.1f,%.1f", x, y, x + 7, y }')
+  dots+=(-fill "rgba(255,159,28,$(awk -v i="$i" 'BEGIN { printf "%.2f", 0.15 + i * 0.07 }'))" -draw "$dot")
+done
+save -size 96x96 xc:none "${dots[@]}" "$out/progress_spinner.png"
+
+# --- panels and bars -------------------------------------------------------
+# Panel W H OUT: a cream card with a warm rim and a drop shadow.
+panel() {
+  local w=$1 h=$2 dest=$3
+  convert -size "$((w + 16))x$((h + 20))" xc:none -fill 'rgba(60,30,10,0.35)' \
+    -draw "roundrectangle 8,14,$((w + 7)),$((h + 13)),40,40" -blur 0x5 "$work/shadow.png"
+  convert -size "${w}x${h}" xc:none -fill "$rim" -draw "roundrectangle 0,0,$((w - 1)),$((h - 1)),40,40" \
+    -fill "$cream_dark" -draw "roundrectangle 6,6,$((w - 7)),$((h - 7)),34,34" \
+    -fill "$cream" -draw "roundrectangle 10,10,$((w - 11)),$((h - 15)),30,30" "$work/card.png"
+  save "$work/shadow.png" "$work/card.png" -geometry +8+4 -composite "$dest"
+}
+panel 640 900 "$out/panel_large.png"
+panel 620 640 "$out/panel_medium.png"
+panel 600 420 "$out/panel_small.png"
+# Title ribbon across a panel's top edge.
+glossy 480 96 30 '#FFC66B' '#FF9F1C' '#D9731A' "$out/panel_title.png"
+# A list item inside a chooser panel.
+rounded 580 150 24 '#FCEBD0' "$work/item.png" && save "$work/item.png" "$out/list_item.png"
+# Toast: a dark translucent pill.
+rounded 600 96 48 'rgba(40,24,16,0.82)' "$work/t.png" && save "$work/t.png" "$out/toast_bg.png"
+# Dimmer behind open panels (stretched to the screen).
+save -size 16x16 xc:'rgba(20,10,5,0.55)' "$out/dimmer.png"
+# Top and bottom bars of the play screen.
+convert -size 720x120 gradient:'rgba(255,247,232,0.95)'-'rgba(243,221,186,0.95)' \
+  -fill "$rim" -draw 'rectangle 0,114,719,119' "$work/bar.png" && save "$work/bar.png" "$out/top_bar.png"
+convert -size 720x180 gradient:'rgba(243,221,186,0.95)'-'rgba(255,247,232,0.95)' \
+  -fill "$rim" -draw 'rectangle 0,0,719,5' "$work/bar.png" && save "$work/bar.png" "$out/bottom_bar.png"
+# Small pill behind the level, time and star counters.
+rounded 200 64 32 'rgba(107,62,38,0.18)' "$work/c.png" && save "$work/c.png" "$out/counter_bg.png"
+# Lock overlay for locked catalogue items.
+rounded 580 150 24 'rgba(60,40,30,0.45)' "$work/l.png" && save "$work/l.png" "$out/lock_overlay.png"
+# The arrow that points at a booster in the first-use explanations.
+save -size 96x120 xc:none -fill '#FF9F1C' -stroke white -strokewidth 5 \
+  -draw 'polygon 30,4 66,4 66,62 90,62 48,114 6,62 30,62' "$out/arrow_down.png"
+
+echo "interface art written to $out"
