@@ -44,6 +44,13 @@ struct HttpOptions {
 
 using HttpRequestId = std::uint64_t;
 
+// A response a timed sequence can wait for: `while (!reply->done) co_await nextFrame();`.
+// A cancelled request never completes its reply.
+struct HttpReply {
+    bool done = false;
+    HttpResult result;
+};
+
 // HTTP GET without threads of ours: requests progress only inside Poll(), which the
 // frame loop calls once per frame, and every callback runs there on the polling thread.
 class Http {
@@ -54,6 +61,8 @@ class Http {
 
     HttpRequestId GetText(std::string url, Callback callback, HttpOptions options = {});
     HttpRequestId GetBytes(std::string url, Callback callback, HttpOptions options = {});
+    std::shared_ptr<const HttpReply> GetTextReply(std::string url, HttpOptions options = {});
+    std::shared_ptr<const HttpReply> GetBytesReply(std::string url, HttpOptions options = {});
 
     // Advances every transfer and runs the callbacks of those that finished.
     virtual void Poll() = 0;
@@ -77,6 +86,7 @@ class Http {
 
   private:
     HttpRequestId Enqueue(std::string url, Callback callback, HttpOptions options, bool text);
+    std::shared_ptr<const HttpReply> EnqueueReply(std::string url, HttpOptions options, bool text);
 
     HttpRequestId nextId_ = 1;
 };

@@ -33,6 +33,21 @@ TEST(ScriptedHttp, AnswersInTheScriptedFrame) {
     EXPECT_THAT(http.Requested(), testing::ElementsAre("https://songs.example/list.json"));
 }
 
+TEST(ScriptedHttp, RepliesFillInForSequencesThatWait) {
+    engine::ScriptedHttp http;
+    http.RespondText("https://songs.example/list.json", "\xEF\xBB\xBF[]", 2);
+    http.Respond("https://songs.example/a.mp3", engine::HttpResult::Success("\xEF\xBB\xBFID3"));
+    const auto text = http.GetTextReply("https://songs.example/list.json");
+    const auto bytes = http.GetBytesReply("https://songs.example/a.mp3");
+    http.Poll();
+    EXPECT_FALSE(text->done);
+    ASSERT_TRUE(bytes->done);
+    EXPECT_EQ(bytes->result.body, "\xEF\xBB\xBFID3") << "bytes are handed over unchanged";
+    http.Poll();
+    ASSERT_TRUE(text->done);
+    EXPECT_EQ(text->result.body, "[]");
+}
+
 TEST(ScriptedHttp, BehavesLikeTheRealBackendOnFailures) {
     engine::ScriptedHttp http;
     http.RespondError("https://songs.example/a.mp3", "HTTP 404", 404);
