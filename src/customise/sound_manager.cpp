@@ -145,13 +145,11 @@ engine::Task SoundManager::AsyncPlayDownloadedSong(std::string bgMusicID) {
         co_return;
     }
 
-    auto reply = std::make_shared<std::optional<engine::HttpResult>>();
     engine::HttpOptions options;
     options.owner = lifetime();
-    services_.http.GetBytes(
-        FileUrl(*path), [reply](const engine::HttpResult& result) { *reply = result; }, options);
-    while (!*reply) co_await engine::nextFrame();
-    const engine::HttpResult& result = **reply;
+    const auto reply = services_.http.GetBytesReply(FileUrl(*path), options);
+    while (!reply->done) co_await engine::nextFrame();
+    const engine::HttpResult& result = reply->result;
 
     if (!result.ok) {
         engine::Log::Write(result.error);
