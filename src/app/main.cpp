@@ -1,6 +1,41 @@
-#include "engine/core/log.h"
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    engine::Log::Write("zunder");
-    return 0;
+#include "app/shell/placeholder_scenes.h"
+#include "app/shell/shell_options.h"
+#include "app/shell/state_dump.h"
+#include "engine/app/game_runner.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = zunder::ParseShellOptions({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::cerr << "zunder: " << error << '\n' << zunder::kUsage << '\n';
+        return 2;
+    }
+    if (options->help) {
+        std::cout << zunder::kUsage << '\n';
+        return 0;
+    }
+
+    engine::RunOptions run;
+    run.headless = options->headless;
+    run.frames = options->frames;
+    run.screenshot = options->screenshot;
+    run.settings.seed = options->seed;
+    run.settings.dataDir = options->dataDir;
+    run.setup = [](engine::Context& context) {
+        context.scenes().Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
+        context.scenes().Register(
+            1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
+        context.scenes().Register(2,
+                                  [] { return std::make_unique<zunder::GamePlaceholderScene>(); });
+    };
+    std::unique_ptr<zunder::StateDump> dump;
+    if (!options->dumpState.empty()) {
+        dump = std::make_unique<zunder::StateDump>(options->dumpState);
+        run.afterFrame = [&dump](engine::Context& context) { dump->Write(context); };
+    }
+    return engine::RunGame(run);
 }

@@ -71,6 +71,8 @@ const char* ToString(ZipReadStatus status) {
             return "wrong password";
         case ZipReadStatus::Damaged:
             return "damaged entry";
+        case ZipReadStatus::Unreadable:
+            return "file cannot be read";
     }
     return "unknown";
 }

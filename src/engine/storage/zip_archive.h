@@ -15,6 +15,7 @@ enum class ZipReadStatus {
     NotArchive,     // not a ZIP archive at all, or one cut short
     WrongPassword,  // the entry is encrypted under another password
     Damaged,        // the entry cannot be decompressed or fails its checksum
+    Unreadable,     // the archive's file cannot be read (file-level readers only)
 };
 
 const char* ToString(ZipReadStatus status);

@@ -21,6 +21,7 @@ AdManager::~AdManager() {
 
 bool AdManager::Start() {
     if (instance != nullptr && instance != this) return false;
+    if (instance == this) return true;  // the configuration is read once
     instance = this;
     std::optional<std::string> text = readText_ ? readText_("ad_configs") : std::nullopt;
     if (text) {

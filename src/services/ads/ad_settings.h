@@ -2,12 +2,29 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
 
 namespace services {
 
 // How long the house network's own video runs.
 struct HouseAdTiming {
     float countdownSeconds = 5;
+    // The clip brings one pair of tiles together in this time, then the next.
+    float pairSeconds = 1.25f;
+};
+
+// How the house video's overlay looks, in canvas units.
+struct HouseAdLook {
+    engine::Color backdropColor{0.05f, 0.07f, 0.12f, 0.94f};
+    engine::Color textColor{1, 1, 1, 1};
+    // Pictures of the pairs the clip matches, as resource names.
+    std::vector<std::string> tilePictures{"Tiles/fruit/apple", "Tiles/fruit/banana",
+                                          "Tiles/fruit/avocado", "Tiles/fruit/blueberries"};
+    float tileSize = 150;
+    float fontSize = 48;
+    float closeButtonSize = 110;
 };
 
 // Deployment values of the advertising service, kept with the scene data in
@@ -18,6 +35,7 @@ struct AdSettings {
     bool placementTestMode = false;
     std::string rewardedPlacementId = "rewarded";
     HouseAdTiming house;
+    HouseAdLook houseLook;
 
     // Missing keys keep their defaults; text that cannot be read gives the
     // defaults and a log line.

@@ -1,5 +1,6 @@
 #include "services/ads/house_ad_network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,14 +8,18 @@ namespace services {
 
 namespace {
 
+// Frame deltas add up with rounding errors; thirty frames of 0.1 s end a 3 s clip.
+constexpr float kTimeSlack = 1e-4f;
+
 int SecondsLeft(float total, float elapsed) {
     return static_cast<int>(std::ceil(total - elapsed));
 }
 
 }  // namespace
 
-HouseAdNetwork::HouseAdNetwork(HouseAdTiming timing, std::unique_ptr<HouseAdView> view)
-    : timing_(timing), view_(std::move(view)) {}
+HouseAdNetwork::HouseAdNetwork(HouseAdTiming timing, std::unique_ptr<HouseAdView> view,
+                               engine::Scheduler& scheduler)
+    : timing_(timing), view_(std::move(view)), scheduler_(scheduler) {}
 
 void HouseAdNetwork::Initialize(const std::string&, bool, PlacementAdListener& listener) {
     initialized_ = true;
@@ -43,23 +48,29 @@ void HouseAdNetwork::Show(const std::string& placementId, PlacementAdListener& l
     }
     showListener_ = &listener;
     showingPlacement_ = placementId;
-    elapsed_ = 0;
     finished_ = false;
     view_->Open([this] { ClosePressed(); });
-    view_->ShowProgress(0, SecondsLeft(timing_.countdownSeconds, 0));
+    clip_ = scheduler_.Start(*this, AsyncPlayClip());
 }
 
-void HouseAdNetwork::Advance(float seconds) {
-    if (!IsShowing() || finished_ || !(seconds > 0)) return;
-    elapsed_ += seconds;
-    if (elapsed_ >= timing_.countdownSeconds) {
-        elapsed_ = timing_.countdownSeconds;
-        finished_ = true;
-        view_->ShowProgress(elapsed_, 0);
-        view_->ShowFinished();
-        return;
+engine::Task HouseAdNetwork::AsyncPlayClip() {
+    const float total = timing_.countdownSeconds;
+    const double startedAt = scheduler_.Now();
+    view_->ShowProgress(0, SecondsLeft(total, 0));
+    while (true) {
+        co_await engine::nextFrame();
+        // An overlay that left with its scene cannot be closed by the player.
+        if (!view_->IsOpen()) break;
+        if (finished_) continue;
+        float elapsed = static_cast<float>(scheduler_.Now() - startedAt);
+        if (elapsed >= total - kTimeSlack) elapsed = total;
+        view_->ShowProgress(elapsed, SecondsLeft(total, elapsed));
+        if (elapsed >= total) {
+            finished_ = true;
+            view_->ShowFinished();
+        }
     }
-    view_->ShowProgress(elapsed_, SecondsLeft(timing_.countdownSeconds, elapsed_));
+    ClosePressed();
 }
 
 void HouseAdNetwork::ClosePressed() {
@@ -68,6 +79,7 @@ void HouseAdNetwork::ClosePressed() {
     PlacementAdListener& listener = *std::exchange(showListener_, nullptr);
     const std::string placementId = std::exchange(showingPlacement_, {});
     const auto state = finished_ ? PlacementShowState::Completed : PlacementShowState::Skipped;
+    clip_.Stop();
     view_->Close();
     listener.OnShowComplete(placementId, state);
 }

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/owner.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/task.h"
 #include "services/ads/ad_settings.h"
 #include "services/ads/house_ad_view.h"
 #include "services/ads/placement_ad_network.h"
@@ -10,31 +13,32 @@
 namespace services {
 
 // Our own network for builds without an advertising SDK: every placement is
-// always filled with a built-in clip that runs for a countdown. Closing the
-// overlay before the countdown ends skips the video; closing it after earns
-// the reward. Runs entirely on the main thread.
-class HouseAdNetwork : public PlacementAdNetwork {
+// always filled with a built-in clip that runs for a countdown on real time.
+// Closing the overlay before the countdown ends skips the video; closing it
+// after earns the reward. Runs entirely on the main thread.
+class HouseAdNetwork : public PlacementAdNetwork, public engine::Owner {
   public:
-    HouseAdNetwork(HouseAdTiming timing, std::unique_ptr<HouseAdView> view);
+    HouseAdNetwork(HouseAdTiming timing, std::unique_ptr<HouseAdView> view,
+                   engine::Scheduler& scheduler);
 
     void Initialize(const std::string& gameId, bool testMode,
                     PlacementAdListener& listener) override;
     void Load(const std::string& placementId, PlacementAdListener& listener) override;
     void Show(const std::string& placementId, PlacementAdListener& listener) override;
 
-    // Moves the running video on by real time; called once per frame.
-    void Advance(float seconds);
     bool IsShowing() const { return showListener_ != nullptr; }
 
   private:
+    engine::Task AsyncPlayClip();
     void ClosePressed();
 
     HouseAdTiming timing_;
     std::unique_ptr<HouseAdView> view_;
+    engine::Scheduler& scheduler_;
+    engine::TaskHandle clip_;
     bool initialized_ = false;
     PlacementAdListener* showListener_ = nullptr;
     std::string showingPlacement_;
-    float elapsed_ = 0;
     bool finished_ = false;
 };
 

@@ -18,6 +18,8 @@ class HouseAdView {
     // The video has run to its end: closing now earns the reward.
     virtual void ShowFinished() = 0;
     virtual void Close() = 0;
+    // False once the overlay is gone, closed or taken away with its scene.
+    virtual bool IsOpen() const = 0;
 };
 
 }  // namespace services

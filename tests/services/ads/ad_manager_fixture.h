@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/main_thread_queue.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/scripted_cached_video_network.h"
 #include "services/ads/scripted_placement_ad_network.h"
 #include "services/ads/scripted_unit_ad_network.h"
-#include "services/ads/test_main_thread_queue.h"
 
 namespace services::testing {
 
@@ -89,7 +89,7 @@ class AdManagerTest : public ::testing::Test {
     std::vector<std::string> journal;
     std::vector<std::string> reads;
     std::optional<std::string> configText;
-    TestMainThreadQueue queue;
+    engine::MainThreadQueue queue;
     ScriptedUnitAdNetwork* unit = nullptr;
     ScriptedCachedVideoNetwork* cached = nullptr;
     ScriptedPlacementAdNetwork* placement = nullptr;

@@ -43,6 +43,7 @@ TEST_F(AdManagerTest, InitialisesTheNetworksOnceInOrder) {
                             "cached.SetAutoCacheAds(true)", "cached.CacheRewardedVideo(Default)",
                             "cached.Subscribe", "placement.Initialize(game-id,test)"));
     manager->InitializeAds();
+    EXPECT_TRUE(manager->Start());
     EXPECT_EQ(journal.size(), 6u);
     EXPECT_THAT(reads, ElementsAre("ad_configs"));
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/time/main_thread_queue.h"
+#include "engine/time/scheduler.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/ad_manager_fixture.h"
 #include "services/ads/recording_house_ad_view.h"
@@ -22,7 +24,8 @@ class HouseAdTest : public ::testing::Test {
         settings.house.countdownSeconds = 3;
         auto viewOwned = std::make_unique<RecordingHouseAdView>();
         view = viewOwned.get();
-        auto houseOwned = std::make_unique<HouseAdNetwork>(settings.house, std::move(viewOwned));
+        auto houseOwned =
+            std::make_unique<HouseAdNetwork>(settings.house, std::move(viewOwned), scheduler);
         house = houseOwned.get();
         manager = std::make_unique<AdManager>(
             AdManager::Networks{std::make_unique<ScriptedUnitAdNetwork>(),
@@ -42,15 +45,17 @@ class HouseAdTest : public ::testing::Test {
         manager->ShowRewardAd(*ad, [this](bool earned) { results.push_back(earned); });
     }
 
-    void Frames(float seconds, int count) {
+    // Frames as the game loop runs them: timed sequences, then the action queue.
+    void Frames(double seconds, int count) {
         for (int i = 0; i < count; ++i) {
-            house->Advance(seconds);
+            scheduler.Tick(seconds);
             queue.RunAll();
         }
     }
 
     AdSettings settings;
-    TestMainThreadQueue queue;
+    engine::Scheduler scheduler;
+    engine::MainThreadQueue queue;
     RecordingHouseAdView* view = nullptr;
     HouseAdNetwork* house = nullptr;
     std::unique_ptr<AdManager> manager;
@@ -95,23 +100,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, HouseAdClose,
                                            CloseCase{"ClosedLongAfter", 40, true, {3, 2, 1, 0}}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(HouseAdTest, OneLongFrameEndsTheVideo) {
-    Watch();
-    house->Advance(10);
-    EXPECT_TRUE(view->finished);
-    EXPECT_FLOAT_EQ(view->elapsed, 3);
-    view->PressClose();
-    queue.RunAll();
-    EXPECT_THAT(results, ElementsAre(true));
+TEST_F(HouseAdTest, FrameLengthDoesNotChangeTheEnd) {
+    for (auto [seconds, frames] :
+         {std::pair{10.0, 1}, std::pair{0.1, 30}, std::pair{1.0 / 60, 180}}) {
+        SCOPED_TRACE(seconds);
+        results.clear();
+        Watch();
+        Frames(seconds, frames);
+        EXPECT_TRUE(view->finished);
+        EXPECT_FLOAT_EQ(view->elapsed, 3);
+        EXPECT_EQ(view->secondsShown.back(), 0);
+        view->PressClose();
+        queue.RunAll();
+        EXPECT_THAT(results, ElementsAre(true));
+    }
 }
 
-TEST_F(HouseAdTest, TimeStandsStillWhenNothingIsShown) {
-    house->Advance(5);
+TEST_F(HouseAdTest, CountdownStartsAfreshForEveryVideo) {
+    Frames(5, 1);
     Watch();
-    house->Advance(-4);
-    house->Advance(0);
-    EXPECT_FALSE(view->finished);
     EXPECT_THAT(view->secondsShown, ElementsAre(3));
+    Frames(1, 2);
+    view->PressClose();
+    queue.RunAll();
+    Watch();
+    Frames(1, 1);
+    EXPECT_FALSE(view->finished);
+    EXPECT_THAT(view->secondsShown, ElementsAre(3, 2));
+    EXPECT_THAT(results, ElementsAre(false));
 }
 
 TEST_F(HouseAdTest, SecondShowWhileOnScreenIsRefused) {
@@ -124,6 +140,20 @@ TEST_F(HouseAdTest, SecondShowWhileOnScreenIsRefused) {
     view->PressClose();
     queue.RunAll();
     EXPECT_THAT(results, ElementsAre(false)) << "the first video's end finds no handler";
+}
+
+TEST_F(HouseAdTest, OverlayGoneWithItsSceneEndsTheShow) {
+    for (int frames : {2, 20}) {
+        SCOPED_TRACE(frames);
+        Watch();
+        Frames(0.25, frames);
+        view->open = false;
+        Frames(0.25, 1);
+        EXPECT_FALSE(house->IsShowing());
+    }
+    EXPECT_THAT(results, ElementsAre(false, true));
+    Watch();
+    EXPECT_EQ(view->opened, 3);
 }
 
 TEST(HouseAdNetwork, RefusesBeforeInitialisation) {
@@ -144,7 +174,8 @@ TEST(HouseAdNetwork, RefusesBeforeInitialisation) {
     } listener;
     auto viewOwned = std::make_unique<RecordingHouseAdView>();
     RecordingHouseAdView& view = *viewOwned;
-    HouseAdNetwork house({}, std::move(viewOwned));
+    engine::Scheduler scheduler;
+    HouseAdNetwork house({}, std::move(viewOwned), scheduler);
     house.Load("p", listener);
     house.Show("p", listener);
     EXPECT_THAT(listener.errors,

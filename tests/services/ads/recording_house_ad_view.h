@@ -26,6 +26,7 @@ class RecordingHouseAdView : public HouseAdView {
     }
     void ShowFinished() override { finished = true; }
     void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
 
     void PressClose() {
         if (auto handler = close) handler();

@@ -1,0 +1,69 @@
+#include "app/shell/shell_options.h"
+
+#include <charconv>
+
+namespace zunder {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,
+                                              std::string& error) {
+    ShellOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 1) {
+                error = "--frames needs a whole number of at least 1";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            std::uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState)) return std::nullopt;
+        } else {
+            error = "unknown argument " + a;
+            return std::nullopt;
+        }
+    }
+    // A headless run has no window to close, so it needs an end.
+    if (o.headless && o.frames == 0) {
+        error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace zunder

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zunder {
+
+// The command line of the zunder executable.
+struct ShellOptions {
+    bool headless = false;
+    int frames = 0;
+    std::string screenshot;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string dumpState;
+    bool help = false;
+};
+
+inline constexpr const char* kUsage =
+    "usage: zunder [--headless --frames N] [--frames N] [--screenshot PATH] [--seed N] "
+    "[--data-dir DIR] [--dump-state PATH]";
+
+// Empty with a reason in error when the arguments are not understood.
+std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,
+                                              std::string& error);
+
+}  // namespace zunder

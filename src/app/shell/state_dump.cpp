@@ -1,0 +1,66 @@
+#include "app/shell/state_dump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/ui/canvas.h"
+
+namespace zunder {
+
+namespace {
+
+void CollectButtons(const engine::Node& node, engine::Context& context,
+                    nlohmann::ordered_json& out) {
+    using engine::Canvas;
+    if (!node.activeSelf()) return;
+    if (node.canvasGroup() && !node.canvasGroup()->blocksRaycasts()) return;
+    if (node.button() && Canvas::Pressable(node)) {
+        const engine::Rect r = Canvas::BoundsInCanvas(node);
+        const engine::Vec2 topLeft = context.screen().CanvasToWindow({r.x, r.y + r.h});
+        const float s = context.screen().scale();
+        out.push_back({{"name", node.name()},
+                       {"x", std::lround(topLeft.x)},
+                       {"y", std::lround(topLeft.y)},
+                       {"w", std::lround(r.w * s)},
+                       {"h", std::lround(r.h * s)},
+                       {"visible", Canvas::GroupAlpha(node) > 0}});
+    }
+    for (const auto& child : node.children()) CollectButtons(*child, context, out);
+}
+
+}  // namespace
+
+nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
+    nlohmann::ordered_json state;
+    state["scene"] = context.sceneIndex();
+    auto buttons = nlohmann::ordered_json::array();
+    CollectButtons(context.tree().canvas(), context, buttons);
+    state["buttons"] = std::move(buttons);
+    if (const engine::Scene* scene = context.scene()) scene->AddState(state);
+    return state;
+}
+
+bool StateDump::Write(engine::Context& context) {
+    std::string text = Snapshot(context).dump();
+    if (text == last_) return true;
+    const std::string temp = path_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text << '\n';
+        if (!out.flush()) {
+            engine::Log::Write("cannot write state to " + temp);
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
+        engine::Log::Write("cannot replace " + path_);
+        std::remove(temp.c_str());
+        return false;
+    }
+    last_ = std::move(text);
+    return true;
+}
+
+}  // namespace zunder

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/app/context.h"
+
+namespace zunder {
+
+// The --dump-state snapshot: the scene index and every button that can be
+// pressed, with its name and rectangle in window pixels, plus what the scene
+// adds. Written to a temporary file renamed over the target, and only when
+// it differs from the last one, so readers never see half a snapshot.
+class StateDump {
+  public:
+    explicit StateDump(std::string path) : path_(std::move(path)) {}
+
+    static nlohmann::ordered_json Snapshot(engine::Context& context);
+    // False when the file could not be written.
+    bool Write(engine::Context& context);
+
+  private:
+    std::string path_;
+    std::string last_;
+};
+
+}  // namespace zunder

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "board/vector2i.h"
+#include "engine/core/math.h"
+
+namespace board {
+
+// Where cells lie in the world: tiles of `tileSize` picture pixels with `spacing` between
+// them, 100 pixels to a world unit, the grid centred on the board node.
+struct CellGeometry {
+    int tileSize = 100;
+    int spacing = 0;
+
+    // World distance between the centres of neighbouring cells.
+    float ShiftOneCellDistance() const {
+        return static_cast<float>(tileSize) / 200.0f * 2.0f + static_cast<float>(spacing) / 100.0f;
+    }
+    // Centre of a cell (ring cells included) relative to the board node.
+    engine::Vec3 CellCentre(int columns, int rows, Vector2I cellPosition) const;
+    // The cell under a point in the board node's local space, or (-1, -1) off the board.
+    Vector2I CastLocalPosition(int columns, int rows, engine::Vec2 localPosition) const;
+};
+
+// The centre of a cell in the world for a board node at `boardTransform` (its z kept).
+engine::Vec3 CastCellPosition(engine::Vec3 boardTransform, const CellGeometry& geometry,
+                              int columns, int rows, Vector2I cellPosition);
+
+}  // namespace board

@@ -1,0 +1,154 @@
+#include "board/play_field.h"
+
+#include <algorithm>
+
+#include "board/pair_index.h"
+#include "board/path_search.h"
+#include "board/shift_rules.h"
+#include "board/tile_go.h"
+
+namespace board {
+
+void PlayField::NewBoard(int columns, int rows) {
+    pairMatches.clear();
+    objectKeyIndexes.clear();
+    board_ = std::make_unique<Board>(columns, rows);
+}
+
+void PlayField::CreateTiles() {
+    for (ObjectKeyIndex& entry : objectKeyIndexes) {
+        for (Cell* cell : entry.ArrayCell) {
+            auto tile = std::make_unique<TileGO>();
+            tile->key = cell->ObjectKey;
+            tile->position = CastCellPosition(boardPosition_, geometry_, board_->TotalColumn,
+                                              board_->TotalRow, cell->Position());
+            tile->cell = cell;
+            cell->tile = tile.get();
+            entry.tiles.push_back(std::move(tile));
+        }
+        entry.ArrayCell.clear();
+    }
+}
+
+void PlayField::Deal(int columns, int rows, const std::vector<int>& keys) {
+    NewBoard(columns, rows);
+    PopulateKeyObject(*board_, keys, objectKeyIndexes, pairMatches);
+    CreateTiles();
+}
+
+void PlayField::Arrange(int columns, int rows, const std::vector<int>& keys) {
+    NewBoard(columns, rows);
+    for (int i = 0; i < board_->CellCount(); ++i) {
+        const int key = keys.at(static_cast<size_t>(i));
+        if (key == -1) continue;
+        Cell& cell = board_->GetCellAt(i);
+        cell.ObjectKey = key;
+        objectKeyIndexes.GetOrAdd(key).ArrayCell.push_back(&cell);
+    }
+    CreateTiles();
+    for (int i = 0; i < board_->CellCount(); ++i) {
+        Cell& cell = board_->GetCellAt(i);
+        cell.Neighbour = board_->ExactNeighbourBits(cell);
+    }
+    pairMatches = CollectAllPairs(*board_, objectKeyIndexes);
+}
+
+void PlayField::RemoveTile(Cell& cell) {
+    TileGO* tile = cell.tile;
+    if (!tile) return;
+    const int key = tile->key;
+    if (tile->onRemoved) tile->onRemoved(*tile);
+    cell.tile = nullptr;
+    ObjectKeyIndex* entry = objectKeyIndexes.Find(key);
+    if (!entry) return;
+    std::erase_if(entry->tiles,
+                  [tile](const std::unique_ptr<TileGO>& t) { return t.get() == tile; });
+    if (entry->tiles.empty()) objectKeyIndexes.Remove(key);
+}
+
+void PlayField::DropUnconnectable() {
+    const PathSearch search(*board_);
+    std::erase_if(pairMatches,
+                  [&](const PairMatch& p) { return !search.Connectable(*p.minCell, *p.maxCell); });
+}
+
+MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection) {
+    MatchOutcome outcome;
+    if (&startCell == &endCell || !startCell.HasTile() || !endCell.HasTile() ||
+        startCell.tile->key != endCell.tile->key ||
+        !PairExist(pairMatches, Board::GetPairKey(startCell, endCell))) {
+        return outcome;
+    }
+    outcome.accepted = true;
+    Board& board = *board_;
+    outcome.path =
+        PathSearch(board, shiftOneCellDistance()).ProcessPathForMatch(startCell, endCell);
+
+    Cell& minCell = startCell.CellIndex < endCell.CellIndex ? startCell : endCell;
+    Cell& maxCell = startCell.CellIndex < endCell.CellIndex ? endCell : startCell;
+    outcome.changes = CollectShiftCells(board, minCell, maxCell, shiftDirection);
+    const std::vector<ShiftCellInfo>& records = outcome.changes.shiftCells;
+
+    // Every cell whose occupancy may change, with its occupancy before the match.
+    std::vector<std::pair<Cell*, bool>> touched;
+    auto touch = [&](Cell& cell) {
+        const bool known = std::any_of(touched.begin(), touched.end(),
+                                       [&](const auto& t) { return t.first == &cell; });
+        if (!known) touched.emplace_back(&cell, cell.HasTile());
+    };
+    touch(minCell);
+    touch(maxCell);
+    for (const ShiftCellInfo& r : records) {
+        touch(board.GetCellAt(r.sourceCell));
+        touch(board.GetCellAt(r.targetCell));
+    }
+
+    RemovePair(pairMatches, minCell);
+    RemovePair(pairMatches, maxCell);
+    RemoveTile(minCell);
+    RemoveTile(maxCell);
+    for (const ShiftCellInfo& r : records) RemovePair(pairMatches, board.GetCellAt(r.sourceCell));
+    for (const ShiftCellInfo& r : records) board.GetCellAt(r.sourceCell).tile = nullptr;
+    for (const ShiftCellInfo& r : records) ShiftCell(board, r, shiftOneCellDistance());
+
+    PairIndex index(board, objectKeyIndexes, pairMatches);
+    Cell& minEmpty = board.GetCellAt(outcome.changes.minEmptyCell);
+    Cell& maxEmpty = board.GetCellAt(outcome.changes.maxEmptyCell);
+    minEmpty.tile = nullptr;
+    index.ProcessNeighbour(minEmpty);
+    maxEmpty.tile = nullptr;
+    index.ProcessNeighbour(maxEmpty);
+    // A slide that carries empty cells along also fills and empties other cells; their
+    // neighbours' bits follow, so the search never refuses a way that is open.
+    bool filled = false;
+    for (const auto& [cell, wasFull] : touched) {
+        board.RefreshNeighbourBitsAround(*cell);
+        filled = filled || (!wasFull && cell->HasTile());
+    }
+
+    index.ProcessPair(outcome.changes.minEmptyCell);
+    index.ProcessPair(outcome.changes.maxEmptyCell);
+    // Cells emptied besides the two named ones open ways just as they do.
+    for (const auto& [cell, wasFull] : touched) {
+        if (wasFull && !cell->HasTile() && cell != &minEmpty && cell != &maxEmpty) {
+            index.ProcessPair(cell->Position());
+        }
+    }
+    for (const ShiftCellInfo& r : records) {
+        index.ProcessNeighbourPairMatch(board.GetCellAt(r.targetCell));
+    }
+    for (const ShiftCellInfo& r : records) index.ProcessPairForNeighbourChanged(r.targetCell);
+    // A tile slid into a cell that was empty may close a way an older entry relied on.
+    if (filled) DropUnconnectable();
+
+    outcome.boardCleared = objectKeyIndexes.empty();
+    outcome.noPairLeft = !outcome.boardCleared && pairMatches.empty();
+    return outcome;
+}
+
+ReshuffleResult PlayField::RerandomTilesOnNoMatchFound() {
+    return Reshuffle(*board_, objectKeyIndexes, pairMatches, geometry_, boardPosition_)
+        .RerandomTilesOnNoMatchFound();
+}
+
+}  // namespace board

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/app/context.h"
+
+namespace engine {
+
+// One frame of the game, in a fixed order:
+// 1. input: pause/resume, button presses and clicks, taps;
+// 2. per-frame updates of the scene and the behaviours of active nodes, then
+//    named animations that were asked for;
+// 3. timed sequences and tweens by the real frame delta; particles;
+// 4. the main-thread queue and network polling;
+// 5. nodes marked for destruction go, a requested scene load happens, and
+//    the frame is drawn when something on screen changed.
+class FrameLoop {
+  public:
+    explicit FrameLoop(Context& context) : context_(context) {}
+
+    // Runs one frame. visible is false while the window is hidden or
+    // minimised: nothing is drawn then. beforePresent sees the finished
+    // picture before it is shown (screenshots). Returns whether it drew.
+    bool RunFrame(double realDeltaSeconds, bool visible = true,
+                  const std::function<void()>& beforePresent = {});
+    // The next visible frame draws even if nothing changed (window exposed).
+    void ForceRedraw() { forceRedraw_ = true; }
+    int framesDrawn() const { return framesDrawn_; }
+
+  private:
+    Context& context_;
+    bool forceRedraw_ = true;
+    int framesDrawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/app/context.h"
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;   // software picture in memory, 720 x 1280, no window
+    int frames = 0;          // stop after this many frames; 0 runs until quit
+    std::string screenshot;  // PNG of the last frame, when set
+    Vec2 windowSize{450, 800};
+    EngineSettings settings;
+    // Registers the scenes and plugs services into the context.
+    std::function<void(Context&)> setup;
+    // Runs after every frame (state snapshots).
+    std::function<void(Context&)> afterFrame;
+    // Real time in seconds; a steady clock unless a test injects its own.
+    // Headless runs step exactly 1/60 s per frame.
+    std::function<double()> realSeconds;
+};
+
+// The game's main loop on SDL: loads scene 0 and runs frames at up to 60 per
+// second until the window closes or the frame count is reached. Sleeps
+// between frames and waits on events while the window is hidden. Returns the
+// process exit code.
+int RunGame(const RunOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/app/sdl_platform.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/input/input_router.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
+                                                 const std::string& fontPath) {
+    auto p = std::make_unique<SdlPlatform>();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (headless) {
+        p->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (p->surface_) p->renderer_ = SDL_CreateSoftwareRenderer(p->surface_);
+    } else {
+        // Without a GPU, SDL's accelerated paths load a software GL that
+        // costs ~100 MB and many threads; the plain software renderer draws
+        // this game fast. SDL_RENDER_DRIVER still picks another renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Write(std::string("cannot start video: ") + SDL_GetError());
+            return nullptr;
+        }
+        p->videoStarted_ = true;
+        p->window_ = SDL_CreateWindow("Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                      h, SDL_WINDOW_RESIZABLE);
+        if (p->window_) {
+            const Uint32 flags = SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? 0 : SDL_RENDERER_SOFTWARE;
+            p->renderer_ = SDL_CreateRenderer(p->window_, -1, flags);
+        }
+    }
+    if (!p->renderer_) {
+        Log::Write(std::string("cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    p->backend_ = std::make_unique<SdlRenderBackend>(p->renderer_, fontPath);
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    backend_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlPlatform::PumpEvents(InputRouter& input, Screen& screen, WindowState& state) {
+    if (headless()) return;
+    for (const SDL_Event& e : waited_) Handle(e, input, screen, state);
+    waited_.clear();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, input, screen, state);
+}
+
+void SdlPlatform::WaitForEvent(int timeoutMs) {
+    if (headless()) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) waited_.push_back(e);
+}
+
+void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
+                         WindowState& state) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            state.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.SetPaused(false);
+            state.redraw = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.PointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            const Vec2 size = screen.windowSize();
+            const Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+            if (e.type == SDL_FINGERDOWN)
+                input.PointerDown(at);
+            else
+                input.PointerUp(at);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    screen.SetWindowSize(backend_->OutputSize());
+                    state.redraw = true;
+                    break;
+                }
+                case SDL_WINDOWEVENT_EXPOSED:
+                    state.redraw = true;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    state.visible = false;
+                    input.SetPaused(true);
+                    input.PointerCancel();
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    state.visible = true;
+                    state.redraw = true;
+                    input.SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    input.SetPaused(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

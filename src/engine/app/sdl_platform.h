@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/sdl_render_backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace engine {
+
+class InputRouter;
+class Screen;
+
+// The SDL side of the shell: a resizable window with a renderer, or, when
+// headless, a software renderer on a picture in memory (no window at all);
+// and the translation of SDL events into input, pause and window state.
+class SdlPlatform {
+  public:
+    struct WindowState {
+        bool quit = false;
+        bool visible = true;
+        bool redraw = false;  // the window lost its picture (exposed, resized)
+    };
+
+    // Null with a log line when SDL cannot give a window or renderer.
+    static std::unique_ptr<SdlPlatform> Create(bool headless, Vec2 size,
+                                               const std::string& fontPath);
+    SdlPlatform() = default;
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    RenderBackend& backend() { return *backend_; }
+    bool headless() const { return window_ == nullptr; }
+
+    // Hands every waiting event to input and the screen.
+    void PumpEvents(InputRouter& input, Screen& screen, WindowState& state);
+    // Sleeps until an event arrives or the time is up; the event is kept for
+    // the next PumpEvents.
+    void WaitForEvent(int timeoutMs);
+
+  private:
+    void Handle(const SDL_Event& event, InputRouter& input, Screen& screen, WindowState& state);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    std::vector<SDL_Event> waited_;
+    bool videoStarted_ = false;
+};
+
+}  // namespace engine

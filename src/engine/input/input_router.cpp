@@ -1,0 +1,98 @@
+#include "engine/input/input_router.h"
+
+#include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+void InputRouter::PointerDown(Vec2 window) {
+    events_.push_back({Event::Down, window});
+}
+void InputRouter::PointerUp(Vec2 window) {
+    events_.push_back({Event::Up, window});
+}
+void InputRouter::PointerCancel() {
+    events_.push_back({Event::Cancel, {}});
+}
+
+void InputRouter::SetPaused(bool paused) {
+    events_.push_back({paused ? Event::Pause : Event::Resume, {}});
+}
+
+void InputRouter::AddTapListener(const Owner& owner, TapListener listener) {
+    taps_.push_back({std::move(listener), owner.lifetime()});
+}
+
+void InputRouter::AddPauseListener(const Owner& owner, PauseListener listener) {
+    pauses_.push_back({std::move(listener), owner.lifetime()});
+}
+
+void InputRouter::ClearListeners() {
+    taps_.clear();
+    pauses_.clear();
+}
+
+void InputRouter::Process(Node& canvasRoot, const Screen& screen,
+                          const std::function<void(bool)>& onPause) {
+    std::erase_if(taps_, [](const auto& b) { return b.owner.expired(); });
+    std::erase_if(pauses_, [](const auto& b) { return b.owner.expired(); });
+    auto events = std::move(events_);
+    events_.clear();
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case Event::Down: {
+                if (down_) break;  // a second finger while one is down
+                down_ = true;
+                Node* hit = Canvas::HitTest(canvasRoot, screen.WindowToCanvas(e.window));
+                pressCaught_ = hit != nullptr;
+                Node* button = Canvas::ButtonFor(hit);
+                if (button && Canvas::Pressable(*button)) {
+                    pressedButton_ = button;
+                    button->button()->SetPressed(true);
+                    button->button()->Press();
+                }
+                break;
+            }
+            case Event::Up:
+                if (down_) Release(canvasRoot, screen, e.window);
+                break;
+            case Event::Cancel:
+                if (Node* b = pressedButton_.get()) b->button()->SetPressed(false);
+                pressedButton_ = {};
+                down_ = false;
+                break;
+            case Event::Pause:
+            case Event::Resume: {
+                const bool paused = e.kind == Event::Pause;
+                if (paused == paused_) break;
+                paused_ = paused;
+                if (onPause) onPause(paused);
+                const auto listeners = pauses_;
+                for (const auto& l : listeners)
+                    if (!l.owner.expired()) l.listener(paused);
+                break;
+            }
+        }
+    }
+}
+
+void InputRouter::Release(Node& canvasRoot, const Screen& screen, Vec2 window) {
+    down_ = false;
+    const Vec2 canvas = screen.WindowToCanvas(window);
+    Node* hit = Canvas::HitTest(canvasRoot, canvas);
+    if (Node* pressed = pressedButton_.get()) {
+        pressedButton_ = {};
+        pressed->button()->SetPressed(false);
+        if (Canvas::ButtonFor(hit) == pressed && Canvas::Pressable(*pressed))
+            pressed->button()->Click();
+        return;
+    }
+    // Presses and releases on the canvas never reach the board.
+    if (pressCaught_ || hit) return;
+    const Tap tap{window, canvas};
+    const auto listeners = taps_;
+    for (const auto& l : listeners)
+        if (!l.owner.expired()) l.listener(tap);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+#include "engine/ui/label.h"
+
+namespace engine {
+
+// A corner of an untextured triangle, in output pixels.
+struct Vertex {
+    Vec2 position;
+    Color color;
+};
+
+// What the render pass draws with. Coordinates are output pixels, origin
+// top-left, y down; angles are degrees clockwise as seen on screen.
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+
+    virtual Vec2 OutputSize() const = 0;
+    // Null (and a log line) when the picture cannot be read.
+    virtual std::shared_ptr<Texture> LoadTexture(const std::string& path) = 0;
+
+    virtual void BeginFrame(Color background) = 0;
+    // Limits drawing to the rectangle; null draws everywhere.
+    virtual void SetClip(const Rect* clip) = 0;
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+    // A rectangle of the given size centred on centre, the texture stretched
+    // over it (a plain colour without one), tinted by color.
+    virtual void DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, float degrees,
+                          Color color) = 0;
+    // Every three vertices make one triangle.
+    virtual void DrawTriangles(const std::vector<Vertex>& vertices) = 0;
+    // One line of text at a pixel height inside a box, vertically centred.
+    virtual void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
+                          TextAlign align, float degrees) = 0;
+    // Finishes the frame and shows it.
+    virtual void EndFrame() = 0;
+    // Writes the picture drawn last as PNG; false when there are no pixels.
+    virtual bool SavePng(const std::string& path) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// The window and the part of it the game draws into: the largest rectangle of
+// the canvas's aspect, centred, with bars on the other axis (letterbox).
+// Window pixels have their origin top-left, y down.
+class Screen {
+  public:
+    Screen(Vec2 windowSize = {720, 1280}, Vec2 referenceSize = {720, 1280})
+        : reference_(referenceSize) {
+        SetWindowSize(windowSize);
+    }
+
+    void SetWindowSize(Vec2 size) {
+        window_ = size;
+        const float s = std::min(size.x / reference_.x, size.y / reference_.y);
+        const float w = reference_.x * s, h = reference_.y * s;
+        viewport_ = {(size.x - w) / 2, (size.y - h) / 2, w, h};
+        scale_ = s;
+    }
+    Vec2 windowSize() const { return window_; }
+    Vec2 referenceSize() const { return reference_; }
+    const Rect& viewport() const { return viewport_; }
+    // Window pixels per canvas unit.
+    float scale() const { return scale_; }
+
+    // Canvas units have their origin at the canvas's lower-left corner, y up.
+    Vec2 CanvasToWindow(Vec2 canvas) const {
+        return {viewport_.x + canvas.x * scale_, viewport_.y + viewport_.h - canvas.y * scale_};
+    }
+    Vec2 WindowToCanvas(Vec2 window) const {
+        if (scale_ == 0) return {};
+        return {(window.x - viewport_.x) / scale_, (viewport_.y + viewport_.h - window.y) / scale_};
+    }
+
+  private:
+    Vec2 window_, reference_;
+    Rect viewport_;
+    float scale_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/render/sdl_render_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+class SdlTexture final : public Texture {
+  public:
+    SdlTexture(SDL_Texture* handle, int w, int h, std::string name, std::weak_ptr<bool> backend)
+        : Texture(w, h, std::move(name)), handle_(handle), backend_(std::move(backend)) {}
+    ~SdlTexture() override {
+        if (!backend_.expired()) SDL_DestroyTexture(handle_);
+    }
+    SDL_Texture* handle() const { return handle_; }
+
+  private:
+    SDL_Texture* handle_;
+    std::weak_ptr<bool> backend_;
+};
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// Text textures not drawn for this many frames are released.
+constexpr unsigned kTextKeepFrames = 300;
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Write(std::string("text disabled: ") + TTF_GetError());
+        fontFailed_ = true;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+}
+
+Vec2 SdlRenderBackend::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        Log::Write("cannot read picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
+    const int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!handle) {
+        Log::Write("cannot make texture of " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    return std::make_shared<SdlTexture>(handle, w, h, path, alive_);
+}
+
+void SdlRenderBackend::BeginFrame(Color background) {
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderBackend::SetClip(const Rect* clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const SDL_Rect r{static_cast<int>(std::lround(clip->x)), static_cast<int>(std::lround(clip->y)),
+                     static_cast<int>(std::lround(clip->w)),
+                     static_cast<int>(std::lround(clip->h))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::FillRect(const Rect& rect, Color color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, float degrees,
+                                Color color) {
+    const SDL_FRect dst{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    if (!texture) {
+        if (degrees == 0) {
+            FillRect({dst.x, dst.y, dst.w, dst.h}, color);
+            return;
+        }
+        const float r = degrees * static_cast<float>(M_PI) / 180.f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        auto corner = [&](float x, float y) {
+            return Vertex{{centre.x + x * cs - y * sn, centre.y + x * sn + y * cs}, color};
+        };
+        const float hx = size.x / 2, hy = size.y / 2;
+        const Vertex a = corner(-hx, -hy), b = corner(hx, -hy), c = corner(hx, hy),
+                     d = corner(-hx, hy);
+        DrawTriangles({a, b, c, a, c, d});
+        return;
+    }
+    SDL_Texture* handle = static_cast<const SdlTexture*>(texture)->handle();
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(handle, c.a);
+    SDL_RenderCopyExF(renderer_, handle, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
+    if (vertices.size() < 3) return;
+    std::vector<SDL_Vertex> out;
+    out.reserve(vertices.size());
+    for (const auto& v : vertices)
+        out.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size() / 3 * 3),
+                       nullptr, 0);
+}
+
+TTF_Font* SdlRenderBackend::Font(int pixelHeight) {
+    if (fontFailed_) return nullptr;
+    auto it = fonts_.find(pixelHeight);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelHeight);
+    if (!font) {
+        Log::Write("text disabled, cannot open font " + fontPath_ + ": " + TTF_GetError());
+        fontFailed_ = true;
+        return nullptr;
+    }
+    fonts_[pixelHeight] = font;
+    return font;
+}
+
+SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int pixelHeight) {
+    const auto key = std::make_pair(pixelHeight, text);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TTF_Font* font = Font(pixelHeight);
+        if (!font) return nullptr;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        if (!surface) return nullptr;
+        CachedText entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
+                         frame_};
+        SDL_FreeSurface(surface);
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        it = texts_.emplace(key, entry).first;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+void SdlRenderBackend::DrawText(const std::string& text, float pixelHeight, Color color,
+                                const Rect& box, TextAlign align, float degrees) {
+    const int px = static_cast<int>(std::lround(pixelHeight));
+    if (text.empty() || px <= 0) return;
+    CachedText* t = Text(text, px);
+    if (!t) return;
+    // Text wider than its box shrinks to fit, as a label on a small phone would.
+    const float fit = t->width > box.w && box.w > 0 ? box.w / static_cast<float>(t->width) : 1.f;
+    const float w = static_cast<float>(t->width) * fit, h = static_cast<float>(t->height) * fit;
+    float x = box.x + (box.w - w) / 2;
+    if (align == TextAlign::Left) x = box.x;
+    if (align == TextAlign::Right) x = box.x + box.w - w;
+    const SDL_FRect dst{x, box.y + (box.h - h) / 2, w, h};
+    // Rotation turns the text about the box's centre.
+    const SDL_FPoint pivot{box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
+    const SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, degrees, &pivot, SDL_FLIP_NONE);
+}
+
+void SdlRenderBackend::DropUnusedText() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastFrame > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderBackend::EndFrame() {
+    SDL_RenderPresent(renderer_);
+    if (frame_ % kTextKeepFrames == 0) DropUnusedText();
+}
+
+bool SdlRenderBackend::SavePng(const std::string& path) {
+    const Vec2 size = OutputSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                   surface->pitch) == 0;
+    ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) Log::Write("cannot write screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Draws through an SDL renderer (a window's or a software one on a surface).
+// Text is rendered with SDL_ttf from one font file and kept as textures while
+// it stays in use.
+class SdlRenderBackend final : public RenderBackend {
+  public:
+    // The renderer stays owned by the caller and must outlive this backend.
+    SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath);
+    ~SdlRenderBackend() override;
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    Vec2 OutputSize() const override;
+    std::shared_ptr<Texture> LoadTexture(const std::string& path) override;
+
+    void BeginFrame(Color background) override;
+    void SetClip(const Rect* clip) override;
+    void FillRect(const Rect& rect, Color color) override;
+    void DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, float degrees,
+                  Color color) override;
+    void DrawTriangles(const std::vector<Vertex>& vertices) override;
+    void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
+                  TextAlign align, float degrees) override;
+    void EndFrame() override;
+    bool SavePng(const std::string& path) override;
+
+  private:
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        unsigned lastFrame = 0;
+    };
+    TTF_Font* Font(int pixelHeight);
+    CachedText* Text(const std::string& text, int pixelHeight);
+    void DropUnusedText();
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    bool fontFailed_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<int, std::string>, CachedText> texts_;
+    unsigned frame_ = 0;
+    // Textures handed out may outlive the backend; they check this first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_changes.h"
+
+namespace engine {
+
+// A picture in the world, centred on its node. 100 picture pixels make one
+// world unit at scale 1. Higher sorting orders draw in front.
+class Sprite {
+  public:
+    static constexpr float kPixelsPerUnit = 100.f;
+
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    void SetTexture(std::shared_ptr<Texture> texture) {
+        texture_ = std::move(texture);
+        SceneChanges::Mark();
+    }
+    Color tint() const { return tint_; }
+    void SetTint(Color tint) {
+        tint_ = tint;
+        SceneChanges::Mark();
+    }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) {
+        sortingOrder_ = order;
+        SceneChanges::Mark();
+    }
+    // Size in world units at scale 1; zero without a texture.
+    Vec2 WorldSize() const {
+        if (!texture_) return {};
+        return {texture_->width() / kPixelsPerUnit, texture_->height() / kPixelsPerUnit};
+    }
+
+  private:
+    std::shared_ptr<Texture> texture_;
+    Color tint_;
+    int sortingOrder_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool IsElement(const Node* node) {
+    return node && node->rect();
+}
+
+Vec2 PivotOf(const Node& n) {
+    return n.rect() ? n.rect()->pivot() : Vec2{0.5f, 0.5f};
+}
+
+Transform2D RootFrame(const Node& root) {
+    const Vec2 size = Canvas::SizeOf(root);
+    const Vec2 pivot = PivotOf(root);
+    const Vec2 offset = root.rect() ? root.rect()->anchoredPosition() : Vec2{};
+    const Vec3 s = root.localScale();
+    return Transform2D::Make({pivot.x * size.x + offset.x, pivot.y * size.y + offset.y},
+                             root.rotation(), {s.x, s.y});
+}
+
+bool Catches(const Node& n) {
+    return (n.image() && n.image()->raycastTarget()) || (n.label() && n.label()->raycastTarget()) ||
+           n.button();
+}
+
+Node* HitTestIn(Node& node, const Transform2D& frame, Vec2 point) {
+    if (!node.activeSelf()) return nullptr;
+    if (node.canvasGroup() && !node.canvasGroup()->blocksRaycasts()) return nullptr;
+    const Vec2 size = Canvas::SizeOf(node);
+    const Vec2 pivot = PivotOf(node);
+    const auto& children = node.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Node& child = **it;
+        if (Node* hit = HitTestIn(child, Canvas::ChildFrame(frame, size, pivot, child), point))
+            return hit;
+    }
+    if (!Catches(node)) return nullptr;
+    const Vec2 local = frame.Inverse().Apply(point);
+    return Canvas::LocalRect(node).Contains(local) ? &node : nullptr;
+}
+
+}  // namespace
+
+Vec2 Canvas::SizeOf(const Node& element) {
+    if (!element.rect()) return {};
+    if (!IsElement(element.parent())) return element.rect()->sizeDelta();
+    return element.rect()->SizeIn(SizeOf(*element.parent()));
+}
+
+Transform2D Canvas::ChildFrame(const Transform2D& parentFrame, Vec2 parentSize, Vec2 parentPivot,
+                               const Node& child) {
+    const Vec3 s = child.localScale();
+    Vec2 pivotPos{child.localPosition().x, child.localPosition().y};
+    if (const RectTransform* r = child.rect()) {
+        const Vec2 aMin = r->anchorMin(), aMax = r->anchorMax(), p = r->pivot();
+        const Vec2 anchor{aMin.x + (aMax.x - aMin.x) * p.x, aMin.y + (aMax.y - aMin.y) * p.y};
+        pivotPos = {(anchor.x - parentPivot.x) * parentSize.x + r->anchoredPosition().x,
+                    (anchor.y - parentPivot.y) * parentSize.y + r->anchoredPosition().y};
+    }
+    return parentFrame * Transform2D::Make(pivotPos, child.rotation(), {s.x, s.y});
+}
+
+Transform2D Canvas::FrameOf(const Node& element) {
+    const Node* parent = element.parent();
+    if (!IsElement(parent)) return RootFrame(element);
+    return ChildFrame(FrameOf(*parent), SizeOf(*parent), PivotOf(*parent), element);
+}
+
+Rect Canvas::LocalRect(const Node& element) {
+    const Vec2 size = SizeOf(element), pivot = PivotOf(element);
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect Canvas::BoundsInCanvas(const Node& element) {
+    const Transform2D f = FrameOf(element);
+    const Rect r = LocalRect(element);
+    const Vec2 corners[] = {f.Apply({r.x, r.y}), f.Apply({r.x + r.w, r.y}),
+                            f.Apply({r.x, r.y + r.h}), f.Apply({r.x + r.w, r.y + r.h})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Vec2 Canvas::PivotInCanvas(const Node& element) {
+    return FrameOf(element).Apply({0, 0});
+}
+
+Vec2 Canvas::LocalPosition(const Node& element) {
+    const Node* parent = element.parent();
+    if (!IsElement(parent)) return PivotInCanvas(element);
+    const Transform2D f = ChildFrame(Transform2D{}, SizeOf(*parent), PivotOf(*parent), element);
+    return f.Apply({0, 0});
+}
+
+float Canvas::GroupAlpha(const Node& element) {
+    float alpha = 1;
+    for (const Node* n = &element; n; n = n->parent())
+        if (n->canvasGroup()) alpha *= n->canvasGroup()->alpha();
+    return alpha;
+}
+
+bool Canvas::BlocksRaycasts(const Node& element) {
+    for (const Node* n = &element; n; n = n->parent())
+        if (n->canvasGroup() && !n->canvasGroup()->blocksRaycasts()) return false;
+    return true;
+}
+
+bool Canvas::Pressable(const Node& element) {
+    if (!element.button() || !element.button()->interactable() || !element.ActiveInHierarchy())
+        return false;
+    for (const Node* n = &element; n; n = n->parent())
+        if (n->canvasGroup() && !n->canvasGroup()->interactable()) return false;
+    return true;
+}
+
+Node* Canvas::HitTest(Node& canvasRoot, Vec2 canvasPoint) {
+    if (!canvasRoot.ActiveInHierarchy()) return nullptr;
+    return HitTestIn(canvasRoot, RootFrame(canvasRoot), canvasPoint);
+}
+
+Node* Canvas::ButtonFor(Node* element) {
+    for (Node* n = element; IsElement(n); n = n->parent())
+        if (n->button()) return n;
+    return nullptr;
+}
+
+}  // namespace engine

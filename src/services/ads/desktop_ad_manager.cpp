@@ -1,0 +1,30 @@
+#include "services/ads/desktop_ad_manager.h"
+
+#include <filesystem>
+
+#include "services/ads/house_ad_network.h"
+#include "services/ads/offline_ad_networks.h"
+
+namespace services {
+
+std::unique_ptr<AdManager> CreateDesktopAdManager(engine::MainThreadQueue& queue,
+                                                  engine::Scheduler& scheduler,
+                                                  const engine::Resources& resources,
+                                                  AdSettings settings,
+                                                  std::unique_ptr<HouseAdView> view) {
+    auto house = std::make_unique<HouseAdNetwork>(settings.house, std::move(view), scheduler);
+    return std::make_unique<AdManager>(
+        AdManager::Networks{std::make_unique<OfflineUnitAdNetwork>(),
+                            std::make_unique<OfflineCachedVideoNetwork>(), std::move(house)},
+        std::move(settings),
+        [&queue](std::function<void()> action) { queue.Post(std::move(action)); },
+        [&resources](std::string_view name) { return resources.Text(name); });
+}
+
+AdSettings LoadAdSceneSettings() {
+    const engine::Resources scene(std::filesystem::path(ZUNDER_ASSET_DIR) / "scene");
+    if (std::optional<std::string> text = scene.Text("ads")) return AdSettings::Parse(*text);
+    return AdSettings{};
+}
+
+}  // namespace services

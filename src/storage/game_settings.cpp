@@ -1,0 +1,49 @@
+#include "storage/game_settings.h"
+
+#include "engine/storage/key_value_store.h"
+#include "storage/constant.h"
+#include "storage/record_file.h"
+
+namespace zunder {
+
+std::unique_ptr<GameSettings> GameSettings::uniqueInstance_;
+
+GameSettings& GameSettings::SharedInstance() {
+    if (uniqueInstance_) return *uniqueInstance_;
+    auto& store = engine::KeyValueStore::Shared();
+    // A damaged file has been moved aside by now and counts as no file.
+    if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE)) {
+        uniqueInstance_ = std::make_unique<GameSettings>(*stored);
+        // Players whose settings predate timed levels get time mode once;
+        // it reaches the file with the next save.
+        if (!store.HasKey(Constant::TIME_MODE_MIGRATE)) uniqueInstance_->timeMode = true;
+    } else {
+        uniqueInstance_ = std::make_unique<GameSettings>(CreateOnNotExist());
+        uniqueInstance_->SaveGameSettings();
+    }
+    store.SetInt(Constant::TIME_MODE_MIGRATE, 1);
+    return *uniqueInstance_;
+}
+
+GameSettings GameSettings::CreateOnNotExist() {
+    GameSettings settings;
+    settings.musicEnable = true;
+    settings.soundEnable = true;
+    settings.timeMode = true;
+    settings.vibraEnable = true;
+    settings.totalHint = 4;
+    settings.totalRandom = 4;
+    settings.totalChangeTexture = 4;
+    settings.totalDifuse = 4;
+    return settings;
+}
+
+bool GameSettings::SaveGameSettings() const {
+    return RecordFile::Save(Constant::SETTINGS_FILE, *this);
+}
+
+void GameSettings::ForgetSharedInstance() {
+    uniqueInstance_.reset();
+}
+
+}  // namespace zunder

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "storage/json_record.h"
+
+namespace zunder {
+
+// The player's switches and booster stock: one record per run, shared by
+// everyone who reads or changes it, written back whole after every change.
+// A key missing from the stored file reads as false or 0.
+class GameSettings {
+  public:
+    bool musicEnable = false;
+    bool soundEnable = false;
+    bool timeMode = false;
+    bool vibraEnable = false;
+    std::int32_t totalHint = 0;
+    std::int32_t totalRandom = 0;
+    std::int32_t totalChangeTexture = 0;
+    std::int32_t totalDifuse = 0;
+
+    // The one record, loaded from "game_settings" (or created there with the
+    // defaults) on the first call; later calls never read the file again.
+    static GameSettings& SharedInstance();
+    // A record as a new player gets it: every switch on, 4 of each booster.
+    static GameSettings CreateOnNotExist();
+    // Writes the whole record to "game_settings"; false when nothing was written.
+    bool SaveGameSettings() const;
+
+    // Drops the shared record so the next SharedInstance loads afresh, for
+    // when the data directory itself is replaced (tests, a profile switch).
+    static void ForgetSharedInstance();
+
+  private:
+    static std::unique_ptr<GameSettings> uniqueInstance_;
+};
+
+ZUNDER_JSON_RECORD(GameSettings, musicEnable, soundEnable, timeMode, vibraEnable, totalHint,
+                   totalRandom, totalChangeTexture, totalDifuse)
+
+}  // namespace zunder

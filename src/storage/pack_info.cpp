@@ -1,0 +1,14 @@
+#include "storage/pack_info.h"
+
+#include "engine/core/log.h"
+
+namespace zunder {
+
+std::optional<PackInfo> PackInfo::Parse(std::string_view text, std::string_view resourceName) {
+    std::string error;
+    auto info = json_record::Parse<PackInfo>(text, &error);
+    if (!info) engine::Log::Write("picture list " + std::string(resourceName) + ": " + error);
+    return info;
+}
+
+}  // namespace zunder

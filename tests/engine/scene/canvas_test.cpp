@@ -1,0 +1,151 @@
+#include "engine/ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input_router.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/elements.h"
+
+namespace engine {
+namespace {
+
+void ExpectRect(const Rect& r, Rect want) {
+    EXPECT_NEAR(r.x, want.x, 1e-3);
+    EXPECT_NEAR(r.y, want.y, 1e-3);
+    EXPECT_NEAR(r.w, want.w, 1e-3);
+    EXPECT_NEAR(r.h, want.h, 1e-3);
+}
+
+TEST(Canvas, AnchoredRectangles) {
+    SceneTree tree;
+    Node& canvas = tree.canvas();
+    Node& centred = AddElement(canvas, "centred", {10, -20}, {100, 50});
+    ExpectRect(Canvas::BoundsInCanvas(centred), {360 + 10 - 50, 640 - 20 - 25, 100, 50});
+
+    Node& bar = canvas.CreateChild("bar");  // across the top, 96 high, pivot on its top edge
+    RectTransform& r = bar.AddRect();
+    r.SetAnchors({0, 1}, {1, 1});
+    r.SetPivot({0.5f, 1});
+    r.SetSizeDelta({-40, 96});
+    ExpectRect(Canvas::BoundsInCanvas(bar), {20, 1280 - 96, 680, 96});
+
+    Node& fill = canvas.CreateChild("fill");
+    fill.AddRect().Stretch(10, 20, 30, 40);
+    ExpectRect(Canvas::BoundsInCanvas(fill), {10, 20, 720 - 40, 1280 - 60});
+
+    // A scaled parent scales its children about its pivot.
+    Node& popup = AddElement(canvas, "popup", {0, 0}, {400, 400});
+    popup.SetLocalScale({0.5f, 0.5f, 1});
+    Node& inner = AddElement(popup, "inner", {100, 0}, {100, 100});
+    ExpectRect(Canvas::BoundsInCanvas(inner), {360 + 50 - 25, 640 - 25, 50, 50});
+    EXPECT_NEAR(Canvas::LocalPosition(inner).x, 100, 1e-4);
+}
+
+class CanvasInput : public ::testing::Test {
+  protected:
+    CanvasInput() : screen({450, 800}) {}  // canvas scaled by 0.625
+
+    Vec2 WindowPoint(const Node& element) {
+        const Rect r = Canvas::BoundsInCanvas(element);
+        return screen.CanvasToWindow({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    void TapAt(Vec2 at, Vec2 releaseAt) {
+        input.PointerDown(at);
+        input.PointerUp(releaseAt);
+        input.Process(tree.canvas(), screen);
+    }
+    void TapAt(Vec2 at) { TapAt(at, at); }
+    Node& Button(Node& parent, std::string name, Vec2 at) {
+        Node& b = AddButtonElement(parent, name, at, {200, 100}, {}, name);
+        b.button()->OnClick([this, name] { clicks.push_back(name); });
+        return b;
+    }
+
+    SceneTree tree;
+    Screen screen;
+    InputRouter input;
+    Owner board;
+    std::vector<std::string> clicks;
+    std::vector<engine::Tap> taps;
+};
+
+TEST_F(CanvasInput, FrontMostButtonWins) {
+    Node& back = Button(tree.canvas(), "back", {0, 0});  // x 260..460
+    Button(tree.canvas(), "front", {50, 0});             // x 310..510
+    const Vec2 backOnly = screen.CanvasToWindow({270, 640});
+    TapAt(backOnly);
+    TapAt(screen.CanvasToWindow({380, 640}));
+    // A child is in front of its parent, but behind its parent's later siblings.
+    Button(back, "child", {-20, 0});  // x 240..440
+    TapAt(backOnly);
+    TapAt(screen.CanvasToWindow({380, 640}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"back", "front", "child", "front"}));
+}
+
+TEST_F(CanvasInput, ClickNeedsReleaseOverTheSameButton) {
+    Node& a = Button(tree.canvas(), "a", {0, 300});
+    Node& b = Button(tree.canvas(), "b", {0, -300});
+    input.PointerDown(WindowPoint(a));
+    input.Process(tree.canvas(), screen);
+    EXPECT_TRUE(a.button()->pressed());  // drawn with the pressed tint meanwhile
+    input.PointerUp(WindowPoint(b));
+    input.Process(tree.canvas(), screen);
+    EXPECT_FALSE(a.button()->pressed());
+    EXPECT_TRUE(clicks.empty());
+
+    a.button()->SetInteractable(false);
+    TapAt(WindowPoint(a));
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(CanvasInput, CanvasGroupsBlockOrLetTapsThrough) {
+    input.AddTapListener(board, [this](const engine::Tap& t) { taps.push_back(t); });
+    Node& play = Button(tree.canvas(), "play", {0, 0});
+    // A panel with a full-screen backdrop in front of the button.
+    Node& panel = tree.canvas().CreateChild("panel");
+    panel.AddRect().Stretch();
+    CanvasGroup& group = panel.AddCanvasGroup();
+    panel.AddImage().SetColor({0, 0, 0, 0.5f});
+
+    TapAt(WindowPoint(play));
+    EXPECT_TRUE(clicks.empty());  // the backdrop catches it
+    EXPECT_TRUE(taps.empty());    // and the board never hears of it
+
+    group.SetAlpha(0);
+    group.SetBlocksRaycasts(false);  // a hidden panel lets everything through
+    TapAt(WindowPoint(play));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"play"}));
+
+    const Vec2 empty = screen.CanvasToWindow({100, 100});
+    TapAt(screen.CanvasToWindow({360, 640}), empty);  // pressed on the button, released off it
+    EXPECT_TRUE(taps.empty());
+    TapAt(empty);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_NEAR(taps[0].canvas.x, 100, 1e-3);
+    EXPECT_NEAR(taps[0].canvas.y, 100, 1e-3);
+    EXPECT_NEAR(taps[0].window.x, empty.x, 1e-3);
+}
+
+TEST_F(CanvasInput, ListenersDieWithTheirOwner) {
+    auto owner = std::make_unique<Owner>();
+    int heard = 0;
+    input.AddTapListener(*owner, [&](const engine::Tap&) { ++heard; });
+    std::vector<bool> pauses;
+    input.AddPauseListener(*owner, [&](bool p) { pauses.push_back(p); });
+    TapAt({10, 10});
+    input.SetPaused(true);
+    input.SetPaused(true);  // minimise and focus loss together: one pause
+    input.SetPaused(false);
+    input.Process(tree.canvas(), screen);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    owner.reset();
+    TapAt({10, 10});
+    EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/app/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/headless_render_backend.h"
+#include "engine/ui/elements.h"
+
+namespace engine {
+namespace {
+
+using Op = HeadlessRenderBackend::Op;
+
+const Op* FindOp(const HeadlessRenderBackend& b, Op::Kind kind, const std::string& text) {
+    for (const auto& op : b.ops())
+        if (op.kind == kind && op.text == text) return &op;
+    return nullptr;
+}
+
+struct Recorder : Scene {
+    std::vector<std::string>* log;
+    int index;
+    Recorder(std::vector<std::string>* l, int i) : log(l), index(i) {}
+    void Start(Context& c) override {
+        log->push_back("start " + std::to_string(index));
+        c.tree().canvas().CreateChild("scene" + std::to_string(index));
+    }
+    void Update(double) override { log->push_back("update " + std::to_string(index)); }
+};
+
+class FrameLoopTest : public ::testing::Test {
+  protected:
+    FrameLoopTest() : context(backend), loop(context) {
+        for (int i = 0; i < 3; ++i)
+            context.scenes().Register(i, [this, i] { return std::make_unique<Recorder>(&log, i); });
+    }
+    HeadlessRenderBackend backend;
+    Context context;
+    FrameLoop loop;
+    std::vector<std::string> log;
+};
+
+TEST_F(FrameLoopTest, DrawsOnlyWhatChanged) {
+    Node& image = AddImageElement(context.tree().canvas(), "img", {0, 0}, {100, 100}, {1, 0, 0, 1});
+    EXPECT_TRUE(loop.RunFrame(1 / 60.0));
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0));  // nothing changed: nothing drawn
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0));
+    image.SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(loop.RunFrame(1 / 60.0));
+    image.image()->SetColor({0, 1, 0, 1});
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0, false));  // hidden window: no drawing at all
+    EXPECT_TRUE(loop.RunFrame(1 / 60.0, true));    // the change shows once visible again
+    loop.ForceRedraw();
+    EXPECT_TRUE(loop.RunFrame(1 / 60.0));
+    EXPECT_EQ(backend.framesDrawn(), 4);
+}
+
+TEST_F(FrameLoopTest, PlacesSpritesAndCanvasInTheLetterbox) {
+    backend.SetOutputSize({1000, 800});  // viewport 450 x 800 at x = 275
+    context.screen().SetWindowSize(backend.OutputSize());
+    context.tree().mainCamera().camera()->orthographicSize = 4;  // 100 px per unit
+    Node& tile = context.tree().root().CreateChild("tile");
+    tile.AddSprite().SetTexture(std::make_shared<Texture>(50, 100, "tile.png"));
+    tile.SetLocalPosition({1, -1, 0});
+    tile.SetLocalScale({2, 1, 1});
+    AddImageElement(context.tree().canvas(), "img", {0, 640 - 64}, {720, 128}, {});
+    loop.RunFrame(1 / 60.0);
+
+    const Op* sprite = FindOp(backend, Op::Quad, "tile.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NEAR(sprite->rect.x, 500 + 100 - 50, 1e-3);
+    EXPECT_NEAR(sprite->rect.y, 400 + 100 - 50, 1e-3);
+    EXPECT_NEAR(sprite->rect.w, 100, 1e-3);
+    EXPECT_NEAR(sprite->rect.h, 100, 1e-3);
+    const Op* bar = FindOp(backend, Op::Quad, "");
+    ASSERT_NE(bar, nullptr);  // the top bar: 128 canvas units = 80 pixels
+    EXPECT_NEAR(bar->rect.x, 275, 1e-3);
+    EXPECT_NEAR(bar->rect.y, 0, 1e-3);
+    EXPECT_NEAR(bar->rect.w, 450, 1e-3);
+    EXPECT_NEAR(bar->rect.h, 80, 1e-3);
+}
+
+TEST_F(FrameLoopTest, BackgroundCameraDrawsFirstAndOnlyItsLayer) {
+    Node& back = context.tree().root().CreateChild("background");
+    back.AddSprite().SetTexture(std::make_shared<Texture>(10, 10, "back.png"));
+    back.SetLayer(kLayerBackground);
+    back.sprite()->SetSortingOrder(100);  // order never lifts it over the main camera
+    Node& tile = context.tree().root().CreateChild("tile");
+    tile.AddSprite().SetTexture(std::make_shared<Texture>(10, 10, "tile.png"));
+    loop.RunFrame(1 / 60.0);
+    std::vector<std::string> drawn;
+    for (const auto& op : backend.ops())
+        if (op.kind == Op::Quad) drawn.push_back(op.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"back.png", "tile.png"}));
+}
+
+TEST_F(FrameLoopTest, LoadingASceneReplacesTheOldOnesNodes) {
+    context.LoadScene(1);
+    loop.RunFrame(0.016);
+    const NodeRef old = context.tree().Find("Canvas/scene1");
+    ASSERT_TRUE(old);
+    const auto oldScene = context.scene()->lifetime();
+    context.LoadScene(2);
+    EXPECT_EQ(context.sceneIndex(), 1);  // loads wait for the end of the frame
+    loop.RunFrame(0.016);
+    EXPECT_EQ(context.sceneIndex(), 2);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(oldScene.expired());
+    EXPECT_NE(context.tree().Find("Canvas/scene2"), nullptr);
+    EXPECT_NE(context.tree().Find("Main Camera"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"start 1", "update 1", "start 2"}));
+}
+
+TEST_F(FrameLoopTest, StepsRunInOrderWithTheRealDelta) {
+    std::vector<std::string> order;
+    std::vector<double> deltas;
+    Node& button = AddButtonElement(context.tree().canvas(), "b", {0, 0}, {720, 1280}, {}, "");
+    button.button()->OnClick([&] {
+        order.push_back("click");
+        button.Destroy();
+    });
+    context.steps().advanceTime = [&](double dt) {
+        order.push_back("time");
+        deltas.push_back(dt);
+    };
+    context.steps().runQueued = [&] {
+        order.push_back(context.tree().Find("Canvas/b") ? "queue, button there" : "queue");
+    };
+    context.input().PointerDown({360, 640});
+    context.input().PointerUp({360, 640});
+    loop.RunFrame(0.25);
+    EXPECT_EQ(order, (std::vector<std::string>{"click", "time", "queue, button there"}));
+    EXPECT_EQ(context.tree().Find("Canvas/b"), nullptr);  // gone at the end of the frame
+    EXPECT_EQ(deltas, (std::vector<double>{0.25}));
+}
+
+}  // namespace
+}  // namespace engine
