@@ -6,6 +6,7 @@
 #include "app/shell/shell_options.h"
 #include "app/shell/state_dump.h"
 #include "engine/app/game_runner.h"
+#include "engine/storage/data_directory.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.screenshot = options->screenshot;
     run.settings.seed = options->seed;
-    run.settings.dataDir = options->dataDir;
+    // Before anything reads or writes a file of the game.
+    if (!options->dataDir.empty()) engine::DataDirectory::SetPath(options->dataDir);
     run.setup = [](engine::Context& context) {
         context.scenes().Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
         context.scenes().Register(

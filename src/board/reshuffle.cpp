@@ -59,20 +59,27 @@ std::pair<size_t, size_t> Reshuffle::KnownConnectableCells(const std::vector<Cel
     return {other, last};
 }
 
-std::vector<int> Reshuffle::FallbackOrder(const std::vector<TileGO*>& tiles,
-                                          const std::vector<Cell*>& cells) const {
+std::optional<std::vector<int>> Reshuffle::FallbackOrder(const std::vector<TileGO*>& tiles,
+                                                         const std::vector<Cell*>& cells) const {
+    std::optional<size_t> first;
+    std::optional<size_t> second;
+    for (size_t i = 0; i < tiles.size() && !second; ++i) {
+        for (size_t j = i + 1; j < tiles.size() && !second; ++j) {
+            if (tiles[i]->key == tiles[j]->key) {
+                first = i;
+                second = j;
+            }
+        }
+    }
+    if (!second) return std::nullopt;
     std::vector<int> order = RandomIndex(static_cast<int>(tiles.size()));
-    // Two tiles of one key: every key has an even count, so the first tile's key will do.
-    const int key = tiles[0]->key;
-    size_t second = 1;
-    while (tiles[second]->key != key) ++second;
     const auto [cellA, cellB] = KnownConnectableCells(cells);
     auto place = [&](int tileIndex, size_t cellIndex) {
         auto at = std::find(order.begin(), order.end(), tileIndex);
         std::iter_swap(at, order.begin() + static_cast<std::ptrdiff_t>(cellIndex));
     };
-    place(0, cellA);
-    place(static_cast<int>(second), cellB);
+    place(static_cast<int>(*first), cellA);
+    place(static_cast<int>(*second), cellB);
     return order;
 }
 
@@ -83,12 +90,15 @@ ReshuffleResult Reshuffle::RerandomTilesOnNoMatchFound() {
     if (tiles.size() < 2) return result;
     PairMatches found;
     while (found.empty()) {
-        const bool exhausted = result.attempts == kMaxAttempts;
-        const std::vector<int> order =
-            exhausted ? FallbackOrder(tiles, cells) : RandomIndex(static_cast<int>(tiles.size()));
+        const bool exhausted = result.attempts >= maxAttempts_;
+        std::vector<int> order;
         if (exhausted) {
+            std::optional<std::vector<int>> fallback = FallbackOrder(tiles, cells);
+            if (!fallback) break;  // no two equal tiles: no arrangement holds a pair
+            order = std::move(*fallback);
             result.fallback = true;
         } else {
+            order = RandomIndex(static_cast<int>(tiles.size()));
             ++result.attempts;
         }
         for (size_t i = 0; i < tiles.size(); ++i) {

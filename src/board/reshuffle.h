@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "board/board.h"
@@ -30,26 +31,30 @@ class Reshuffle {
     static constexpr int kMaxAttempts = 100;
 
     Reshuffle(Board& board, ObjectKeyIndexes& objectKeyIndexes, PairMatches& pairMatches,
-              const CellGeometry& geometry, engine::Vec3 boardPosition)
+              const CellGeometry& geometry, engine::Vec3 boardPosition,
+              int maxAttempts = kMaxAttempts)
         : board_(board),
           keys_(objectKeyIndexes),
           pairs_(pairMatches),
           geometry_(geometry),
-          boardPosition_(boardPosition) {}
+          boardPosition_(boardPosition),
+          maxAttempts_(maxAttempts) {}
 
     ReshuffleResult RerandomTilesOnNoMatchFound();
 
   private:
     // Two cells that are always connectable when they hold equal tiles.
     std::pair<size_t, size_t> KnownConnectableCells(const std::vector<Cell*>& cells) const;
-    std::vector<int> FallbackOrder(const std::vector<TileGO*>& tiles,
-                                   const std::vector<Cell*>& cells) const;
+    // A random order that puts two tiles of one key on those cells; none without such tiles.
+    std::optional<std::vector<int>> FallbackOrder(const std::vector<TileGO*>& tiles,
+                                                  const std::vector<Cell*>& cells) const;
 
     Board& board_;
     ObjectKeyIndexes& keys_;
     PairMatches& pairs_;
     const CellGeometry& geometry_;
     engine::Vec3 boardPosition_;
+    int maxAttempts_;
 };
 
 }  // namespace board

@@ -80,6 +80,11 @@ BackgroundDataList BackgroundDataList::Load(std::string_view shippedText) {
     return std::move(*shipped);
 }
 
+BackgroundDataList BackgroundDataList::Load(const engine::Resources& resources) {
+    // A missing resource is logged by the loader and then reads as unreadable.
+    return Load(resources.Text(FILE_NAME).value_or(""));
+}
+
 bool BackgroundDataList::Save(const BackgroundDataList& list) {
     return RecordFile::Save(FILE_NAME, list);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/resources.h"
 #include "storage/background_data.h"
 #include "storage/json_record.h"
 
@@ -19,6 +20,8 @@ struct BackgroundDataList {
     // The catalogue for this run from the shipped resource's text and the
     // player's stored copy; the stored copy is left up to date.
     static BackgroundDataList Load(std::string_view shippedText);
+    // The same, with the catalogue the game ships among its resources.
+    static BackgroundDataList Load(const engine::Resources& resources);
     static bool Save(const BackgroundDataList& list);
     // The first entry of list with the same Id as background, or nullptr.
     static BackgroundData* SearchBackground(std::vector<BackgroundData>& list,

@@ -11,4 +11,11 @@ std::optional<PackInfo> PackInfo::Parse(std::string_view text, std::string_view 
     return info;
 }
 
+std::optional<PackInfo> PackInfo::Load(const engine::Resources& resources,
+                                       std::string_view resourceName) {
+    const auto text = resources.Text(resourceName);
+    if (!text) return std::nullopt;
+    return Parse(*text, resourceName);
+}
+
 }  // namespace zunder

@@ -17,36 +17,31 @@ struct StoredKeys {
     // int, 0: 1 once the background catalogue file was created or migrated.
     static constexpr std::string_view BACKGROUND_MIGRATE_UNLOCK_KEY =
         "BACKGROUND_MIGRATE_UNLOCK_KEY";
-    // string, "background01": the background chosen before backgrounds had a
-    // catalogue file; read once while migrating, never written.
+    // string, "background01" (BackgroundDataList::DEFAULT_BACKGROUND): the background chosen before
+    // backgrounds had a catalogue file; read once while migrating, never written.
     static constexpr std::string_view SELECT_BACKGROUND_ID = "SELECT_BACKGROUND_ID";
     // string, "default_bg" (the built-in track): id of the chosen music.
-    static constexpr std::string_view CURRENT_MUSIC_ID = "current_music_id_key";
+    static constexpr std::string_view CURRENT_MUSIC_ID_KEY = "current_music_id_key";
     // int, 0: level index at which the rating panel was last shown.
     static constexpr std::string_view LAST_LEVEL_RATING_SHOWED = "LastLevelRatingShowed";
     // int, 0: 1 once the player accepted the rating panel.
     static constexpr std::string_view RATING_SHOWED = "RATING_SHOWED";
     // int, 0: 1 once the booster lesson of the level with index 0, 1, 2, 3 is done.
-    static constexpr std::string_view TUT_HINT = "TUT_HINT_KEY";
-    static constexpr std::string_view TUT_RANDOM = "TUT_RANDOM_KEY";
-    static constexpr std::string_view TUT_CHANGE_IMAGE = "TUT_CHANGE_IMAGE_KEY";
-    static constexpr std::string_view TUT_REMOVE_BOMB = "TUT_REMOVE_BOMB_KEY";
+    static constexpr std::string_view TUT_HINT_KEY = "TUT_HINT_KEY";
+    static constexpr std::string_view TUT_RANDOM_KEY = "TUT_RANDOM_KEY";
+    static constexpr std::string_view TUT_CHANGE_IMAGE_KEY = "TUT_CHANGE_IMAGE_KEY";
+    static constexpr std::string_view TUT_REMOVE_BOMB_KEY = "TUT_REMOVE_BOMB_KEY";
     // int, 0: stars collected towards the star chest.
-    static constexpr std::string_view OPEN_CHEST_ACCUMULATION_STAR =
+    static constexpr std::string_view OPEN_CHEST_ACCUMLATION_STAR_KEY =
         "OPEN_CHEST_ACCUMLATION_STAR_KEY";
     // string (decimal 64-bit tick count of 100 ns since 1 January of year 1,
     // local time), written with the current time when the spin is first
     // prepared: when the next free spin is available.
-    static constexpr std::string_view TIME_DAILY_SPIN = "TIMEDAILYSPIN";
+    static constexpr std::string_view TIMEDAILYSPIN = "TIMEDAILYSPIN";
     // int, 0: daily rewards claimed in the current calendar cycle.
     static constexpr std::string_view DAILY_DAYS = "daily_days";
     // string (decimal 64-bit date-time value), "0": time of the last daily claim.
     static constexpr std::string_view DAILY_LAST_DAY = "daily_last_day";
-
-    // Defaults that are not zero.
-    static constexpr std::string_view DEFAULT_BACKGROUND_ID = "background01";
-    static constexpr std::string_view DEFAULT_MUSIC_ID = "default_bg";
-    static constexpr std::string_view DEFAULT_DAILY_LAST_DAY = "0";
 };
 
 }  // namespace zunder

@@ -50,6 +50,11 @@ TexturePackDataList TexturePackDataList::Load(std::string_view shippedText) {
     return std::move(*shipped);
 }
 
+TexturePackDataList TexturePackDataList::Load(const engine::Resources& resources) {
+    // A missing resource is logged by the loader and then reads as unreadable.
+    return Load(resources.Text(FILE_NAME).value_or(""));
+}
+
 bool TexturePackDataList::Save(const TexturePackDataList& list) {
     return RecordFile::Save(FILE_NAME, list);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/resources.h"
 #include "storage/json_record.h"
 #include "storage/texture_pack.h"
 
@@ -18,6 +19,8 @@ struct TexturePackDataList {
     // The catalogue for this run from the shipped resource's text and the
     // player's stored copy; the stored copy is left up to date.
     static TexturePackDataList Load(std::string_view shippedText);
+    // The same, with the catalogue the game ships among its resources.
+    static TexturePackDataList Load(const engine::Resources& resources);
     static bool Save(const TexturePackDataList& list);
     // The first entry of packs with the same Textures as pack, or nullptr.
     static TexturePack* SearchPack(std::vector<TexturePack>& packs, const TexturePack& pack);

@@ -272,4 +272,20 @@ TEST(Records, JsonKeepsDeclarationOrderAndUtf8) {
     EXPECT_TRUE(engine::Log::Contains("packs/bad: paths: expected a string"));
 }
 
+TEST_F(CatalogueTest, ShippedCataloguesComeFromTheResources) {
+    TempDirectory resources;
+    std::filesystem::create_directories(resources.path() / "Tiles/fruit");
+    std::ofstream(resources / "texture_packs.json") << json_record::Dump(Packs("a:EU b:--"));
+    std::ofstream(resources / "Tiles/fruit/pack.json") << R"({"paths":["Tiles/fruit/apple"]})";
+    const engine::Resources shipped(resources.path());
+
+    EXPECT_EQ(Describe(TexturePackDataList::Load(shipped)), "a:EU b:--");
+    EXPECT_EQ(zunder::PackInfo::Load(shipped, "Tiles/fruit/pack")->paths,
+              std::vector<std::string>{"Tiles/fruit/apple"});
+    EXPECT_FALSE(zunder::PackInfo::Load(shipped, "Tiles/none/pack"));
+    // No shipped backgrounds at all: an empty catalogue and nothing written.
+    EXPECT_EQ(Describe(BackgroundDataList::Load(shipped)), "");
+    EXPECT_FALSE(exists("backgrounds"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -62,6 +63,21 @@ ordered_json Index(const board::PairMatches& pairs) {
             {p.minCell ? p.minCell->CellIndex : -1, p.maxCell ? p.maxCell->CellIndex : -1});
     }
     return index;
+}
+
+// Takes whole pairs of equal keys off the deal, each with the given chance.
+void RemovePairs(std::vector<int>& keys, double share) {
+    std::map<int, std::vector<size_t>> cellsOfKey;
+    for (size_t i = 0; i < keys.size(); ++i) cellsOfKey[keys[i]].push_back(i);
+    const int threshold = static_cast<int>(share * 1000);
+    for (const auto& [key, cells] : cellsOfKey) {
+        for (size_t j = 0; j + 1 < cells.size(); j += 2) {
+            if (board::Util::Next(1000) < threshold) {
+                keys[cells[j]] = -1;
+                keys[cells[j + 1]] = -1;
+            }
+        }
+    }
 }
 
 // The same cells hold tiles and the same keys remain, in any arrangement.
@@ -133,8 +149,13 @@ SimulatorSummary Simulate(const SimulatorOptions& options, std::ostream* trace) 
     for (long long game = 0; game < options.games; ++game) {
         const GameSetup setup = DrawSetup(options);
         board::PlayField field;
-        field.Deal(setup.columns, setup.rows,
-                   board::DealKeys(setup.columns, setup.rows, setup.repeat));
+        std::vector<int> keys = board::DealKeys(setup.columns, setup.rows, setup.repeat);
+        if (options.removedPairShare > 0) {
+            RemovePairs(keys, options.removedPairShare);
+            field.Arrange(setup.columns, setup.rows, keys);
+        } else {
+            field.Deal(setup.columns, setup.rows, keys);
+        }
         int step = 0;
         bool stepFaulty = false;
         auto fault = [&](const std::string& what) {

@@ -16,6 +16,9 @@ struct SimulatorOptions {
     std::optional<int> rows;
     std::optional<int> repeat;
     std::string tracePath;
+    // Share of the dealt pairs taken off before play (0 to 1): the game then starts from a
+    // board with empty cells anywhere, as a restored game or the tutorial may.
+    double removedPairShare = 0;
 };
 
 struct SimulatorSummary {

@@ -300,4 +300,68 @@ rounded 580 150 24 'rgba(60,40,30,0.45)' "$work/l.png" && save "$work/l.png" "$o
 save -size 96x120 xc:none -fill '#FF9F1C' -stroke white -strokewidth 5 \
   -draw 'polygon 30,4 66,4 66,62 90,62 48,114 6,62 30,62' "$out/arrow_down.png"
 
+# --- daily reward and help -------------------------------------------------
+# Day slots of the daily calendar: a card, the card of today, and the tick
+# shown on a collected day.
+panel_card() {
+  local w=$1 h=$2 fill=$3 edge=$4 dest=$5
+  convert -size "${w}x${h}" xc:none -fill "$edge" -draw "roundrectangle 0,0,$((w - 1)),$((h - 1)),22,22" \
+    -fill "$fill" -draw "roundrectangle 5,5,$((w - 6)),$((h - 10)),18,18" "$work/card.png"
+  save "$work/card.png" "$dest"
+}
+panel_card 150 180 '#FFF1D6' "$rim" "$out/day_slot.png"
+panel_card 150 180 '#FFE08A' '#FF9F1C' "$out/day_slot_today.png"
+panel_card 150 180 'rgba(200,190,175,0.85)' '#9C8F7C' "$out/day_slot_collected.png"
+save -size 72x72 xc:none -fill '#4CC45A' -stroke white -strokewidth 5 -draw 'circle 35.5,35.5 35.5,4' \
+  -fill none -strokewidth 8 -draw 'stroke-linecap round stroke-linejoin round polyline 20,37 31,48 52,25' \
+  "$out/collected_tick.png"
+
+# Help diagrams: a 4 x 3 board with its empty ring, the matched pair in
+# orange and the route that joins them. Cells are given as column,row with
+# row 0 at the top; -1 and 4 (or 3) are the ring.
+help_diagram() {
+  local dest=$1 empty=$2 matched=$3 route=$4 colour=$5
+  local args=(-fill 'rgba(107,62,38,0.10)' -draw 'roundrectangle 0,0,279,229,24,24'
+    -fill none -stroke 'rgba(107,62,38,0.35)' -strokewidth 2 -draw 'roundrectangle 40,40,239,189,8,8' -stroke none)
+  for row in 0 1 2; do
+    for col in 0 1 2 3; do
+      local x=$((42 + col * 50)) y=$((42 + row * 50))
+      if [[ " $matched " == *" $col,$row "* ]]; then
+        args+=(-fill '#FF9F1C' -draw "roundrectangle $x,$y,$((x + 45)),$((y + 45)),9,9"
+          -fill white -draw "circle $((x + 23)),$((y + 23)) $((x + 23)),$((y + 13))")
+      elif [[ " $empty " != *" $col,$row "* ]]; then
+        args+=(-fill '#FFF7E8' -draw "roundrectangle $x,$y,$((x + 45)),$((y + 45)),9,9")
+      fi
+    done
+  done
+  local pts=""
+  for p in $route; do
+    pts+="$((65 + ${p%,*} * 50)),$((65 + ${p#*,} * 50)) "
+  done
+  args+=(-fill none -stroke "$colour" -strokewidth 9
+    -draw "stroke-linecap round stroke-linejoin round polyline $pts")
+  save -size 280x230 xc:none "${args[@]}" "$dest"
+}
+help_diagram "$out/help_straight.png" '1,1 2,1' '0,1 3,1' '0,1 3,1' '#F77F00'
+help_diagram "$out/help_one_turn.png" '1,0 2,0 2,1' '0,0 2,2' '0,0 2,0 2,2' '#F77F00'
+help_diagram "$out/help_two_turns.png" '1,0 1,1 1,2 2,2' '0,0 3,2' '0,0 1,0 1,2 3,2' '#F77F00'
+help_diagram "$out/help_ring.png" '' '1,0 3,0' '1,0 1,-1 3,-1 3,0' '#F77F00'
+help_diagram "$out/help_too_long.png" '1,0 1,1 2,1 2,2' '0,0 3,2' '0,0 1,0 1,1 2,1 2,2 3,2' '#E03131'
+
+# --- title and application icon --------------------------------------------
+# The game's name in the interface font: orange letters, white outline, a
+# soft brown drop shadow.
+title_font="$root/assets/fonts/Quicksand-Bold.ttf"
+convert -size 620x200 xc:none -font "$title_font" -pointsize 150 -gravity center \
+  -fill "$ink" -annotate +4+10 'Zunder' -blur 0x4 \
+  -stroke white -strokewidth 16 -fill white -annotate +0+0 'Zunder' \
+  -stroke none -fill '#FF9F1C' -annotate +0+0 'Zunder' "$work/logo.png"
+save "$work/logo.png" -trim +repage -bordercolor none -border 8 "$out/logo.png"
+# Application icon: a candy square with a tile and a star on it.
+glossy 256 256 56 '#FFC66B' '#FF9F1C' '#D9731A' "$work/icon_bg.png"
+emoji icon_panda 1F43C 110 "$work/icon_pic.png"
+save "$work/icon_bg.png" \( "$out/tile_face.png" -resize 160x160 \) -geometry +48+38 -composite \
+  "$work/icon_pic.png" -geometry +73+55 -composite \( "$out/star.png" -resize 64x64 \) \
+  -geometry +176+8 -composite "$out/app_icon.png"
+
 echo "interface art written to $out"

@@ -1,8 +1,11 @@
 #include "app/shell/placeholder_scenes.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
+#include "engine/storage/data_directory.h"
 #include "engine/ui/elements.h"
 
 namespace zunder {
@@ -10,23 +13,21 @@ namespace zunder {
 namespace {
 
 constexpr int kColumns = 6, kRows = 8;
-constexpr float kTile = 96, kGap = 8;
+constexpr float kTileUnits = 1.0f, kPitch = 1.06f;  // tile side and centre distance, world units
 
-constexpr std::array<engine::Color, 6> kPalette{{{0.95f, 0.42f, 0.36f, 1},
-                                                 {0.99f, 0.76f, 0.25f, 1},
-                                                 {0.45f, 0.80f, 0.42f, 1},
-                                                 {0.30f, 0.66f, 0.93f, 1},
-                                                 {0.66f, 0.48f, 0.90f, 1},
-                                                 {0.95f, 0.55f, 0.78f, 1}}};
+constexpr std::array<const char*, 8> kAnimals{"bear",  "cat",  "fox", "frog",
+                                              "koala", "lion", "owl", "panda"};
 
-engine::Color TileColor(int column, int row, int shift) {
-    return kPalette[static_cast<std::size_t>((column * 7 + row * 3 + shift) % 6)];
+std::shared_ptr<engine::Texture> Picture(engine::Context& context, const std::string& name) {
+    const auto path = context.resources().PicturePath(name);
+    return path ? context.LoadTexture(path->string()) : nullptr;
 }
 
 }  // namespace
 
 void StartupScene::Start(engine::Context& context) {
-    context.LoadScene(2);
+    const bool saved = std::filesystem::exists(engine::DataDirectory::PathFor("game_on_progress"));
+    context.LoadScene(saved ? 2 : 1);
 }
 
 void TutorialPlaceholderScene::Start(engine::Context& context) {
@@ -35,31 +36,53 @@ void TutorialPlaceholderScene::Start(engine::Context& context) {
 
 void GamePlaceholderScene::Start(engine::Context& context) {
     using namespace engine;
-    context_ = &context;
     SceneTree& tree = context.tree();
     tree.backgroundCamera().camera()->clearColor = {0.10f, 0.13f, 0.22f, 1};
     tree.mainCamera().camera()->orthographicSize = 6.4f;
+    tree.backgroundCamera().camera()->orthographicSize = 6.4f;
 
-    Node& canvas = tree.canvas();
-    Node& top =
-        AddImageElement(canvas, "panelTop", {0, 580}, {720, 120}, {0.06f, 0.08f, 0.15f, 0.9f});
-    AddLabelElement(top, "lbTitle", {0, 0}, {680, 100}, "Zunder", 64, {1, 0.85f, 0.35f, 1});
+    // The background covers the background camera's view.
+    Node& back = tree.root().CreateChild("boardBackground");
+    back.SetLayer(kLayerBackground);
+    Sprite& backSprite = back.AddSprite();
+    // Backgrounds ship as JPEG, which picture names do not cover.
+    backSprite.SetTexture(context.LoadTexture(
+        (context.resources().Root() / "Backgrounds" / "background01.jpg").string()));
+    if (const Vec2 size = backSprite.WorldSize(); size.y > 0) {
+        const float s = std::max(12.8f / size.y, 7.2f / size.x);
+        back.SetLocalScale({s, s, 1});
+    }
 
-    Node& board =
-        AddElement(canvas, "board", {0, 40}, {kColumns * (kTile + kGap), kRows * (kTile + kGap)});
+    Node& board = tree.root().CreateChild("board");
+    board.SetLocalPosition({0, 0.3f, 0});
+    const auto face = Picture(context, "UI/tile_face");
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
-            const Vec2 at{(c - (kColumns - 1) / 2.f) * (kTile + kGap),
-                          (r - (kRows - 1) / 2.f) * (kTile + kGap)};
-            Node& tile = AddImageElement(board, "tile", at, {kTile, kTile}, TileColor(c, r, 0));
-            tile.image()->SetRaycastTarget(false);
+            Node& tile = board.CreateChild("tile");
+            tile.SetLocalPosition(
+                {(c - (kColumns - 1) / 2.f) * kPitch, (r - (kRows - 1) / 2.f) * kPitch, 0});
+            Sprite& s = tile.AddSprite();
+            s.SetTexture(face);
+            const float faceScale = face ? kTileUnits / s.WorldSize().x : 1;
+            tile.SetLocalScale({faceScale, faceScale, 1});
+            Node& picture = tile.CreateChild("picture");
+            Sprite& p = picture.AddSprite();
+            p.SetTexture(
+                Picture(context, std::string("Tiles/animals/") +
+                                     kAnimals[static_cast<std::size_t>((c * 5 + r * 3) % 8)]));
+            p.SetSortingOrder(1);
+            picture.SetLocalScale({0.8f, 0.8f, 1});
         }
     board_ = board;
 
-    // A connecting line across the board, drawn by the world camera.
+    // A connecting line from the second to the fifth tile of the bottom row,
+    // through the empty ring below the board.
     Node& line = tree.root().CreateChild("line");
     LineRenderer& l = line.AddLine();
-    l.SetPoints({{-2.6f, -1.5f, 0}, {-2.6f, 2.1f, 0}, {1.6f, 2.1f, 0}, {1.6f, 0.0f, 0}});
+    const float bottom = 0.3f - (kRows - 1) / 2.f * kPitch, ring = bottom - kPitch;
+    const float from = (1 - (kColumns - 1) / 2.f) * kPitch,
+                to = (4 - (kColumns - 1) / 2.f) * kPitch;
+    l.SetPoints({{from, bottom, 0}, {from, ring, 0}, {to, ring, 0}, {to, bottom, 0}});
     l.SetWidths(0.12f, 0.12f);
     l.SetColors({0.98f, 0.57f, 0, 1}, {0.98f, 0.57f, 0, 1});
     l.SetSortingOrder(3);
@@ -68,27 +91,38 @@ void GamePlaceholderScene::Start(engine::Context& context) {
     ParticleSettings& p = burst.AddParticles().settings;
     p.burstCount = 40;
     p.lifetime = 0.8f;
+    p.startSize = 0.24f;
+    p.texture = Picture(context, "UI/spark");
     p.startColor = {1, 0.9f, 0.4f, 1};
     p.endColor = {1, 0.5f, 0.1f, 0};
-    burst.SetLocalPosition({0, -4.8f, 0});
+    burst.SetLocalPosition({0, -5.2f, 0});
     burst_ = burst;
 
-    Node& play = AddButtonElement(canvas, "btnPlay", {0, -520}, {360, 120},
-                                  {0.20f, 0.62f, 0.35f, 1}, "Play", 52);
+    Node& canvas = tree.canvas();
+    Node& top = AddImageElement(canvas, "panelTop", {0, 580}, {720, 120}, {});
+    top.image()->SetTexture(Picture(context, "UI/top_bar"));
+    AddLabelElement(top, "lbTitle", {0, 0}, {680, 100}, "Zunder", 60, {0.45f, 0.25f, 0.1f, 1});
+
+    Node& play = AddButtonElement(canvas, "btnPlay", {0, -560}, {300, 100}, {}, "Play", 48);
+    play.image()->SetTexture(Picture(context, "UI/btn_green"));
     play.button()->OnClick(*this, [this] { OnPlay(); });
-    status_ = AddLabelElement(canvas, "lbStatus", {0, -420}, {680, 60}, "Tap Play", 36,
-                              {0.85f, 0.88f, 0.95f, 1});
+    status_ = AddLabelElement(canvas, "lbStatus", {0, -470}, {680, 56}, "Tap Play", 34,
+                              {0.2f, 0.25f, 0.35f, 1});
 }
 
 void GamePlaceholderScene::OnPlay() {
     ++presses_;
     if (engine::Node* status = status_.get())
         status->label()->SetText("Pressed " + std::to_string(presses_) + " times");
-    if (engine::Node* board = board_.get())
-        for (std::size_t i = 0; i < board->ChildCount(); ++i) {
-            const int c = static_cast<int>(i) % kColumns, r = static_cast<int>(i) / kColumns;
-            board->Child(i)->image()->SetColor(TileColor(c, r, presses_));
-        }
+    // Every press deals the pictures round by one place.
+    if (engine::Node* board = board_.get()) {
+        const std::size_t n = board->ChildCount();
+        std::vector<std::shared_ptr<engine::Texture>> pictures;
+        for (std::size_t i = 0; i < n; ++i)
+            pictures.push_back(board->Child(i)->Child(0)->sprite()->texture());
+        for (std::size_t i = 0; i < n; ++i)
+            board->Child(i)->Child(0)->sprite()->SetTexture(pictures[(i + 1) % n]);
+    }
     if (engine::Node* burst = burst_.get()) burst->particles()->Play();
 }
 

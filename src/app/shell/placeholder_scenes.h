@@ -8,7 +8,8 @@
 
 namespace zunder {
 
-// Scene 0 until the real start-up screen lands: opens the game scene.
+// Scene 0 until the real start-up screen lands: opens the game scene when a
+// game in progress was saved, the tutorial otherwise.
 class StartupScene final : public engine::Scene {
   public:
     void Start(engine::Context& context) override;
@@ -20,8 +21,8 @@ class TutorialPlaceholderScene final : public engine::Scene {
     void Start(engine::Context& context) override;
 };
 
-// Scene 2 until the game lands: a title, a board of coloured squares, a
-// connecting line and a Play button whose press recolours the board and
+// Scene 2 until the game lands: a background, a board of picture tiles, a
+// connecting line and a Play button whose press turns the pictures over and
 // plays a burst.
 class GamePlaceholderScene final : public engine::Scene {
   public:
@@ -31,7 +32,6 @@ class GamePlaceholderScene final : public engine::Scene {
   private:
     void OnPlay();
 
-    engine::Context* context_ = nullptr;
     engine::NodeRef board_, status_, burst_;
     int presses_ = 0;
 };

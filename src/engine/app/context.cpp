@@ -1,17 +1,39 @@
 #include "engine/app/context.h"
 
+#include "engine/audio/recording_audio.h"
 #include "engine/core/log.h"
+#include "engine/net/scripted_http.h"
+#include "engine/storage/data_directory.h"
+#include "engine/system/headless_device.h"
+#include "engine/system/recording_url_opener.h"
 
 namespace engine {
 
-Context::Context(RenderBackend& renderer, Vec2 referenceSize)
-    : renderer_(renderer), screen_(renderer.OutputSize(), referenceSize) {
+Context::Context(RenderBackend& renderer, Services services, Vec2 referenceSize)
+    : renderer_(renderer),
+      screen_(renderer.OutputSize(), referenceSize),
+      services_(std::move(services)) {
+    if (!services_.clock) services_.clock = std::make_unique<FakeClock>();
+    if (!services_.audio) services_.audio = std::make_unique<RecordingAudio>();
+    if (!services_.http) services_.http = std::make_unique<ScriptedHttp>();
+    if (!services_.urlOpener) services_.urlOpener = std::make_unique<RecordingUrlOpener>();
+    if (!services_.device) services_.device = std::make_unique<HeadlessDevice>();
     tree_.Reset(referenceSize.x, referenceSize.y);
 }
 
 Context::~Context() {
-    // The scene's controllers may still hold nodes of the tree; they go first.
+    // The scene's controllers may still hold nodes of the tree; they go first,
+    // and no transfer may call back into a scene that is gone.
     scene_.reset();
+    services_.http->CancelAll();
+}
+
+KeyValueStore& Context::keyValueStore() {
+    return services_.keyValueStore ? *services_.keyValueStore : KeyValueStore::Shared();
+}
+
+const std::string& Context::dataDirectory() const {
+    return DataDirectory::Path();
 }
 
 Vec3 Context::ScreenToWorld(Vec3 screen) {

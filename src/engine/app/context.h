@@ -8,18 +8,34 @@
 
 #include "engine/app/scene.h"
 #include "engine/app/scene_registry.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input_router.h"
+#include "engine/net/http.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/screen.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/system/device.h"
+#include "engine/system/url_opener.h"
+#include "engine/time/clock.h"
+#include "engine/time/main_thread_queue.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/tweens.h"
 
 namespace engine {
 
-// Steps of the frame that belong to the time and network services; the shell
-// plugs the concrete ones in.
-struct FrameSteps {
-    std::function<void(double realDeltaSeconds)> advanceTime;  // sequences, tweens
-    std::function<void()> runQueued;  // main-thread actions, network polling
+// The platform services with a real and a headless backend. The shell fills
+// in the real ones; whatever is left empty gets the headless stand-in (a fake
+// clock, recorded audio, scripted HTTP, a recording URL opener and device).
+struct Services {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<Http> http;
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<Device> device;
+    // Null: the shared store in the data directory, opened when first asked for.
+    KeyValueStore* keyValueStore = nullptr;
 };
 
 // Settings of the engine itself, chosen by the shell.
@@ -27,14 +43,14 @@ struct EngineSettings {
     // The font of every label; the shipped font replaces this default.
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::optional<std::uint64_t> seed;  // --seed: the game's random source uses it
-    std::string dataDir;                // --data-dir; empty for the default
 };
 
 // Everything a scene works with: the scene tree with its cameras and canvas,
 // the screen, input, textures, services, and scene loading.
 class Context {
   public:
-    explicit Context(RenderBackend& renderer, Vec2 referenceSize = {720, 1280});
+    explicit Context(RenderBackend& renderer, Services services = {},
+                     Vec2 referenceSize = {720, 1280});
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -46,7 +62,19 @@ class Context {
     RenderBackend& renderer() { return renderer_; }
     SceneRegistry& scenes() { return scenes_; }
     EngineSettings& settings() { return settings_; }
-    FrameSteps& steps() { return steps_; }
+
+    Clock& clock() { return *services_.clock; }
+    Scheduler& scheduler() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
+    MainThreadQueue& queue() { return queue_; }
+    Audio& audio() { return *services_.audio; }
+    Http& http() { return *services_.http; }
+    UrlOpener& urlOpener() { return *services_.urlOpener; }
+    Device& device() { return *services_.device; }
+    KeyValueStore& keyValueStore();
+    Resources& resources() { return resources_; }
+    // The data directory (see DataDirectory; --data-dir replaces it).
+    const std::string& dataDirectory() const;
 
     std::shared_ptr<Texture> LoadTexture(const std::string& path) {
         return renderer_.LoadTexture(path);
@@ -79,7 +107,11 @@ class Context {
     InputRouter input_;
     SceneRegistry scenes_;
     EngineSettings settings_;
-    FrameSteps steps_;
+    Services services_;
+    Scheduler scheduler_;
+    Tweens tweens_;
+    MainThreadQueue queue_;
+    Resources resources_;
     std::unique_ptr<Scene> scene_;
     int sceneIndex_ = -1;
     std::optional<int> pendingScene_;

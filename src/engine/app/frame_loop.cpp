@@ -15,10 +15,12 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     if (Scene* s = c.scene()) s->Update(dt);
     c.tree().Update(dt);
 
-    if (c.steps().advanceTime) c.steps().advanceTime(dt);
+    c.scheduler().Tick(dt);
+    c.tweens().Step(dt);
     c.tree().StepEffects(dt);
 
-    if (c.steps().runQueued) c.steps().runQueued();
+    c.queue().RunAll();
+    c.http().Poll();
 
     c.tree().FlushDestroyed();
     if (c.HasPendingScene()) c.ApplyPendingScene();

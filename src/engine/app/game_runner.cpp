@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/sdl_platform.h"
+#include "engine/audio/mixer_audio.h"
 #include "engine/core/log.h"
+#include "engine/net/curl_http.h"
+#include "engine/system/desktop_device.h"
+#include "engine/system/xdg_url_opener.h"
 
 namespace engine {
 
@@ -18,9 +21,14 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // While hidden, the loop wakes this often to keep timers going.
 constexpr int kHiddenWaitMs = 250;
 
-double SteadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+Services RealServices() {
+    Services s;
+    s.clock = std::make_unique<SystemClock>();
+    s.audio = std::make_unique<MixerAudio>();
+    s.http = std::make_unique<CurlHttp>();
+    s.urlOpener = std::make_unique<XdgUrlOpener>();
+    s.device = std::make_unique<DesktopDevice>();
+    return s;
 }
 
 }  // namespace
@@ -29,9 +37,18 @@ int RunGame(const RunOptions& options) {
     const Vec2 size = options.headless ? Vec2{720, 1280} : options.windowSize;
     auto platform = SdlPlatform::Create(options.headless, size, options.settings.fontPath);
     if (!platform) return 1;
-    const auto now = options.realSeconds ? options.realSeconds : SteadySeconds;
 
-    Context context(platform->backend());
+    Services services;
+    FakeClock* fakeClock = nullptr;
+    if (options.headless) {
+        auto clock = std::make_unique<FakeClock>();
+        fakeClock = clock.get();
+        services.clock = std::move(clock);
+    } else {
+        services = RealServices();
+    }
+    Context context(platform->backend(), std::move(services));
+    const auto now = [&context] { return context.clock().RealSeconds(); };
     context.settings() = options.settings;
     if (options.setup) options.setup(context);
     context.LoadScene(0);
@@ -48,8 +65,9 @@ int RunGame(const RunOptions& options) {
             loop.ForceRedraw();
             window.redraw = false;
         }
-        const double dt = options.headless ? kFrameSeconds : std::max(0.0, start - last);
-        last = start;
+        if (fakeClock) fakeClock->Advance(kFrameSeconds);
+        const double dt = std::max(0.0, now() - last);
+        last = now();
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) loop.ForceRedraw();
         bool saved = true;

@@ -17,15 +17,14 @@ struct RunOptions {
     std::function<void(Context&)> setup;
     // Runs after every frame (state snapshots).
     std::function<void(Context&)> afterFrame;
-    // Real time in seconds; a steady clock unless a test injects its own.
-    // Headless runs step exactly 1/60 s per frame.
-    std::function<double()> realSeconds;
 };
 
 // The game's main loop on SDL: loads scene 0 and runs frames at up to 60 per
 // second until the window closes or the frame count is reached. Sleeps
-// between frames and waits on events while the window is hidden. Returns the
-// process exit code.
+// between frames and waits on events while the window is hidden. A window
+// gets the real services (system clock, SDL_mixer, libcurl, xdg-open, the
+// desktop device); a headless run gets the headless ones and a fake clock
+// that moves exactly 1/60 s per frame. Returns the process exit code.
 int RunGame(const RunOptions& options);
 
 }  // namespace engine

@@ -49,7 +49,7 @@ void HouseAdNetwork::Show(const std::string& placementId, PlacementAdListener& l
     showListener_ = &listener;
     showingPlacement_ = placementId;
     finished_ = false;
-    view_->Open([this] { ClosePressed(); });
+    view_->Open(timing_.countdownSeconds, [this] { ClosePressed(); });
     clip_ = scheduler_.Start(*this, AsyncPlayClip());
 }
 

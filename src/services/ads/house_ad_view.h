@@ -10,9 +10,10 @@ namespace services {
 class HouseAdView {
   public:
     virtual ~HouseAdView() = default;
-    // Puts the overlay in front of everything; `closePressed` runs on the main
-    // thread each time the player presses the close button.
-    virtual void Open(std::function<void()> closePressed) = 0;
+    // Puts the overlay in front of everything for a video of `totalSeconds`;
+    // `closePressed` runs on the main thread each time the player presses the
+    // close button.
+    virtual void Open(float totalSeconds, std::function<void()> closePressed) = 0;
     // Once per frame while the video runs.
     virtual void ShowProgress(float elapsedSeconds, int secondsLeft) = 0;
     // The video has run to its end: closing now earns the reward.

@@ -115,25 +115,27 @@ TEST_F(FrameLoopTest, LoadingASceneReplacesTheOldOnesNodes) {
 
 TEST_F(FrameLoopTest, StepsRunInOrderWithTheRealDelta) {
     std::vector<std::string> order;
-    std::vector<double> deltas;
+    Owner owner;
     Node& button = AddButtonElement(context.tree().canvas(), "b", {0, 0}, {720, 1280}, {}, "");
     button.button()->OnClick([&] {
         order.push_back("click");
         button.Destroy();
+        context.queue().Post([&] {
+            order.push_back(context.tree().Find("Canvas/b") ? "queue, button there" : "queue");
+        });
     });
-    context.steps().advanceTime = [&](double dt) {
-        order.push_back("time");
-        deltas.push_back(dt);
-    };
-    context.steps().runQueued = [&] {
-        order.push_back(context.tree().Find("Canvas/b") ? "queue, button there" : "queue");
-    };
+    context.scheduler().Every(owner, 0.25, [&] { order.push_back("timer"); });
+    double seen = -1;
+    context.tweens().Float(owner, 0, 1, 1.0, Ease::Linear, [&](float v) {
+        if (seen < 0) order.push_back("tween");
+        seen = v;
+    });
     context.input().PointerDown({360, 640});
     context.input().PointerUp({360, 640});
     loop.RunFrame(0.25);
-    EXPECT_EQ(order, (std::vector<std::string>{"click", "time", "queue, button there"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"click", "timer", "tween", "queue, button there"}));
     EXPECT_EQ(context.tree().Find("Canvas/b"), nullptr);  // gone at the end of the frame
-    EXPECT_EQ(deltas, (std::vector<double>{0.25}));
+    EXPECT_NEAR(seen, 0.25, 1e-3);                        // tweens move by the real delta
 }
 
 }  // namespace

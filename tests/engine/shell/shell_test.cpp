@@ -116,11 +116,11 @@ TEST(Shell, HeadlessStateDumpListsTheButtonsOfSceneTwo) {
     EXPECT_EQ(json["scene"], 2);
     const auto* play = FindButton(json, "btnPlay");
     ASSERT_NE(play, nullptr) << json.dump();
-    // 360 x 120 canvas units centred at (360, 120) on a 720 x 1280 picture.
-    EXPECT_EQ((*play)["x"], 180);
-    EXPECT_EQ((*play)["y"], 1280 - 180);
-    EXPECT_EQ((*play)["w"], 360);
-    EXPECT_EQ((*play)["h"], 120);
+    // 300 x 100 canvas units centred at (360, 80) on a 720 x 1280 picture.
+    EXPECT_EQ((*play)["x"], 210);
+    EXPECT_EQ((*play)["y"], 1280 - 130);
+    EXPECT_EQ((*play)["w"], 300);
+    EXPECT_EQ((*play)["h"], 100);
     EXPECT_EQ((*play)["visible"], true);
     EXPECT_FALSE(fs::exists(dir / "state.json.tmp"));
 }

@@ -11,7 +11,8 @@ namespace services::testing {
 // test press the close button.
 class RecordingHouseAdView : public HouseAdView {
   public:
-    void Open(std::function<void()> closePressed) override {
+    void Open(float totalSeconds, std::function<void()> closePressed) override {
+        total = totalSeconds;
         open = true;
         finished = false;
         close = std::move(closePressed);
@@ -36,6 +37,7 @@ class RecordingHouseAdView : public HouseAdView {
     bool finished = false;
     int opened = 0;
     float elapsed = 0;
+    float total = 0;
     std::vector<int> secondsShown;
     std::function<void()> close;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/app/context.h"
+#include "engine/core/owner.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/node_ref.h"
+#include "services/ads/ad_settings.h"
+#include "services/ads/house_ad_view.h"
+
+namespace services {
+
+// The house video on the UI canvas of whatever scene runs: a backdrop over
+// the whole canvas that keeps taps from the game behind it, a short clip of
+// tile pairs sliding together and vanishing, the countdown with a progress bar,
+// and a close button in the top-right corner.
+class CanvasHouseAdView : public HouseAdView, public engine::Owner {
+  public:
+    // The context and the resources must outlive the view.
+    CanvasHouseAdView(engine::Context& context, const engine::Resources& resources,
+                      HouseAdLook look, float pairSeconds);
+    ~CanvasHouseAdView() override;
+
+    void Open(float totalSeconds, std::function<void()> closePressed) override;
+    void ShowProgress(float elapsedSeconds, int secondsLeft) override;
+    void ShowFinished() override;
+    void Close() override;
+    bool IsOpen() const override;
+
+  private:
+    std::shared_ptr<engine::Texture> Picture(std::string_view name) const;
+    void Build(std::function<void()> closePressed);
+    void AnimateClip(float elapsedSeconds);
+    void SetFill(float fraction);
+
+    engine::Context& context_;
+    const engine::Resources& resources_;
+    HouseAdLook look_;
+    float pairSeconds_;
+    float totalSeconds_ = 1;
+    int shownPair_ = -1;
+    engine::NodeRef overlay_, tileA_, tileB_, pictureA_, pictureB_, spark_, countdown_, tagline_,
+        fill_;
+};
+
+}  // namespace services
