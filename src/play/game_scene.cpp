@@ -92,7 +92,7 @@ engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
 
 }  // namespace
 
-GameScene::GameScene() = default;
+GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data)) {}
 
 GameScene::~GameScene() {
     controller_.reset();
@@ -114,7 +114,7 @@ GameSceneData GameScene::LoadSceneData() {
 void GameScene::Start(engine::Context& context) {
     context_ = &context;
     if (context.settings().seed) board::Util::Seed(*context.settings().seed);
-    const GameSceneData data = LoadSceneData();
+    const GameSceneData data = data_ ? *data_ : LoadSceneData();
     StartSound(context, data);
     BuildWorld(context, data);
     BuildCanvas(context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/app/scene.h"
 #include "play/game_scene_data.h"
@@ -14,7 +15,8 @@ class TestController;
 // game panels, toasts) built from the scene data, with the game controller driving them.
 class GameScene final : public engine::Scene {
   public:
-    GameScene();
+    // The scene as shipped, or with other scene data (a developer build, a test server).
+    explicit GameScene(std::optional<GameSceneData> data = std::nullopt);
     ~GameScene() override;
 
     void Start(engine::Context& context) override;
@@ -32,6 +34,7 @@ class GameScene final : public engine::Scene {
     void BuildCanvas(engine::Context& context);
     void StartSound(engine::Context& context, const GameSceneData& data);
 
+    std::optional<GameSceneData> data_;
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
     std::unique_ptr<TestController> controller_;

@@ -29,7 +29,11 @@ class GameSceneTest : public ::testing::Test {
         zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(7);
-        context_.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        StartScene();
+    }
+    // Loads the game scene afresh, as shipped or with other scene data.
+    void StartScene(std::optional<zunder::GameSceneData> data = std::nullopt) {
+        context_.scenes().Register(2, [data] { return std::make_unique<zunder::GameScene>(data); });
         context_.LoadScene(2);
         context_.ApplyPendingScene();
         Frames(4);
