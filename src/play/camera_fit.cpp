@@ -97,6 +97,7 @@ engine::Task CameraFit::AsyncConfigUIOnLoad() {
         star.SetActive(false);
     }
     if (engine::Node* starUI = c_.nodes.starUI.get()) starUI->SetActive(false);
+    laidOut_ = true;
 
     co_await engine::nextFrame();
     if (c_.gameSettings && c_.gameSettings->musicEnable) SoundManager::PlayBackgroundMusic();

@@ -17,6 +17,9 @@ class CameraFit {
     void FirstFit();
     engine::Task AsyncConfigUIOnLoad();
     engine::Task AsyncConfigCamera(int totalColumn, int totalRow);
+    // Whether the canvas has been measured and the board node placed, so that tiles dealt
+    // now stand where they will be drawn.
+    bool LaidOut() const { return laidOut_; }
 
   private:
     // A point of the canvas content (origin at its centre) in the world.
@@ -32,6 +35,7 @@ class CameraFit {
     TestController& c_;
     engine::Vec2 starUIPosition_;
     engine::Vec2 boardCentre_;
+    bool laidOut_ = false;
 };
 
 }  // namespace zunder

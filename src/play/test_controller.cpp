@@ -214,9 +214,15 @@ void TestController::OnDefaultButtonClicked() {
 
 void TestController::OnButtonPlayPauseClicked() {
     OnDefaultButtonClicked();
+    context.scheduler().Start(*this, AsyncPlayWhenLaidOut());
+}
+
+engine::Task TestController::AsyncPlayWhenLaidOut() {
+    // A Play in the scene's first frames waits for the board's place on screen.
+    while (!cameraFit_.LaidOut()) co_await engine::nextFrame();
     if (data.TestLevel) {
         LoadLevelForTest();
-        return;
+        co_return;
     }
     ShowLevelPanels();
     deal_.ClearBoard();

@@ -131,6 +131,7 @@ class TestController : public engine::Owner {
     void SetBackgroundImage();
     void ShowLevelPanels();
     engine::Task AsyncReturnHome();
+    engine::Task AsyncPlayWhenLaidOut();
     // The level's time label from the seconds counted so far.
     void ShowRemainTime();
 

@@ -32,11 +32,11 @@ class GameSceneTest : public ::testing::Test {
         StartScene();
     }
     // Loads the game scene afresh, as shipped or with other scene data.
-    void StartScene(std::optional<zunder::GameSceneData> data = std::nullopt) {
+    void StartScene(std::optional<zunder::GameSceneData> data = std::nullopt, int frames = 4) {
         context_.scenes().Register(2, [data] { return std::make_unique<zunder::GameScene>(data); });
         context_.LoadScene(2);
         context_.ApplyPendingScene();
-        Frames(4);
+        Frames(frames);
     }
     ~GameSceneTest() override {
         zunder::SoundManager::Shutdown();

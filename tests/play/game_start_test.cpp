@@ -89,6 +89,25 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
     EXPECT_EQ(c.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
 }
 
+TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
+    for (int framesBeforePlay = 0; framesBeforePlay < 4; ++framesBeforePlay) {
+        SCOPED_TRACE(framesBeforePlay);
+        StartScene(std::nullopt, framesBeforePlay);
+        PressPlay();
+        Frames(4);
+        TestController& c = controller();
+        ASSERT_NE(c.gameBoard(), nullptr);
+        for (const auto& entry : *c.objectKeyIndexes())
+            for (const auto& tile : entry.tiles) {
+                const engine::Vec3 drawn = c.TileNode(*tile)->WorldPosition();
+                ASSERT_NEAR(drawn.x, tile->position.x, 1e-4);
+                ASSERT_NEAR(drawn.y, tile->position.y, 1e-4);
+            }
+        const engine::Vec2 centre = context_.WorldToCanvas(c.nodes.boardTransform->WorldPosition());
+        EXPECT_NEAR(centre.y, 640 + 640 - c.remainHeight / 2 - 96 - 11, 1.0);
+    }
+}
+
 TEST_F(GameStartTest, ToastsShowTheirTextForTheirTimeEach) {
     controller().ShowToast("first", 1.0);
     controller().ShowToast("second", 2.0);
