@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build run test sanitize bench clean
+.PHONY: deps build run test sanitize bench fuzz content clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,15 @@ sanitize: deps
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+content:
+	@scripts/install-deps.sh --tools
+	tools/content/make_all.sh
 
 clean:
 	rm -rf build build-sanitize build-fuzz

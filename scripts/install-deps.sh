@@ -10,9 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xdotool imagemagick zip unzip
 )
-if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(fonts-noto-color-emoji sox libsox-fmt-all vorbis-tools lame python3)
-fi
+case "${1:-}" in
+  --tools) packages+=(fonts-noto-color-emoji fonts-quicksand sox libsox-fmt-all vorbis-tools lame python3) ;;
+  --fuzz) packages+=(clang) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

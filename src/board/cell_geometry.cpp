@@ -37,7 +37,7 @@ Vector2I CellGeometry::CastLocalPosition(int columns, int rows, engine::Vec2 loc
 engine::Vec3 CastCellPosition(engine::Vec3 boardTransform, const CellGeometry& geometry,
                               int columns, int rows, Vector2I cellPosition) {
     const engine::Vec3 local = geometry.CellCentre(columns, rows, cellPosition);
-    return {boardTransform.x + local.x, boardTransform.y + local.y, boardTransform.z};
+    return {local.x, local.y, boardTransform.z};
 }
 
 }  // namespace board

@@ -21,8 +21,13 @@ struct CellGeometry {
     Vector2I CastLocalPosition(int columns, int rows, engine::Vec2 localPosition) const;
 };
 
-// The centre of a cell in the world for a board node at `boardTransform` (its z kept).
+// The centre of a cell in the board node's space, with the z of the board node's position.
 engine::Vec3 CastCellPosition(engine::Vec3 boardTransform, const CellGeometry& geometry,
                               int columns, int rows, Vector2I cellPosition);
+
+// A point in the space of a board node that stands at `boardPosition`, in world space.
+inline engine::Vec3 BoardToWorld(engine::Vec3 boardPosition, engine::Vec3 local) {
+    return {boardPosition.x + local.x, boardPosition.y + local.y, boardPosition.z + local.z};
+}
 
 }  // namespace board

@@ -47,11 +47,11 @@ void PopulateKeyObject(Board& board, const std::vector<int>& arrayKeyObject,
     ProcessGetPairForEdgeColumn(board.TotalColumn - 1, board, objectKeyIndexs, pairMatches);
 }
 
-void ProcessGetPairForEdgeRow(const Row& row, const Board& board,
-                              const ObjectKeyIndexes& objectKeyIndexs, PairMatches& pairMatches) {
+void ProcessGetPairForEdgeRow(Row& row, const Board& board, const ObjectKeyIndexes& objectKeyIndexs,
+                              PairMatches& pairMatches) {
     const int face = row.RowIndex == 0 ? Cell::NB_BOTTOM : Cell::NB_TOP;
     for (int i = 0; i + 2 < board.TotalColumn; ++i) {
-        Cell& cell = const_cast<Cell&>(row.Cells[static_cast<size_t>(i)]);
+        Cell& cell = row.Cells[static_cast<size_t>(i)];
         const ObjectKeyIndex* keyIndex = objectKeyIndexs.Find(cell.ObjectKey);
         for (Cell* other : keyIndex->ArrayCell) {
             if (other->Row == row.RowIndex && other->Column >= i + 2) {
@@ -61,12 +61,11 @@ void ProcessGetPairForEdgeRow(const Row& row, const Board& board,
     }
 }
 
-void ProcessGetPairForEdgeColumn(int column, const Board& board,
-                                 const ObjectKeyIndexes& objectKeyIndexs,
+void ProcessGetPairForEdgeColumn(int column, Board& board, const ObjectKeyIndexes& objectKeyIndexs,
                                  PairMatches& pairMatches) {
     const int face = column == 0 ? Cell::NB_LEFT : Cell::NB_RIGHT;
     for (int i = 0; i + 2 < board.TotalRow; ++i) {
-        Cell& cell = const_cast<Cell&>(board.GetCellAt(column, i));
+        Cell& cell = board.GetCellAt(column, i);
         const ObjectKeyIndex* keyIndex = objectKeyIndexs.Find(cell.ObjectKey);
         for (Cell* other : keyIndex->ArrayCell) {
             if (other->Column == column && other->Row >= i + 2) {
@@ -373,7 +372,7 @@ int PairIndex::ProcessNeighbourPairMatch(Cell& cell) {
     return -1;
 }
 
-void PairIndex::ProcessPairForNeighbourChanged(Vector2I targetCell, int /*sourceNeighbour*/) {
+void PairIndex::ProcessPairForNeighbourChanged(Vector2I targetCell, int) {
     Cell& cell = board_.GetCellAt(targetCell);
     if (!cell.HasTile()) return;
     const ObjectKeyIndex* keyIndex = keys_.Find(cell.tile->key);

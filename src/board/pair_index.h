@@ -14,10 +14,10 @@ namespace board {
 // bottom row, the top row, the first column and the last column.
 void PopulateKeyObject(Board& board, const std::vector<int>& arrayKeyObject,
                        ObjectKeyIndexes& objectKeyIndexs, PairMatches& pairMatches);
-void ProcessGetPairForEdgeRow(const Row& row, const Board& board,
-                              const ObjectKeyIndexes& objectKeyIndexs, PairMatches& pairMatches);
-void ProcessGetPairForEdgeColumn(int column, const Board& board,
-                                 const ObjectKeyIndexes& objectKeyIndexs, PairMatches& pairMatches);
+void ProcessGetPairForEdgeRow(Row& row, const Board& board, const ObjectKeyIndexes& objectKeyIndexs,
+                              PairMatches& pairMatches);
+void ProcessGetPairForEdgeColumn(int column, Board& board, const ObjectKeyIndexes& objectKeyIndexs,
+                                 PairMatches& pairMatches);
 
 bool PairExist(const PairMatches& pairMatches, int pairIndex);
 void CollectPairMatch(PairMatches& pairMatches, int pairKey, Cell& startCell, Cell& endCell);
@@ -48,7 +48,8 @@ class PairIndex {
     // At most one adjacent pair of a tile that has just moved into the cell; its key or -1.
     int ProcessNeighbourPairMatch(Cell& cell);
     // Every pair of the tile at the cell that the full search confirms.
-    void ProcessPairForNeighbourChanged(Vector2I targetCell, int sourceNeighbour = 0);
+    void ProcessPairForNeighbourChanged(Vector2I targetCell,
+                                        [[maybe_unused]] int sourceNeighbour = 0);
 
   private:
     // Appends a pair found by ProcessPair with the faces of its two records.

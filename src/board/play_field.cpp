@@ -1,6 +1,7 @@
 #include "board/play_field.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "board/pair_index.h"
 #include "board/path_search.h"
@@ -20,8 +21,10 @@ void PlayField::CreateTiles() {
         for (Cell* cell : entry.ArrayCell) {
             auto tile = std::make_unique<TileGO>();
             tile->key = cell->ObjectKey;
-            tile->position = CastCellPosition(boardPosition_, geometry_, board_->TotalColumn,
-                                              board_->TotalRow, cell->Position());
+            engine::Vec3 local = CastCellPosition(boardPosition_, geometry_, board_->TotalColumn,
+                                                  board_->TotalRow, cell->Position());
+            local.z = 0;  // tiles lie in the board's plane
+            tile->position = BoardToWorld(boardPosition_, local);
             tile->cell = cell;
             cell->tile = tile.get();
             entry.tiles.push_back(std::move(tile));
@@ -36,7 +39,7 @@ void PlayField::Deal(int columns, int rows, const std::vector<int>& keys) {
     CreateTiles();
 }
 
-void PlayField::Arrange(int columns, int rows, const std::vector<int>& keys) {
+void PlayField::PlaceTiles(int columns, int rows, const std::vector<int>& keys) {
     NewBoard(columns, rows);
     for (int i = 0; i < board_->CellCount(); ++i) {
         const int key = keys.at(static_cast<size_t>(i));
@@ -50,7 +53,29 @@ void PlayField::Arrange(int columns, int rows, const std::vector<int>& keys) {
         Cell& cell = board_->GetCellAt(i);
         cell.Neighbour = board_->ExactNeighbourBits(cell);
     }
+}
+
+void PlayField::Arrange(int columns, int rows, const std::vector<int>& keys) {
+    PlaceTiles(columns, rows, keys);
     pairMatches = CollectAllPairs(*board_, objectKeyIndexes);
+}
+
+void PlayField::Restore(int columns, int rows, const std::vector<int>& keys,
+                        const std::vector<MatchMap>& savedPairs) {
+    PlaceTiles(columns, rows, keys);
+    const int cells = board_->CellCount();
+    for (const MatchMap& saved : savedPairs) {
+        if (saved.minCellIndex < 0 || saved.maxCellIndex < 0 || saved.minCellIndex >= cells ||
+            saved.maxCellIndex >= cells || saved.minCellIndex == saved.maxCellIndex) {
+            continue;
+        }
+        Cell& a = board_->GetCellAt(saved.minCellIndex);
+        Cell& b = board_->GetCellAt(saved.maxCellIndex);
+        if (!a.HasTile() || !b.HasTile() || a.tile->key != b.tile->key) continue;
+        const int key = Board::GetPairKey(a, b);
+        if (!PairExist(pairMatches, key)) CollectPairMatch(pairMatches, key, a, b);
+    }
+    MatchFullSearch();
 }
 
 void PlayField::RemoveTile(Cell& cell) {
@@ -66,10 +91,29 @@ void PlayField::RemoveTile(Cell& cell) {
     if (entry->tiles.empty()) objectKeyIndexes.Remove(key);
 }
 
-void PlayField::DropUnconnectable() {
-    const PathSearch search(*board_);
-    std::erase_if(pairMatches,
-                  [&](const PairMatch& p) { return !search.Connectable(*p.minCell, *p.maxCell); });
+std::pair<int, int> PlayField::MatchFullSearch() {
+    const PairMatches exact = CollectAllPairs(*board_, objectKeyIndexes);
+    std::vector<int> exactKeys;
+    exactKeys.reserve(exact.size());
+    for (const PairMatch& p : exact) exactKeys.push_back(p.PairKey);
+    std::sort(exactKeys.begin(), exactKeys.end());
+    const size_t before = pairMatches.size();
+    std::erase_if(pairMatches, [&](const PairMatch& p) {
+        return !std::binary_search(exactKeys.begin(), exactKeys.end(), p.PairKey);
+    });
+    const int dropped = static_cast<int>(before - pairMatches.size());
+    std::vector<int> listed;
+    listed.reserve(pairMatches.size());
+    for (const PairMatch& p : pairMatches) listed.push_back(p.PairKey);
+    std::sort(listed.begin(), listed.end());
+    int appended = 0;
+    for (const PairMatch& p : exact) {
+        if (!std::binary_search(listed.begin(), listed.end(), p.PairKey)) {
+            pairMatches.push_back(p);
+            ++appended;
+        }
+    }
+    return {appended, dropped};
 }
 
 MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection) {
@@ -120,11 +164,7 @@ MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection
     index.ProcessNeighbour(maxEmpty);
     // A slide that carries empty cells along also fills and empties other cells; their
     // neighbours' bits follow, so the search never refuses a way that is open.
-    bool filled = false;
-    for (const auto& [cell, wasFull] : touched) {
-        board.RefreshNeighbourBitsAround(*cell);
-        filled = filled || (!wasFull && cell->HasTile());
-    }
+    for (const auto& touchedCell : touched) board.RefreshNeighbourBitsAround(*touchedCell.first);
 
     index.ProcessPair(outcome.changes.minEmptyCell);
     index.ProcessPair(outcome.changes.maxEmptyCell);
@@ -138,12 +178,21 @@ MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection
         index.ProcessNeighbourPairMatch(board.GetCellAt(r.targetCell));
     }
     for (const ShiftCellInfo& r : records) index.ProcessPairForNeighbourChanged(r.targetCell);
-    // A tile slid into a cell that was empty may close a way an older entry relied on.
-    if (filled) DropUnconnectable();
+    // A tile slid into a cell that was empty may close a way an older entry relied on; the
+    // full search settles that and anything the rules above might still have missed.
+    std::tie(outcome.appendedByCheck, outcome.droppedByCheck) = MatchFullSearch();
 
     outcome.boardCleared = objectKeyIndexes.empty();
     outcome.noPairLeft = !outcome.boardCleared && pairMatches.empty();
     return outcome;
+}
+
+std::vector<MatchMap> PlayField::SavedPairs() const {
+    std::vector<MatchMap> saved;
+    for (const PairMatch& p : pairMatches) {
+        saved.push_back(MatchMap{p.minCell->CellIndex, p.maxCell->CellIndex, p.PairKey});
+    }
+    return saved;
 }
 
 ReshuffleResult PlayField::RerandomTilesOnNoMatchFound() {

@@ -19,6 +19,9 @@ struct MatchOutcome {
     ChangedOneMatch changes;
     bool boardCleared = false;  // no tile left: the level is won
     bool noPairLeft = false;    // tiles left but nothing connectable: reshuffle
+    // What the final check against the full search had to mend after the index rules.
+    int appendedByCheck = 0;
+    int droppedByCheck = 0;
 };
 
 // The level in play: the grid, the tiles per picture key and the connectable-pair index,
@@ -37,11 +40,20 @@ class PlayField {
     // connectable pair, in the order a reshuffle lists them.
     void Arrange(int columns, int rows, const std::vector<int>& keys);
 
+    // A saved game: keys per cell (-1 empty) and the saved index entries. The bits are
+    // recomputed from the board; saved entries keep their order where they still hold, and
+    // connectable pairs they lack follow them.
+    void Restore(int columns, int rows, const std::vector<int>& keys,
+                 const std::vector<MatchMap>& savedPairs);
+
     // Removes the pair when the index lists it, slides the rest under the shift rule and
     // brings the index up to date; a pair the index does not list changes nothing.
     MatchOutcome Match(Cell& startCell, Cell& endCell, int shiftDirection);
 
     ReshuffleResult RerandomTilesOnNoMatchFound();
+
+    // The index in its saved form, in order.
+    std::vector<MatchMap> SavedPairs() const;
 
     Board& gameBoard() { return *board_; }
     const Board& gameBoard() const { return *board_; }
@@ -56,8 +68,10 @@ class PlayField {
     void NewBoard(int columns, int rows);
     void CreateTiles();
     void RemoveTile(Cell& cell);
-    // Entries whose two tiles the full search no longer connects leave the index.
-    void DropUnconnectable();
+    void PlaceTiles(int columns, int rows, const std::vector<int>& keys);
+    // Brings the index to exactly the connectable pairs: entries that no longer connect
+    // leave, pairs it lacks are appended in the reshuffle's order. Returns {appended, dropped}.
+    std::pair<int, int> MatchFullSearch();
 
     CellGeometry geometry_;
     engine::Vec3 boardPosition_;

@@ -111,10 +111,11 @@ ReshuffleResult Reshuffle::RerandomTilesOnNoMatchFound() {
     }
     pairs_ = std::move(found);
     for (TileGO* tile : tiles) {
-        engine::Vec3 target = CastCellPosition(boardPosition_, geometry_, board_.TotalColumn,
-                                               board_.TotalRow, tile->cell->Position());
-        target.z = boardPosition_.z + tile->position.z;
-        tile->MoveToPosition(target);
+        engine::Vec3 local = CastCellPosition(boardPosition_, geometry_, board_.TotalColumn,
+                                              board_.TotalRow, tile->cell->Position());
+        // The slide stays at the tile's own depth, however often the board is reshuffled.
+        local.z = tile->position.z - boardPosition_.z;
+        tile->MoveToPosition(BoardToWorld(boardPosition_, local));
     }
     return result;
 }

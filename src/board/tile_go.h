@@ -24,7 +24,7 @@ class TileGO {
   public:
     int key = 0;
     Cell* cell = nullptr;
-    bool enable = true;
+    bool enable = false;  // only the tutorial reads it
     engine::Vec3 position;
     engine::Vec3 tweenPosition;
     std::optional<TileMove> move;

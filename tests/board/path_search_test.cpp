@@ -109,7 +109,8 @@ TEST(PathSearch, WorldPointsStepFromTheStartTileThroughTheRing) {
     EXPECT_EQ(path->StarPoints.size(), 7u);
     const board::Vector2I corners[] = {{0, 0}, {3, 0}, {3, 2}, {2, 2}};
     for (size_t i = 0; i < 4; ++i) {
-        const engine::Vec3 centre = board::CastCellPosition({5, -2, 0}, geometry, 3, 3, corners[i]);
+        const engine::Vec3 centre = board::BoardToWorld(
+            {5, -2, 0}, board::CastCellPosition({5, -2, 0}, geometry, 3, 3, corners[i]));
         EXPECT_NEAR(path->SegmentPoints[i].x, centre.x, 1e-5) << i;
         EXPECT_NEAR(path->SegmentPoints[i].y, centre.y, 1e-5) << i;
     }

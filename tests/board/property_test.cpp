@@ -46,6 +46,9 @@ TEST_P(PropertyGames, EveryStateIsExact) {
     EXPECT_EQ(summary.games, GetParam().options.games);
     EXPECT_GT(summary.matches, 0);
     EXPECT_EQ(summary.inexactStates, 0) << summary.firstFault;
+    // The index rules, with exact bits, the complete search and every emptied cell looked
+    // at, find every new pair themselves; the final check only ever drops closed ways.
+    EXPECT_EQ(summary.appendedByCheck, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, PropertyGames, testing::ValuesIn(kCases),

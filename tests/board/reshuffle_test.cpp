@@ -57,8 +57,9 @@ TEST(Reshuffle, KeepsCellsRebuildsTheIndexInKeyOrderAndSlidesTiles) {
         EXPECT_EQ(board_tools::CheckField(field), std::vector<std::string>{});
         for (const board::ObjectKeyIndex& e : field.objectKeyIndexes) {
             for (const auto& tile : e.tiles) {
-                const engine::Vec3 centre =
-                    board::CastCellPosition({1, 2, 3}, geometry, 6, 4, tile->cell->Position());
+                const engine::Vec3 centre = board::BoardToWorld(
+                    {1, 2, 3},
+                    board::CastCellPosition({1, 2, 3}, geometry, 6, 4, tile->cell->Position()));
                 EXPECT_FLOAT_EQ(tile->position.x, centre.x);
                 EXPECT_FLOAT_EQ(tile->position.y, centre.y);
             }

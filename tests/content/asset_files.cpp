@@ -39,23 +39,6 @@ std::uint32_t BigEndian(const std::vector<unsigned char>& b, std::size_t at, int
     return v;
 }
 
-std::optional<PixelSize> JpegSize(const std::vector<unsigned char>& b) {
-    std::size_t at = 2;
-    while (at + 9 < b.size()) {
-        if (b[at] != 0xFF) return std::nullopt;
-        const unsigned char marker = b[at + 1];
-        const std::uint32_t length = BigEndian(b, at + 2, 2);
-        // Start-of-frame markers carry the size; C4, C8 and CC are not frames.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC) {
-            return PixelSize{static_cast<int>(BigEndian(b, at + 7, 2)),
-                             static_cast<int>(BigEndian(b, at + 5, 2))};
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 fs::path AssetDir() {
@@ -63,7 +46,7 @@ fs::path AssetDir() {
 }
 
 std::optional<fs::path> FindPicture(const std::string& name) {
-    return Find(name, {".png", ".jpg"});
+    return Find(name, {".png"});
 }
 std::optional<fs::path> FindText(const std::string& name) {
     return Find(name, {".json"});
@@ -87,7 +70,6 @@ std::optional<PixelSize> PictureSize(const fs::path& file) {
         return PixelSize{static_cast<int>(BigEndian(b, 16, 4)),
                          static_cast<int>(BigEndian(b, 20, 4))};
     }
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) return JpegSize(b);
     return std::nullopt;
 }
 

@@ -11,10 +11,9 @@ namespace content_test {
 
 std::filesystem::path AssetDir();
 
-// The file a resource name stands for, trying the extensions the game
-// loads for that kind (".png", ".jpg" for pictures; ".json" for texts;
-// ".ogg" for sounds). Nothing when no such file exists or the name would
-// leave the resource folder.
+// The file a resource name stands for, with the extension the game loads
+// for that kind (".png" for pictures, ".json" for texts, ".ogg" for sounds). Nothing when no such
+// file exists or the name would leave the resource folder.
 std::optional<std::filesystem::path> FindPicture(const std::string& name);
 std::optional<std::filesystem::path> FindText(const std::string& name);
 std::optional<std::filesystem::path> FindSound(const std::string& name);
@@ -27,7 +26,7 @@ struct PixelSize {
     int height = 0;
     bool operator==(const PixelSize&) const = default;
 };
-// Width and height from a PNG or baseline/progressive JPEG header.
+// Width and height from a PNG header.
 std::optional<PixelSize> PictureSize(const std::filesystem::path& file);
 
 // Length in seconds of an Ogg Vorbis file, from its last page's position.

@@ -16,9 +16,9 @@ namespace json_record = zunder::json_record;
 
 // Catalogues written as "name:flags ..." where the flags are E (enabled) or S
 // (selected), then U (unlocked), '-' for a flag that is off.
-TexturePackDataList Packs(const std::string& spec) {
+TexturePackDataList Packs(const std::string& items) {
     TexturePackDataList list;
-    std::istringstream in(spec);
+    std::istringstream in(items);
     for (std::string item; in >> item;) {
         const std::string name = item.substr(0, item.find(':'));
         const std::string flags = item.substr(item.find(':') + 1);
@@ -43,9 +43,9 @@ std::string Describe(const TexturePackDataList& list) {
     return out;
 }
 
-BackgroundDataList Backgrounds(const std::string& spec) {
+BackgroundDataList Backgrounds(const std::string& items) {
     BackgroundDataList list;
-    std::istringstream in(spec);
+    std::istringstream in(items);
     for (std::string item; in >> item;) {
         const std::string number = item.substr(0, item.find(':'));
         const std::string flags = item.substr(item.find(':') + 1);

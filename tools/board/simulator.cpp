@@ -216,6 +216,8 @@ SimulatorSummary Simulate(const SimulatorOptions& options, std::ostream* trace) 
                 }
             }
             ++summary.matches;
+            summary.appendedByCheck += outcome.appendedByCheck;
+            summary.droppedByCheck += outcome.droppedByCheck;
             const bool pathValid = outcome.accepted && outcome.path &&
                                    before.ValidPath(from, to, outcome.path->GridPoints);
             if (!pathValid) fault("the drawn path is not valid");

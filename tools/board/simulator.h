@@ -27,6 +27,9 @@ struct SimulatorSummary {
     long long reshuffles = 0;
     int maxReshuffleAttempts = 0;
     long long inexactStates = 0;
+    // What the final full-search check of the matches had to mend after the index rules.
+    long long appendedByCheck = 0;
+    long long droppedByCheck = 0;
     std::string firstFault;  // what the first inexact state got wrong
 
     std::string Line() const;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Paints the board backgrounds (1080 x 1920, portrait) and their chooser
+# Paints the board backgrounds (1080 x 1920 PNG, portrait) and their chooser
 # thumbnails into assets/resources/Backgrounds/, and writes the background
 # catalogue assets/resources/backgrounds.json.
 #
@@ -48,10 +48,20 @@ stars() {
 
 gradient() { convert -size ${W}x${H} gradient:"$1"-"$2" "$3"; }
 
+# Pictures are PNG, the format the game's picture loader reads; smooth
+# gradients keep them small.
+png() {
+  local args=("$@")
+  local dest=${args[-1]}
+  unset 'args[-1]'
+  convert "${args[@]}" -alpha off -depth 8 -strip -define png:exclude-chunk=date,time,tEXt,zTXt,iTXt \
+    -define png:compression-level=9 -define png:compression-filter=5 "$dest"
+}
+
 finish() {
   local base=$1 id=$2
-  convert "$base" -strip -interlace none -sampling-factor 4:2:0 -quality 84 "$out/$id.jpg"
-  convert "$base" -strip -resize 216x384 -quality 88 "$out/${id}_thumb.jpg"
+  png "$base" "$out/$id.png"
+  png "$base" -resize 216x384 "$out/${id}_thumb.png"
 }
 
 # 01 meadow morning: sky blue into mint with floating light.
@@ -104,8 +114,8 @@ convert "$work/g.png" "$work/s.png" -composite "$work/b.png" && finish "$work/b.
 
 # 06 forest glade: fresh green into deep green with dappled light.
 gradient '#D8F5B0' '#6FBF73' "$work/g.png"
-spots "$work/s.png" 66 60 20 90 'rgba(255,255,210,0.30)' 14
-spots "$work/t.png" 67 18 120 260 'rgba(40,110,60,0.18)' 40
+spots "$work/s.png" 66 34 30 100 'rgba(255,255,210,0.30)' 24
+spots "$work/t.png" 67 10 160 300 'rgba(40,110,60,0.16)' 60
 convert "$work/g.png" "$work/t.png" -composite "$work/s.png" -composite "$work/b.png" && finish "$work/b.png" background06
 
 # 07 starry night: navy into violet with stars and a moon glow.

@@ -36,10 +36,11 @@ MODE_NAMES = {BOOM_RANDOM: "random", BOOM_IN_EDGE: "ring 1",
 # then boards grow while the time per pair shrinks. Sizes stop at 9 x 16:
 # on a 6-inch phone in portrait that keeps tiles about 7 mm wide.
 LEVELS = [
-    # lessons
-    (4, 5, 2, 0, []),
-    (4, 6, 2, 0, []),
-    (5, 6, 2, 0, []),
+    # lessons: several tiles per picture, so a deal without any joinable
+    # pair (which the hint lesson could not show) practically never happens
+    (4, 5, 4, 0, []),
+    (4, 6, 4, 0, []),
+    (5, 6, 3, 0, []),
     (6, 6, 3, 0, [(BOOM_RANDOM, 1)]),
     # every rule once, on small boards
     (6, 7, 2, 1, []),

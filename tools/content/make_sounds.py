@@ -176,7 +176,7 @@ def events():
         # Soft shaker on the off-beats, a kick on 1 and 3.
         for i in range(8):
             if i % 2 == 1:
-                out.append((t0 + i * BEAT / 2, "shaker", None, 0.06, 0.10))
+                out.append((t0 + i * BEAT / 2, "shaker", None, 0.06, 0.07))
         for beat in (0, 2):
             out.append((t0 + beat * BEAT, "kick", None, 0.18, 0.5))
     return out
@@ -184,10 +184,11 @@ def events():
 
 VOICES = {
     "bass": lambda f, d: ["synth", d, "pluck", f, "lowpass", "700"],
-    "arp": lambda f, d: ["synth", d, "pluck", f],
+    "arp": lambda f, d: ["synth", d, "pluck", f, "lowpass", "2500"],
     "lead": lambda f, d: ["synth", d, "triangle", f, "synth", d, "sine",
-                          "mix", f, "tremolo", "5", "15"],
-    "shaker": lambda f, d: ["synth", d, "whitenoise", "highpass", "6000"],
+                          "mix", f, "tremolo", "5", "15", "lowpass", "4000"],
+    "shaker": lambda f, d: ["synth", d, "whitenoise", "highpass", "5000",
+                            "lowpass", "9000"],
     "kick": lambda f, d: ["synth", d, "sine", "110:45"],
 }
 
@@ -229,7 +230,7 @@ def make_track(tmp):
     # Reverb over three copies; keep the middle one so the room's tail at
     # the end matches the start.
     wet = tmp / "wet.wav"
-    sox(loop, loop, loop, "-c", "2", wet, "reverb", "35", "50", "70",
+    sox(loop, loop, loop, "-c", "2", wet, "lowpass", "11000", "reverb", "35", "50", "70",
         "gain", "-n", "-3")
     final = tmp / "track.wav"
     sox(wet, final, "trim", f"{LOOP:.6f}", f"{LOOP:.6f}")

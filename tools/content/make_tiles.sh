@@ -33,7 +33,7 @@ save() {
 # a rewarded video, so unlocking has something to offer.
 sets=(
   "animals|Animals|true|true"
-  "fruit|Fruit & Veg|true|true"
+  "fruit|Food|true|true"
   "treats|Sweets & Treats|true|true"
   "nature|Nature|false|true"
   "sport|Sport & Games|false|false"

@@ -316,6 +316,12 @@ save -size 72x72 xc:none -fill '#4CC45A' -stroke white -strokewidth 5 -draw 'cir
   -fill none -strokewidth 8 -draw 'stroke-linecap round stroke-linejoin round polyline 20,37 31,48 52,25' \
   "$out/collected_tick.png"
 
+# The tutorial's step items: a pill per step, tinted when the step is over,
+# with collected_tick as its child.
+rounded 300 64 32 'rgba(255,247,232,0.92)' "$work/step.png"
+save "$work/step.png" -fill none -stroke "$rim" -strokewidth 3 -draw 'roundrectangle 2,2,297,61,30,30' \
+  "$out/tut_step.png"
+
 # Help diagrams: a 4 x 3 board with its empty ring, the matched pair in
 # orange and the route that joins them. Cells are given as column,row with
 # row 0 at the top; -1 and 4 (or 3) are the ring.
@@ -357,6 +363,10 @@ convert -size 620x200 xc:none -font "$title_font" -pointsize 150 -gravity center
   -stroke white -strokewidth 16 -fill white -annotate +0+0 'Zunder' \
   -stroke none -fill '#FF9F1C' -annotate +0+0 'Zunder' "$work/logo.png"
 save "$work/logo.png" -trim +repage -bordercolor none -border 8 "$out/logo.png"
+# The notice marker on a switch the player has not tried yet.
+save -size 40x40 xc:none -fill white -draw 'circle 19.5,19.5 19.5,0' -fill '#F03E3E' \
+  -draw 'circle 19.5,19.5 19.5,3' -font "$title_font" -pointsize 30 -fill white -gravity center \
+  -annotate +0+1 '!' "$out/notice.png"
 # Application icon: a candy square with a tile and a star on it.
 glossy 256 256 56 '#FFC66B' '#FF9F1C' '#D9731A' "$work/icon_bg.png"
 emoji icon_panda 1F43C 110 "$work/icon_pic.png"

@@ -5,13 +5,19 @@ matches, the reshuffles (no pair left after a match, or a deal without one),
 and how many connectable pairs the player had to choose from on average.
 Few pairs to choose from means a harder search for the eye.
 
-    tools/content/simulate_levels.py [GAMES_PER_LEVEL] [SEED]
+    tools/content/simulate_levels.py [--games N] [--seed S] [--board-sim PATH]
+
+With --board-sim (the board engine's own simulator, build/bin/zunder-sim)
+the matches and reshuffles also come from the game's real match code, as a
+second opinion next to this script's model of the rules.
 
 A tuning aid for the level curve; the game does not use it.
 """
+import argparse
 import json
 import random
-import sys
+import re
+import subprocess
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -196,19 +202,43 @@ def play(level, rng):
     return matches, reshuffles, sum(choices) / len(choices)
 
 
+def board_sim(path, level, games, seed):
+    """Matches and reshuffles per game from the board engine's simulator."""
+    result = subprocess.run(
+        [path, "--games", str(games), "--seed", str(seed),
+         "--shift", str(level["scroll"]), "--columns", str(level["totalColumn"]),
+         "--rows", str(level["totalRow"]), "--repeat", str(level["itemRepeat"])],
+        check=True, capture_output=True, text=True).stdout
+    fields = dict(re.findall(r"(\w+)=(\d+)", result))
+    return int(fields["matches"]) / games, int(fields["reshuffles"]) / games
+
+
 def main():
-    games = int(sys.argv[1]) if len(sys.argv) > 1 else 20
-    rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--games", type=int, default=20)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--board-sim", help="path of zunder-sim")
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
     levels = json.loads((ROOT / "assets/resources/game_levels.json").read_text())["gameLevels"]
-    print("| Level | Size | Rule | Matches | Reshuffles | Pairs to choose from |")
-    print("|---|---|---|---|---|---|")
+    head = "| Level | Size | Rule | Repeat | Matches | Reshuffles | Pairs to choose from |"
+    rule = "|---|---|---|---|---|---|---|"
+    if args.board_sim:
+        head += " Engine matches | Engine reshuffles |"
+        rule += "---|---|"
+    print(head)
+    print(rule)
     for level in levels:
-        results = [play(level, rng) for _ in range(games)]
-        m = sum(r[0] for r in results) / games
-        s = sum(r[1] for r in results) / games
-        c = sum(r[2] for r in results) / games
-        print(f"| {level['number']} | {level['totalColumn']}x{level['totalRow']} | "
-              f"{level['scroll']} | {m:.0f} | {s:.2f} | {c:.1f} |", flush=True)
+        results = [play(level, rng) for _ in range(args.games)]
+        m = sum(r[0] for r in results) / args.games
+        s = sum(r[1] for r in results) / args.games
+        c = sum(r[2] for r in results) / args.games
+        line = (f"| {level['number']} | {level['totalColumn']}x{level['totalRow']} | "
+                f"{level['scroll']} | {level['itemRepeat']} | {m:.0f} | {s:.2f} | {c:.1f} |")
+        if args.board_sim:
+            em, es = board_sim(args.board_sim, level, args.games, args.seed)
+            line += f" {em:.0f} | {es:.2f} |"
+        print(line, flush=True)
 
 
 if __name__ == "__main__":

@@ -113,7 +113,7 @@ void GamePlaceholderScene::Start(engine::Context& context) {
 void GamePlaceholderScene::OnPlay() {
     ++presses_;
     if (engine::Node* status = status_.get())
-        status->label()->SetText("Pressed " + std::to_string(presses_) + " times");
+        status->label()->SetText("Presses: " + std::to_string(presses_));
     // Every press deals the pictures round by one place.
     if (engine::Node* board = board_.get()) {
         const std::size_t n = board->ChildCount();

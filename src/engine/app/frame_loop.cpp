@@ -17,7 +17,7 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
 
     c.scheduler().Tick(dt);
     c.tweens().Step(dt);
-    c.tree().StepEffects(dt);
+    effectsAlive_ = c.tree().StepEffects(dt);
 
     c.queue().RunAll();
     c.http().Poll();
@@ -26,8 +26,10 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     if (c.HasPendingScene()) c.ApplyPendingScene();
     c.CountFrame();
 
-    if (!visible) return false;
+    // A scene that asked for another one at its start is never seen.
+    if (!visible || c.HasPendingScene()) return false;
     const bool changed = SceneChanges::Take();
+    unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     if (!changed && !forceRedraw_) return false;
     forceRedraw_ = false;
     RenderPass::Draw(c.tree(), c.screen(), c.renderer());
@@ -35,6 +37,15 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     c.renderer().EndFrame();
     ++framesDrawn_;
     return true;
+}
+
+bool FrameLoop::Idle() const {
+    // Half a second of an unchanged screen before the loop slows down.
+    constexpr int kUnchangedFrames = 30;
+    Context& c = context_;
+    return unchangedFrames_ >= kUnchangedFrames && !effectsAlive_ && !c.HasPendingScene() &&
+           c.scheduler().Count() == 0 && !c.tweens().Active() && c.queue().Empty() &&
+           c.http().InFlight() == 0;
 }
 
 }  // namespace engine

@@ -26,11 +26,17 @@ class FrameLoop {
     // The next visible frame draws even if nothing changed (window exposed).
     void ForceRedraw() { forceRedraw_ = true; }
     int framesDrawn() const { return framesDrawn_; }
+    // Nothing changed on screen for a while and nothing is waiting to run:
+    // no sequence, tween, particle, queued action or transfer. The shell
+    // then sleeps until input arrives or a longer timeout passes.
+    bool Idle() const;
 
   private:
     Context& context_;
     bool forceRedraw_ = true;
+    bool effectsAlive_ = false;
     int framesDrawn_ = 0;
+    int unchangedFrames_ = 0;
 };
 
 }  // namespace engine

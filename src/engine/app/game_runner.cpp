@@ -20,6 +20,11 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // While hidden, the loop wakes this often to keep timers going.
 constexpr int kHiddenWaitMs = 250;
+// While idle, a frame runs at least this often, and at once on input.
+constexpr int kIdleWaitMs = 100;
+// The longest delta a frame hands on: after a stall or a stay in the
+// background, animations and timers go on instead of jumping ahead.
+constexpr double kMaxFrameSeconds = 1.0 / 3;
 
 Services RealServices() {
     Services s;
@@ -66,7 +71,7 @@ int RunGame(const RunOptions& options) {
             window.redraw = false;
         }
         if (fakeClock) fakeClock->Advance(kFrameSeconds);
-        const double dt = std::max(0.0, now() - last);
+        const double dt = std::clamp(now() - last, 0.0, kMaxFrameSeconds);
         last = now();
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
         if (lastFrame && !options.screenshot.empty()) loop.ForceRedraw();
@@ -82,8 +87,11 @@ int RunGame(const RunOptions& options) {
             platform->WaitForEvent(kHiddenWaitMs);
             continue;
         }
+        // A scene waiting to load starts at once; the frame cap is for drawing.
+        if (context.HasPendingScene()) continue;
         const double rest = kFrameSeconds - (now() - start);
         if (rest > 0) SDL_Delay(static_cast<Uint32>(std::lround(rest * 1000)));
+        if (loop.Idle()) platform->WaitForEvent(kIdleWaitMs);
     }
     return 0;
 }

@@ -89,10 +89,13 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
         case SDL_FINGERUP: {
             const Vec2 size = screen.windowSize();
             const Vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
-            if (e.type == SDL_FINGERDOWN)
+            if (e.type == SDL_FINGERDOWN && !finger_) {
+                finger_ = e.tfinger.fingerId;
                 input.PointerDown(at);
-            else
+            } else if (e.type == SDL_FINGERUP && finger_ == e.tfinger.fingerId) {
+                finger_.reset();
                 input.PointerUp(at);
+            }
             break;
         }
         case SDL_WINDOWEVENT:
@@ -110,6 +113,7 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
                     state.visible = false;
                     input.SetPaused(true);
                     input.PointerCancel();
+                    finger_.reset();
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ class SdlPlatform {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
     std::vector<SDL_Event> waited_;
+    // The finger that presses; other fingers are ignored until it lifts.
+    std::optional<std::int64_t> finger_;
     bool videoStarted_ = false;
 };
 

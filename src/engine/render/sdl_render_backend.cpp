@@ -38,10 +38,39 @@ SDL_Color ToSdl(Color c) {
 // Text textures not drawn for this many frames are released.
 constexpr unsigned kTextKeepFrames = 300;
 
+// The software renderer keeps pictures no larger than this on either side:
+// nothing is drawn bigger than the canvas at its reference size, and a full
+// phone-sized background would otherwise cost 8 MB and a slow scale per frame.
+constexpr int kSoftwareMaxSide = 1280;
+
+// Halves a picture of 3 or 4 bytes per pixel by averaging 2 x 2 blocks; null
+// for other layouts.
+SDL_Surface* Halve(const SDL_Surface* src) {
+    const int bpp = src->format->BytesPerPixel;
+    if (bpp != 3 && bpp != 4) return nullptr;
+    const int w = src->w / 2, h = src->h / 2;
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, src->format->BitsPerPixel, src->format->format);
+    if (!dst) return nullptr;
+    const auto* in = static_cast<const Uint8*>(src->pixels);
+    auto* out = static_cast<Uint8*>(dst->pixels);
+    for (int y = 0; y < h; ++y) {
+        const Uint8* r0 = in + (2 * y) * src->pitch;
+        const Uint8* r1 = r0 + src->pitch;
+        Uint8* o = out + y * dst->pitch;
+        for (int x = 0; x < w; ++x, r0 += 2 * bpp, r1 += 2 * bpp, o += bpp)
+            for (int k = 0; k < bpp; ++k)
+                o[k] = static_cast<Uint8>((r0[k] + r0[k + bpp] + r1[k] + r1[k + bpp] + 2) / 4);
+    }
+    return dst;
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Write(std::string("text disabled: ") + TTF_GetError());
         fontFailed_ = true;
@@ -61,20 +90,33 @@ Vec2 SdlRenderBackend::OutputSize() const {
 }
 
 std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) {
+    // A picture in use is shared, so a board of equal tiles decodes it once.
+    if (auto it = loaded_.find(path); it != loaded_.end())
+        if (auto texture = it->second.lock()) return texture;
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         Log::Write("cannot read picture " + path + ": " + IMG_GetError());
         return nullptr;
     }
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
+    // Sprites keep the picture's own size in world units, however it is stored.
     const int w = surface->w, h = surface->h;
+    while (software_ && std::max(surface->w, surface->h) > kSoftwareMaxSide) {
+        SDL_Surface* half = Halve(surface);
+        if (!half) break;
+        SDL_FreeSurface(surface);
+        surface = half;
+    }
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!handle) {
         Log::Write("cannot make texture of " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(handle, w, h, path, alive_);
+    auto texture = std::make_shared<SdlTexture>(handle, w, h, path, alive_);
+    std::erase_if(loaded_, [](const auto& entry) { return entry.second.expired(); });
+    loaded_[path] = texture;
+    return texture;
 }
 
 void SdlRenderBackend::BeginFrame(Color background) {

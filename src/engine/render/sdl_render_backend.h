@@ -51,6 +51,8 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Renderer* renderer_;
     std::string fontPath_;
     bool fontFailed_ = false;
+    bool software_ = false;
+    std::map<std::string, std::weak_ptr<Texture>> loaded_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<int, std::string>, CachedText> texts_;
     unsigned frame_ = 0;

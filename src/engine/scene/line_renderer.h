@@ -12,29 +12,21 @@ namespace engine {
 class LineRenderer {
   public:
     const std::vector<Vec3>& points() const { return points_; }
-    void SetPoints(std::vector<Vec3> points) {
-        points_ = std::move(points);
-        SceneChanges::Mark();
-    }
+    void SetPoints(std::vector<Vec3> points) { SceneChanges::Assign(points_, std::move(points)); }
     float startWidth() const { return startWidth_; }
     float endWidth() const { return endWidth_; }
     void SetWidths(float start, float end) {
-        startWidth_ = start;
-        endWidth_ = end;
-        SceneChanges::Mark();
+        SceneChanges::Assign(startWidth_, start);
+        SceneChanges::Assign(endWidth_, end);
     }
     Color startColor() const { return startColor_; }
     Color endColor() const { return endColor_; }
     void SetColors(Color start, Color end) {
-        startColor_ = start;
-        endColor_ = end;
-        SceneChanges::Mark();
+        SceneChanges::Assign(startColor_, start);
+        SceneChanges::Assign(endColor_, end);
     }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) {
-        sortingOrder_ = order;
-        SceneChanges::Mark();
-    }
+    void SetSortingOrder(int order) { SceneChanges::Assign(sortingOrder_, order); }
 
   private:
     std::vector<Vec3> points_;

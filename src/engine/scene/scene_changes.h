@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -13,6 +14,14 @@ class SceneChanges {
     static bool Pending() { return changed_.load(std::memory_order_relaxed); }
     // Returns whether anything changed since the last call and lowers the flag.
     static bool Take() { return changed_.exchange(false, std::memory_order_relaxed); }
+    // Stores value in field, raising the flag only when it differs, so code
+    // that sets the same value every frame costs no redraw.
+    template <class T, class U>
+    static void Assign(T& field, U&& value) {
+        if (field == value) return;
+        field = std::forward<U>(value);
+        Mark();
+    }
 
   private:
     static inline std::atomic<bool> changed_{true};

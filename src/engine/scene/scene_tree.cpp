@@ -89,11 +89,15 @@ void SceneTree::Update(double deltaSeconds) {
         if (Node* n = ref.get()) n->animator()->RunPending(*n);
 }
 
-void SceneTree::StepEffects(double deltaSeconds) {
+bool SceneTree::StepEffects(double deltaSeconds) {
+    bool alive = false;
     ForEachActive(*root_, [&](Node& n) {
         const ParticleSystem* view = std::as_const(n).particles();
-        if (view && view->IsAlive()) n.particles()->Step(deltaSeconds, n.WorldPosition());
+        if (!view || !view->IsAlive()) return;
+        n.particles()->Step(deltaSeconds, n.WorldPosition());
+        alive = alive || view->IsAlive();
     });
+    return alive;
 }
 
 void SceneTree::BroadcastPause(bool paused) {

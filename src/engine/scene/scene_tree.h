@@ -31,8 +31,8 @@ class SceneTree {
     // Per-frame step: starts and updates behaviours of active nodes, then
     // starts pending named animations.
     void Update(double deltaSeconds);
-    // Moves particles on real time.
-    void StepEffects(double deltaSeconds);
+    // Moves particles on real time; returns whether any are still alive.
+    bool StepEffects(double deltaSeconds);
     void BroadcastPause(bool paused);
     // Removes nodes marked with Destroy (end of the frame).
     void FlushDestroyed();

@@ -16,19 +16,12 @@ class Sprite {
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture> texture) {
-        texture_ = std::move(texture);
-        SceneChanges::Mark();
+        SceneChanges::Assign(texture_, std::move(texture));
     }
     Color tint() const { return tint_; }
-    void SetTint(Color tint) {
-        tint_ = tint;
-        SceneChanges::Mark();
-    }
+    void SetTint(Color tint) { SceneChanges::Assign(tint_, tint); }
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) {
-        sortingOrder_ = order;
-        SceneChanges::Mark();
-    }
+    void SetSortingOrder(int order) { SceneChanges::Assign(sortingOrder_, order); }
     // Size in world units at scale 1; zero without a texture.
     Vec2 WorldSize() const {
         if (!texture_) return {};

@@ -9,17 +9,11 @@ namespace engine {
 class CanvasGroup {
   public:
     float alpha() const { return alpha_; }
-    void SetAlpha(float alpha) {
-        alpha_ = alpha;
-        SceneChanges::Mark();
-    }
+    void SetAlpha(float alpha) { SceneChanges::Assign(alpha_, alpha); }
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) {
-        interactable_ = on;
-        SceneChanges::Mark();
-    }
+    void SetInteractable(bool on) { SceneChanges::Assign(interactable_, on); }
 
   private:
     float alpha_ = 1;

@@ -15,14 +15,10 @@ class Image {
   public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture> texture) {
-        texture_ = std::move(texture);
-        SceneChanges::Mark();
+        SceneChanges::Assign(texture_, std::move(texture));
     }
     Color color() const { return color_; }
-    void SetColor(Color color) {
-        color_ = color;
-        SceneChanges::Mark();
-    }
+    void SetColor(Color color) { SceneChanges::Assign(color_, color); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 

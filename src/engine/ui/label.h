@@ -14,26 +14,13 @@ enum class TextAlign { Left, Center, Right };
 class Label {
   public:
     const std::string& text() const { return text_; }
-    void SetText(std::string text) {
-        if (text == text_) return;
-        text_ = std::move(text);
-        SceneChanges::Mark();
-    }
+    void SetText(std::string text) { SceneChanges::Assign(text_, std::move(text)); }
     float fontSize() const { return fontSize_; }  // canvas units
-    void SetFontSize(float size) {
-        fontSize_ = size;
-        SceneChanges::Mark();
-    }
+    void SetFontSize(float size) { SceneChanges::Assign(fontSize_, size); }
     Color color() const { return color_; }
-    void SetColor(Color color) {
-        color_ = color;
-        SceneChanges::Mark();
-    }
+    void SetColor(Color color) { SceneChanges::Assign(color_, color); }
     TextAlign align() const { return align_; }
-    void SetAlign(TextAlign align) {
-        align_ = align;
-        SceneChanges::Mark();
-    }
+    void SetAlign(TextAlign align) { SceneChanges::Assign(align_, align); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 

@@ -19,22 +19,12 @@ class RectTransform {
     Vec2 sizeDelta() const { return sizeDelta_; }
 
     void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
-        SceneChanges::Mark();
+        SceneChanges::Assign(anchorMin_, min);
+        SceneChanges::Assign(anchorMax_, max);
     }
-    void SetPivot(Vec2 pivot) {
-        pivot_ = pivot;
-        SceneChanges::Mark();
-    }
-    void SetAnchoredPosition(Vec2 position) {
-        anchoredPosition_ = position;
-        SceneChanges::Mark();
-    }
-    void SetSizeDelta(Vec2 size) {
-        sizeDelta_ = size;
-        SceneChanges::Mark();
-    }
+    void SetPivot(Vec2 pivot) { SceneChanges::Assign(pivot_, pivot); }
+    void SetAnchoredPosition(Vec2 position) { SceneChanges::Assign(anchoredPosition_, position); }
+    void SetSizeDelta(Vec2 size) { SceneChanges::Assign(sizeDelta_, size); }
     // Stretches over the whole parent with the given margins.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0) {
         anchorMin_ = {0, 0};

@@ -47,6 +47,7 @@ void CanvasHouseAdView::Open(float totalSeconds, std::function<void()> closePres
     Close();
     totalSeconds_ = totalSeconds > 0 ? totalSeconds : 1;
     shownPair_ = -1;
+    finishedShown_ = false;
     Build(std::move(closePressed));
 }
 
@@ -116,6 +117,7 @@ void CanvasHouseAdView::SetFill(float fraction) {
 
 void CanvasHouseAdView::ShowProgress(float elapsedSeconds, int secondsLeft) {
     if (!IsOpen()) return;
+    KeepInFront();
     countdown_->label()->SetText(secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft)
                                                  : "Reward earned!");
     SetFill(elapsedSeconds / totalSeconds_);
@@ -151,8 +153,18 @@ void CanvasHouseAdView::AnimateClip(float elapsedSeconds) {
     SetAlpha(*spark_, vanish > 0 ? 1 - vanish * vanish : 0);
 }
 
+void CanvasHouseAdView::KeepInFront() {
+    // A panel brought forward while the video is up must not cover it.
+    if (overlay_->parent()->children().back().get() != overlay_.get()) {
+        overlay_->SetAsLastSibling();
+    }
+}
+
 void CanvasHouseAdView::ShowFinished() {
     if (!IsOpen()) return;
+    KeepInFront();
+    if (finishedShown_) return;
+    finishedShown_ = true;
     countdown_->label()->SetText("Reward earned!");
     tagline_->label()->SetText("Close to collect your reward");
     SetFill(1);

@@ -36,6 +36,7 @@ class CanvasHouseAdView : public HouseAdView, public engine::Owner {
     void Build(std::function<void()> closePressed);
     void AnimateClip(float elapsedSeconds);
     void SetFill(float fraction);
+    void KeepInFront();
 
     engine::Context& context_;
     const engine::Resources& resources_;
@@ -43,6 +44,7 @@ class CanvasHouseAdView : public HouseAdView, public engine::Owner {
     float pairSeconds_;
     float totalSeconds_ = 1;
     int shownPair_ = -1;
+    bool finishedShown_ = false;
     engine::NodeRef overlay_, tileA_, tileB_, pictureA_, pictureB_, spark_, countdown_, tagline_,
         fill_;
 };

@@ -2,17 +2,19 @@
 
 #include <filesystem>
 
+#include "services/ads/canvas_house_ad_view.h"
 #include "services/ads/house_ad_network.h"
 #include "services/ads/offline_ad_networks.h"
 
 namespace services {
 
-std::unique_ptr<AdManager> CreateDesktopAdManager(engine::MainThreadQueue& queue,
-                                                  engine::Scheduler& scheduler,
-                                                  const engine::Resources& resources,
-                                                  AdSettings settings,
-                                                  std::unique_ptr<HouseAdView> view) {
-    auto house = std::make_unique<HouseAdNetwork>(settings.house, std::move(view), scheduler);
+std::unique_ptr<AdManager> CreateDesktopAdManager(engine::Context& context, AdSettings settings) {
+    auto view = std::make_unique<CanvasHouseAdView>(context, context.resources(),
+                                                    settings.houseLook, settings.house.pairSeconds);
+    auto house =
+        std::make_unique<HouseAdNetwork>(settings.house, std::move(view), context.scheduler());
+    engine::MainThreadQueue& queue = context.queue();
+    const engine::Resources& resources = context.resources();
     return std::make_unique<AdManager>(
         AdManager::Networks{std::make_unique<OfflineUnitAdNetwork>(),
                             std::make_unique<OfflineCachedVideoNetwork>(), std::move(house)},

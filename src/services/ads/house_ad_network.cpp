@@ -1,6 +1,5 @@
 #include "services/ads/house_ad_network.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -61,14 +60,13 @@ engine::Task HouseAdNetwork::AsyncPlayClip() {
         co_await engine::nextFrame();
         // An overlay that left with its scene cannot be closed by the player.
         if (!view_->IsOpen()) break;
-        if (finished_) continue;
-        float elapsed = static_cast<float>(scheduler_.Now() - startedAt);
-        if (elapsed >= total - kTimeSlack) elapsed = total;
-        view_->ShowProgress(elapsed, SecondsLeft(total, elapsed));
-        if (elapsed >= total) {
-            finished_ = true;
-            view_->ShowFinished();
+        if (!finished_) {
+            float elapsed = static_cast<float>(scheduler_.Now() - startedAt);
+            if (elapsed >= total - kTimeSlack) elapsed = total;
+            view_->ShowProgress(elapsed, SecondsLeft(total, elapsed));
+            finished_ = elapsed >= total;
         }
+        if (finished_) view_->ShowFinished();
     }
     ClosePressed();
 }

@@ -16,7 +16,8 @@ class HouseAdView {
     virtual void Open(float totalSeconds, std::function<void()> closePressed) = 0;
     // Once per frame while the video runs.
     virtual void ShowProgress(float elapsedSeconds, int secondsLeft) = 0;
-    // The video has run to its end: closing now earns the reward.
+    // The video has run to its end and closing now earns the reward; called
+    // once per frame from then on until the overlay closes.
     virtual void ShowFinished() = 0;
     virtual void Close() = 0;
     // False once the overlay is gone, closed or taken away with its scene.

@@ -96,6 +96,25 @@ TEST_F(FrameLoopTest, BackgroundCameraDrawsFirstAndOnlyItsLayer) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"back.png", "tile.png"}));
 }
 
+TEST_F(FrameLoopTest, LinesHaveWorldWidthsAndSquareCorners) {
+    context.tree().mainCamera().camera()->orthographicSize = 6.4f;  // 100 px per unit
+    LineRenderer& line = context.tree().root().CreateChild("line").AddLine();
+    line.SetPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    line.SetWidths(0.2f, 0.2f);
+    loop.RunFrame(1 / 60.0);
+    const Op* drawn = FindOp(backend, Op::Triangles, "");
+    ASSERT_NE(drawn, nullptr);
+    // From the screen centre 100 px right, then 100 px up; 20 px wide, and the
+    // corner filled out by half a width.
+    EXPECT_NEAR(drawn->rect.x, 360, 1e-3);
+    EXPECT_NEAR(drawn->rect.y, 640 - 100, 1e-3);
+    EXPECT_NEAR(drawn->rect.w, 100 + 10, 1e-3);
+    EXPECT_NEAR(drawn->rect.h, 100 + 10, 1e-3);
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0));
+    line.SetWidths(0.2f, 0.2f);  // the same values again: nothing to draw
+    EXPECT_FALSE(loop.RunFrame(1 / 60.0));
+}
+
 TEST_F(FrameLoopTest, LoadingASceneReplacesTheOldOnesNodes) {
     context.LoadScene(1);
     loop.RunFrame(0.016);
@@ -136,6 +155,29 @@ TEST_F(FrameLoopTest, StepsRunInOrderWithTheRealDelta) {
     EXPECT_EQ(order, (std::vector<std::string>{"click", "timer", "tween", "queue, button there"}));
     EXPECT_EQ(context.tree().Find("Canvas/b"), nullptr);  // gone at the end of the frame
     EXPECT_NEAR(seen, 0.25, 1e-3);                        // tweens move by the real delta
+}
+
+TEST_F(FrameLoopTest, DestroyingANodeEndsItsSequencesAndTweens) {
+    Node& tile = context.tree().root().CreateChild("tile");
+    int resumed = 0, stepped = 0;
+    context.scheduler().Start(tile, [&]() -> Task {
+        co_await wait(0.5);
+        ++resumed;
+    });
+    context.tweens().Vector(tile, {}, {1, 1, 0}, 1.0, Ease::OutQuad, [&](Vec3 p) {
+        ++stepped;
+        tile.SetLocalPosition(p);
+    });
+    loop.RunFrame(0.1);
+    EXPECT_EQ(stepped, 1);
+    tile.Destroy();
+    loop.RunFrame(0.1);  // still there during this frame, gone at its end
+    EXPECT_EQ(stepped, 2);
+    for (int i = 0; i < 10; ++i) loop.RunFrame(0.1);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(stepped, 2);
+    EXPECT_EQ(context.scheduler().Count(), 0u);
+    EXPECT_FALSE(context.tweens().Active());
 }
 
 }  // namespace

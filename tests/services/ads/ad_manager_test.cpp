@@ -426,6 +426,32 @@ TEST_F(AdManagerTest, EventFromAnotherThreadReachesTheHandlerOnTheMainThreadNext
     EXPECT_EQ(calledOn, mainThread);
 }
 
+TEST_F(AdManagerTest, NetworkThreadAndFrameLoopRunSideBySide) {
+    StartWith({kUnit});
+    MakeUnitReady();
+    constexpr int kShows = 20;
+    for (int show = 0; show < kShows; ++show) {
+        ScriptedUnitRewardedAd& shown = unit->Latest();
+        manager->ShowRewardAd(kUnit, Record(results));
+        std::thread network([&shown] {
+            shown.ReportEarned();
+            shown.ReportClosed();
+        });
+        // The frame loop goes on, asking for videos, while the network reports.
+        while (results.size() < static_cast<size_t>(show + 1)) {
+            manager->AdAvailable(ADKIND_REWARD);
+            Frame();
+            std::this_thread::yield();
+        }
+        network.join();
+        // Loads started on both threads race to be the current video; let all finish.
+        for (auto& ad : unit->ads) {
+            if (ad->shown == 0 && !ad->loaded) ad->FinishLoad();
+        }
+    }
+    EXPECT_EQ(results, std::vector<bool>(kShows, true));
+}
+
 TEST_F(AdManagerTest, DeliveryQueuedForAServiceThatIsGoneDoesNothing) {
     StartWith({kCached});
     cached->FinishCaching();

@@ -7,7 +7,6 @@
 #include "engine/render/headless_render_backend.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
-#include "services/ads/canvas_house_ad_view.h"
 
 namespace services::testing {
 namespace {
@@ -21,16 +20,16 @@ class DesktopAdManagerTest : public ::testing::Test {
   protected:
     DesktopAdManagerTest() : context(backend), loop(context) {
         settings = LoadAdSceneSettings();
-        manager = CreateDesktopAdManager(
-            context.queue(), context.scheduler(), resources, settings,
-            std::make_unique<CanvasHouseAdView>(context, resources, settings.houseLook,
-                                                settings.house.pairSeconds));
+        manager = CreateDesktopAdManager(context, settings);
         manager->Start();
 
-        // A bonus button of the game, and the board behind it.
-        engine::Node& play = engine::AddButtonElement(context.tree().canvas(), "Bonus", {0, 0},
-                                                      {300, 120}, {0, 1, 0, 1}, "x2");
-        play.button()->OnClick([this] { ++bonusClicks; });
+        // A bonus button of the game that offers a video, and the board behind it.
+        engine::Node& bonus = engine::AddButtonElement(context.tree().canvas(), "Bonus", {0, 0},
+                                                       {300, 120}, {0, 1, 0, 1}, "x2");
+        bonus.button()->OnClick([this] {
+            ++bonusClicks;
+            Watch();
+        });
         context.input().AddTapListener(board, [this](const engine::Tap&) { ++boardTaps; });
     }
 
@@ -60,7 +59,6 @@ class DesktopAdManagerTest : public ::testing::Test {
     engine::HeadlessRenderBackend backend;
     engine::Context context;
     engine::FrameLoop loop;
-    const engine::Resources resources;
     engine::Owner board;
     AdSettings settings;
     std::unique_ptr<AdManager> manager;
@@ -77,21 +75,26 @@ TEST_F(DesktopAdManagerTest, ShippedListPutsTheHouseVideoFirst) {
 }
 
 TEST_F(DesktopAdManagerTest, OverlayCoversTheGameUntilClosed) {
-    Watch();
-    Frames(1);
+    TapCanvas({360, 640});
+    ASSERT_EQ(bonusClicks, 1);
     EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
     EXPECT_EQ(engine::Canvas::BoundsInCanvas(*context.tree().canvas().Find("HouseAd")),
               (engine::Rect{0, 0, 720, 1280}));
     TapCanvas({360, 640});
     TapCanvas({20, 20});
-    EXPECT_EQ(bonusClicks, 0);
+    EXPECT_EQ(bonusClicks, 1);
     EXPECT_EQ(boardTaps, 0);
+
+    // A panel that comes forward during the video stays behind it.
+    context.tree().canvas().Find("Bonus")->SetAsLastSibling();
+    Frames(1);
+    EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
 
     TapCanvas(CentreOf("HouseAd/Close"));
     EXPECT_THAT(results, ElementsAre(false)) << "closed before the end";
     EXPECT_EQ(context.tree().canvas().Find("HouseAd"), nullptr);
     TapCanvas({360, 640});
-    EXPECT_EQ(bonusClicks, 1);
+    EXPECT_EQ(bonusClicks, 2);
 }
 
 TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
@@ -106,6 +109,9 @@ TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
     Frames(static_cast<int>(settings.house.countdownSeconds * 60));
     EXPECT_EQ(Countdown(), "Reward earned!");
     EXPECT_THAT(results, IsEmpty()) << "the player still has to close it";
+    context.tree().canvas().Find("Bonus")->SetAsLastSibling();
+    Frames(1);
+    EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
     TapCanvas(CentreOf("HouseAd/Close"));
     EXPECT_THAT(results, ElementsAre(true));
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,10 @@ class ScriptedUnitAdNetwork : public UnitAdNetwork {
         Note("unit.Initialize");
         initialized = std::move(done);
     }
+    // The service asks for videos from whichever thread reports a close.
     std::shared_ptr<UnitRewardedAd> CreateRewardedAd(const std::string& adUnitId) override {
         auto ad = std::make_shared<ScriptedUnitRewardedAd>(adUnitId);
+        std::lock_guard lock(mutex_);
         ads.push_back(ad);
         return ad;
     }
@@ -68,10 +71,14 @@ class ScriptedUnitAdNetwork : public UnitAdNetwork {
     void ReportInitialized() {
         if (auto handler = initialized) handler();
     }
-    ScriptedUnitRewardedAd& Latest() { return *ads.back(); }
+    ScriptedUnitRewardedAd& Latest() {
+        std::lock_guard lock(mutex_);
+        return *ads.back();
+    }
 
     std::function<void()> initialized;
     // Every video the service asked for, oldest first; kept so tests can drive dropped ones.
+    // Read it directly only while no other thread reports.
     std::vector<std::shared_ptr<ScriptedUnitRewardedAd>> ads;
 
   private:
@@ -79,6 +86,7 @@ class ScriptedUnitAdNetwork : public UnitAdNetwork {
         if (journal_) journal_->push_back(call);
     }
     std::vector<std::string>* journal_;
+    std::mutex mutex_;
 };
 
 }  // namespace services::testing

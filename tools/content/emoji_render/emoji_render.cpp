@@ -13,11 +13,11 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -53,10 +53,10 @@ struct Glyph {
 };
 
 // "1F436+FE0F" -> UTF-8; nothing when a part is not a valid code point.
-std::optional<Glyph> ParseCodepoints(const std::string& spec) {
+std::optional<Glyph> ParseCodepoints(const std::string& codes) {
     Glyph glyph;
     std::string& text = glyph.text;
-    std::stringstream parts(spec);
+    std::stringstream parts(codes);
     std::string part;
     while (std::getline(parts, part, '+')) {
         std::size_t used = 0;
@@ -66,7 +66,10 @@ std::optional<Glyph> ParseCodepoints(const std::string& spec) {
         } catch (const std::exception&) {
             return std::nullopt;
         }
-        if (used != part.size() || cp > 0x10FFFF) return std::nullopt;
+        // Surrogates are not characters and have no UTF-8 form.
+        if (used != part.size() || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return std::nullopt;
+        }
         if (text.empty()) glyph.first = static_cast<std::uint32_t>(cp);
         AppendUtf8(text, static_cast<std::uint32_t>(cp));
     }
@@ -108,23 +111,23 @@ int main(int argc, char** argv) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string name;
-        std::string spec;
-        fields >> name >> spec;
-        const auto glyphSpec = ParseCodepoints(spec);
-        if (!IsSafeName(name) || !glyphSpec) {
+        std::string codes;
+        fields >> name >> codes;
+        const auto glyphCodes = ParseCodepoints(codes);
+        if (!IsSafeName(name) || !glyphCodes) {
             std::cerr << "bad line: " << line << '\n';
             ++failures;
             continue;
         }
         // A missing glyph would bake the font's empty box into a tile.
-        if (!TTF_GlyphIsProvided32(font.get(), glyphSpec->first)) {
-            std::cerr << name << ": the font has no glyph for " << spec << '\n';
+        if (!TTF_GlyphIsProvided32(font.get(), glyphCodes->first)) {
+            std::cerr << name << ": the font has no glyph for " << codes << '\n';
             ++failures;
             continue;
         }
         const SDL_Color white{255, 255, 255, 255};
         std::unique_ptr<SDL_Surface, SurfaceFreer> glyph(
-            TTF_RenderUTF8_Blended(font.get(), glyphSpec->text.c_str(), white));
+            TTF_RenderUTF8_Blended(font.get(), glyphCodes->text.c_str(), white));
         if (!glyph) {
             std::cerr << name << ": " << TTF_GetError() << '\n';
             ++failures;

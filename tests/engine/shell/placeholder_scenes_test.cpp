@@ -1,0 +1,65 @@
+#include "app/shell/placeholder_scenes.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shell/state_dump.h"
+#include "engine/app/headless_game.h"
+#include "engine/storage/data_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlaceholderScenes : public ::testing::Test {
+  protected:
+    PlaceholderScenes() {
+        std::string pattern = (fs::temp_directory_path() / "zunder-scenes-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        engine::DataDirectory::SetPath(dir.string());
+        auto& scenes = game.context().scenes();
+        scenes.Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
+        scenes.Register(1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
+        scenes.Register(2, [] { return std::make_unique<zunder::GamePlaceholderScene>(); });
+    }
+    ~PlaceholderScenes() override {
+        engine::DataDirectory::SetPath("");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    engine::HeadlessGame game;
+};
+
+TEST_F(PlaceholderScenes, FirstStartGoesThroughTheTutorial) {
+    game.LoadScene(0);
+    game.Frame();
+    EXPECT_EQ(game.context().sceneIndex(), 1);
+    game.Frame();
+    EXPECT_EQ(game.context().sceneIndex(), 2);
+}
+
+TEST_F(PlaceholderScenes, ASavedGameOpensTheGameScene) {
+    std::ofstream(dir / "game_on_progress") << "x";
+    game.LoadScene(0);
+    game.Frame();
+    EXPECT_EQ(game.context().sceneIndex(), 2);
+}
+
+TEST_F(PlaceholderScenes, PlayPressShowsInTheSnapshot) {
+    game.LoadScene(2);
+    EXPECT_EQ(zunder::StateDump::Snapshot(game.context())["presses"], 0);
+    ASSERT_TRUE(game.TapElement("btnPlay"));
+    game.Frame();
+    const auto state = zunder::StateDump::Snapshot(game.context());
+    EXPECT_EQ(state["scene"], 2);
+    EXPECT_EQ(state["presses"], 1);
+    EXPECT_EQ(game.context().tree().Find("Canvas/lbStatus")->label()->text(), "Presses: 1");
+    EXPECT_TRUE(game.context().tree().Find("burst")->particles()->IsAlive());
+    game.Run(2);
+    EXPECT_FALSE(game.context().tree().Find("burst")->particles()->IsAlive());
+}
+
+}  // namespace
