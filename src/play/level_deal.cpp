@@ -58,6 +58,8 @@ void LevelDeal::ChooseTexturePack() {
 }
 
 void LevelDeal::LoadNewGame(bool reloadTexture, std::optional<std::vector<int>> arrayKeyObject) {
+    // Callers take the earlier deal away first; tiles left over would outlive their board.
+    if (!views_.empty()) ClearBoard();
     const GameLevel& level = c_.CurrentLevel();
     c_.context.scheduler().Start(c_, c_.AsyncConfigCamera(level.totalColumn, level.totalRow));
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/cell_geometry.h"
 #include "board/random_source.h"
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
@@ -75,6 +76,14 @@ class GameSceneTest : public ::testing::Test {
     }
     board::Cell& CellAt(int column, int row) {
         return controller().gameBoard()->GetCellAt(column, row);
+    }
+    // The world point of a cell's centre on the board as it stands.
+    engine::Vec3 CellCentre(int columns, int rows, board::Vector2I cell) {
+        const zunder::BoardLayout& layout = controller().data.layout;
+        const engine::Vec3 local =
+            board::CellGeometry{layout.tileSize, layout.spacing}.CellCentre(columns, rows, cell);
+        const engine::Vec3 board = controller().nodes.boardTransform->WorldPosition();
+        return {board.x + local.x, board.y + local.y, board.z};
     }
     void TapCell(int column, int row) { TapAt(WindowOf(CellAt(column, row).tile->position)); }
 

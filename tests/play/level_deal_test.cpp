@@ -42,9 +42,6 @@ TEST_F(LevelDealTest, PicturesComeInTheCountsTheLevelAsksFor) {
 
 TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
     Deal(Level(5, 6, 2));
-    const board::CellGeometry geometry{controller().data.layout.tileSize,
-                                       controller().data.layout.spacing};
-    const engine::Vec3 boardAt = controller().nodes.boardTransform->WorldPosition();
     int tiles = 0;
     for (const auto& entry : *controller().objectKeyIndexes()) {
         EXPECT_TRUE(entry.ArrayCell.empty());
@@ -54,8 +51,7 @@ TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
             engine::Node* node = controller().TileNode(*tile);
             ASSERT_NE(node, nullptr);
             EXPECT_EQ(node->parent(), controller().nodes.boardTransform.get());
-            const engine::Vec3 centre =
-                board::CastCellPosition(boardAt, geometry, 5, 6, tile->cell->Position());
+            const engine::Vec3 centre = CellCentre(5, 6, tile->cell->Position());
             EXPECT_NEAR(node->WorldPosition().x, centre.x, 1e-4);
             EXPECT_NEAR(node->WorldPosition().y, centre.y, 1e-4);
             EXPECT_EQ(node->Find("picture")->sprite()->texture(),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/pair_index.h"
+#include "board/shift_rules.h"
 #include "play/game_scene_fixture.h"
 
 namespace {
@@ -182,10 +183,7 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
     for (const auto& entry : *controller().objectKeyIndexes())
         for (const auto& tile : entry.tiles) {
             const engine::Vec3 rest = controller().TileNode(*tile)->WorldPosition();
-            const engine::Vec3 centre = board::CastCellPosition(
-                controller().nodes.boardTransform->WorldPosition(),
-                {controller().data.layout.tileSize, controller().data.layout.spacing}, 3, 2,
-                tile->cell->Position());
+            const engine::Vec3 centre = CellCentre(3, 2, tile->cell->Position());
             EXPECT_NEAR(rest.x, centre.x, 1e-4);
             EXPECT_NEAR(rest.y, centre.y, 1e-4);
         }
@@ -217,6 +215,60 @@ TEST_F(TileSelectionTest, TapsOutsidePlayAreIgnored) {
     TapCell(1, 1);
     EXPECT_EQ(controller().pickedCell, nullptr);
     EXPECT_TRUE(TakeSounds().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class TileSlideTest : public TileSelectionTest {
+  protected:
+    // Every tile's node against the centre of the cell the board puts it on.
+    float WorstDistanceFromCentres() {
+        const board::Board& board = *controller().gameBoard();
+        float worst = 0;
+        for (const auto& entry : *controller().objectKeyIndexes())
+            for (const auto& tile : entry.tiles) {
+                const engine::Vec3 at = controller().TileNode(*tile)->WorldPosition();
+                const engine::Vec3 centre =
+                    CellCentre(board.TotalColumn, board.TotalRow, tile->cell->Position());
+                worst = std::max({worst, std::abs(at.x - centre.x), std::abs(at.y - centre.y)});
+            }
+        return worst;
+    }
+};
+
+TEST_F(TileSlideTest, UnderEveryShiftRuleTilesSlideToTheirNewCellsInAThirdOfASecond) {
+    for (int scroll = 0; scroll <= 8; ++scroll) {
+        SCOPED_TRACE("shift rule " + std::to_string(scroll));
+        Deal(Level(6, 6, 2, scroll));
+        // A pair whose match makes tiles slide, where the rule moves any.
+        const board::PairMatch* chosen = &FirstPair();
+        for (const board::PairMatch& pair : *controller().pairMatches()) {
+            const auto changes = board::CollectShiftCells(*controller().gameBoard(), *pair.minCell,
+                                                          *pair.maxCell, scroll);
+            if (std::any_of(changes.shiftCells.begin(), changes.shiftCells.end(),
+                            [](const board::ShiftCellInfo& r) { return r.tile != nullptr; })) {
+                chosen = &pair;
+                break;
+            }
+        }
+        const board::PairMatch pair = *chosen;
+        TapCell(pair.minCell->Column, pair.minCell->Row);
+        TapCell(pair.maxCell->Column, pair.maxCell->Row);
+        const float start = WorstDistanceFromCentres();
+        if (scroll == 0) {
+            EXPECT_EQ(start, 0.0f);
+            continue;
+        }
+        EXPECT_GT(start, 0.1f) << "something slides";
+        Frames(9);  // 0.15 s: out-quad has covered three quarters of the way
+        const float middle = WorstDistanceFromCentres();
+        EXPECT_GT(middle, 0.0f);
+        EXPECT_LT(middle, start * 0.5f);
+        Frames(9);
+        EXPECT_LT(WorstDistanceFromCentres(), 1e-4f);
+    }
 }
 
 }  // namespace
