@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
 #include "board/path_search.h"
 #include "customise/sound_manager.h"
@@ -29,18 +28,6 @@ std::optional<int> WholeNumber(const std::string& text) {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
     return value;
-}
-
-// Backgrounds are photographs and ship as JPEG as well as PNG.
-std::optional<std::filesystem::path> BackgroundPicture(const engine::Resources& resources,
-                                                       const std::string& name) {
-    const std::filesystem::path relative(name);
-    if (relative.empty() || relative.is_absolute() ||
-        std::find(relative.begin(), relative.end(), "..") != relative.end())
-        return std::nullopt;
-    const std::filesystem::path jpeg = resources.Root() / (name + ".jpg");
-    if (std::filesystem::is_regular_file(jpeg)) return jpeg;
-    return resources.PicturePath(name);
 }
 
 }  // namespace
@@ -98,7 +85,7 @@ void TestController::SetBackgroundImage() {
     const auto selected =
         std::find_if(list.begin(), list.end(), [](const BackgroundData& b) { return b.Selected; });
     const BackgroundData& chosen = selected != list.end() ? *selected : list.front();
-    const auto path = BackgroundPicture(context.resources(), chosen.Image);
+    const auto path = context.resources().PicturePath(chosen.Image);
     if (!path) return;
     auto texture = context.LoadTexture(path->string());
     if (!texture) return;
