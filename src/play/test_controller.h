@@ -123,10 +123,8 @@ class TestController : public engine::Owner {
     GameSceneNodes& nodes;
 
   private:
-    friend class LevelDeal;
+    // The match reaches the effects through the selection.
     friend class TileSelection;
-    friend class MatchEffects;
-    friend class CameraFit;
 
     void SetBackgroundImage();
     void ShowLevelPanels();
