@@ -5,6 +5,7 @@
 #include "app/shell/placeholder_scenes.h"
 #include "app/shell/shell_options.h"
 #include "app/shell/state_dump.h"
+#include "board/random_source.h"
 #include "engine/app/game_runner.h"
 #include "engine/storage/data_directory.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.screenshot = options->screenshot;
     run.settings.seed = options->seed;
+    // The same seed replays the same deals, reshuffles and bombs.
+    if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.
     if (!options->dataDir.empty()) engine::DataDirectory::SetPath(options->dataDir);
     run.setup = [](engine::Context& context) {

@@ -1,9 +1,9 @@
 #include "app/shell/placeholder_scenes.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/storage/data_directory.h"
 #include "engine/ui/elements.h"
@@ -15,8 +15,20 @@ namespace {
 constexpr int kColumns = 6, kRows = 8;
 constexpr float kTileUnits = 1.0f, kPitch = 1.06f;  // tile side and centre distance, world units
 
-constexpr std::array<const char*, 8> kAnimals{"bear",  "cat",  "fox", "frog",
-                                              "koala", "lion", "owl", "panda"};
+// Up to eight tile pictures of the animal set, by name.
+std::vector<std::string> TilePictures(engine::Context& context) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry :
+         fs::directory_iterator(context.resources().Root() / "Tiles" / "animals", ec)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".png" && !stem.starts_with("thumb")) names.push_back(stem);
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > 8) names.resize(8);
+    return names;
+}
 
 std::shared_ptr<engine::Texture> Picture(engine::Context& context, const std::string& name) {
     const auto path = context.resources().PicturePath(name);
@@ -45,9 +57,7 @@ void GamePlaceholderScene::Start(engine::Context& context) {
     Node& back = tree.root().CreateChild("boardBackground");
     back.SetLayer(kLayerBackground);
     Sprite& backSprite = back.AddSprite();
-    // Backgrounds ship as JPEG, which picture names do not cover.
-    backSprite.SetTexture(context.LoadTexture(
-        (context.resources().Root() / "Backgrounds" / "background01.jpg").string()));
+    backSprite.SetTexture(Picture(context, "Backgrounds/background01"));
     if (const Vec2 size = backSprite.WorldSize(); size.y > 0) {
         const float s = std::max(12.8f / size.y, 7.2f / size.x);
         back.SetLocalScale({s, s, 1});
@@ -56,6 +66,7 @@ void GamePlaceholderScene::Start(engine::Context& context) {
     Node& board = tree.root().CreateChild("board");
     board.SetLocalPosition({0, 0.3f, 0});
     const auto face = Picture(context, "UI/tile_face");
+    const auto animals = TilePictures(context);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             Node& tile = board.CreateChild("tile");
@@ -67,9 +78,11 @@ void GamePlaceholderScene::Start(engine::Context& context) {
             tile.SetLocalScale({faceScale, faceScale, 1});
             Node& picture = tile.CreateChild("picture");
             Sprite& p = picture.AddSprite();
-            p.SetTexture(
-                Picture(context, std::string("Tiles/animals/") +
-                                     kAnimals[static_cast<std::size_t>((c * 5 + r * 3) % 8)]));
+            if (!animals.empty())
+                p.SetTexture(
+                    Picture(context,
+                            "Tiles/animals/" +
+                                animals[static_cast<std::size_t>(c * 5 + r * 3) % animals.size()]));
             p.SetSortingOrder(1);
             picture.SetLocalScale({0.8f, 0.8f, 1});
         }

@@ -11,6 +11,14 @@ namespace zunder {
 
 namespace {
 
+// Whether a tap on the button's centre reaches it, not something in front.
+bool Uncovered(const engine::Node& button, engine::Context& context) {
+    using engine::Canvas;
+    const engine::Rect r = Canvas::BoundsInCanvas(button);
+    engine::Node* hit = Canvas::HitTest(context.tree().canvas(), {r.x + r.w / 2, r.y + r.h / 2});
+    return Canvas::ButtonFor(hit) == &button;
+}
+
 void CollectButtons(const engine::Node& node, engine::Context& context,
                     nlohmann::ordered_json& out) {
     using engine::Canvas;
@@ -25,7 +33,7 @@ void CollectButtons(const engine::Node& node, engine::Context& context,
                        {"y", std::lround(topLeft.y)},
                        {"w", std::lround(r.w * s)},
                        {"h", std::lround(r.h * s)},
-                       {"visible", Canvas::GroupAlpha(node) > 0}});
+                       {"visible", Canvas::GroupAlpha(node) > 0 && Uncovered(node, context)}});
     }
     for (const auto& child : node.children()) CollectButtons(*child, context, out);
 }

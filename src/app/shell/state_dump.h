@@ -8,7 +8,9 @@
 namespace zunder {
 
 // The --dump-state snapshot: the scene index and every button that can be
-// pressed, with its name and rectangle in window pixels, plus what the scene
+// pressed (active, interactable, taking taps), with its name, its rectangle
+// in window pixels and whether it is visible (not faded out, and a tap on its
+// centre reaches it rather than something in front), plus what the scene
 // adds. Written to a temporary file renamed over the target, and only when
 // it differs from the last one, so readers never see half a snapshot.
 class StateDump {

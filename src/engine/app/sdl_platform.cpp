@@ -20,6 +20,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         // costs ~100 MB and many threads; the plain software renderer draws
         // this game fast. SDL_RENDER_DRIVER still picks another renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Phones and tablets keep the game upright.
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Write(std::string("cannot start video: ") + SDL_GetError());
             return nullptr;
@@ -85,6 +87,11 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 input.PointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                input.PointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERMOTION:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             const Vec2 size = screen.windowSize();
@@ -95,6 +102,8 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
             } else if (e.type == SDL_FINGERUP && finger_ == e.tfinger.fingerId) {
                 finger_.reset();
                 input.PointerUp(at);
+            } else if (e.type == SDL_FINGERMOTION && finger_ == e.tfinger.fingerId) {
+                input.PointerMove(at);
             }
             break;
         }

@@ -1,5 +1,7 @@
 #include "engine/input/input_router.h"
 
+#include <cmath>
+
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 
@@ -10,6 +12,9 @@ void InputRouter::PointerDown(Vec2 window) {
 }
 void InputRouter::PointerUp(Vec2 window) {
     events_.push_back({Event::Up, window});
+}
+void InputRouter::PointerMove(Vec2 window) {
+    events_.push_back({Event::Move, window});
 }
 void InputRouter::PointerCancel() {
     events_.push_back({Event::Cancel, {}});
@@ -43,8 +48,11 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
             case Event::Down: {
                 if (down_) break;  // a second finger while one is down
                 down_ = true;
-                Node* hit = Canvas::HitTest(canvasRoot, screen.WindowToCanvas(e.window));
+                dragging_ = false;
+                pressAt_ = dragAt_ = screen.WindowToCanvas(e.window);
+                Node* hit = Canvas::HitTest(canvasRoot, pressAt_);
                 pressCaught_ = hit != nullptr;
+                scrollView_ = Canvas::ScrollViewFor(hit);
                 Node* button = Canvas::ButtonFor(hit);
                 if (button && Canvas::Pressable(*button)) {
                     pressedButton_ = button;
@@ -56,10 +64,14 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
             case Event::Up:
                 if (down_) Release(canvasRoot, screen, e.window);
                 break;
+            case Event::Move:
+                if (down_) Drag(screen.WindowToCanvas(e.window));
+                break;
             case Event::Cancel:
                 if (Node* b = pressedButton_.get()) b->button()->SetPressed(false);
                 pressedButton_ = {};
                 down_ = false;
+                dragging_ = false;
                 break;
             case Event::Pause:
             case Event::Resume: {
@@ -76,8 +88,28 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
     }
 }
 
+void InputRouter::Drag(Vec2 canvas) {
+    // Canvas units a press may wander before it counts as a drag.
+    constexpr float kDragThreshold = 12;
+    Node* view = scrollView_.get();
+    if (!view) return;
+    if (!dragging_) {
+        if (std::hypot(canvas.x - pressAt_.x, canvas.y - pressAt_.y) < kDragThreshold) return;
+        dragging_ = true;
+        if (Node* b = pressedButton_.get()) b->button()->SetPressed(false);
+        pressedButton_ = {};
+    }
+    Canvas::ScrollBy(*view, {canvas.x - dragAt_.x, canvas.y - dragAt_.y});
+    dragAt_ = canvas;
+}
+
 void InputRouter::Release(Node& canvasRoot, const Screen& screen, Vec2 window) {
     down_ = false;
+    if (dragging_) {
+        Drag(screen.WindowToCanvas(window));
+        dragging_ = false;
+        return;
+    }
     const Vec2 canvas = screen.WindowToCanvas(window);
     Node* hit = Canvas::HitTest(canvasRoot, canvas);
     if (Node* pressed = pressedButton_.get()) {

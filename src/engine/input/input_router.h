@@ -17,8 +17,9 @@ class Node;
 // Turns pointer presses and releases (mouse or one finger) into button
 // clicks and taps. The canvas is asked first and its front-most element wins;
 // a press the canvas did not catch becomes a tap for the board's listeners at
-// the release position. Pause and resume of the application are queued here
-// too, so everything reaches the game in the frame's input step.
+// the release position. A press inside a scroll view that moves further than
+// a small threshold becomes a drag of its content and clicks nothing. Pause and resume of the
+// application are queued here too, so everything reaches the game in the frame's input step.
 class InputRouter {
   public:
     using TapListener = std::function<void(const Tap&)>;
@@ -27,6 +28,8 @@ class InputRouter {
     // Raw events from the platform, in window pixels.
     void PointerDown(Vec2 window);
     void PointerUp(Vec2 window);
+    // Motion while pressed.
+    void PointerMove(Vec2 window);
     // Leaving the pointer in the air (the window lost it) cancels a press.
     void PointerCancel();
     // Repeated reports of the same state are folded into one.
@@ -44,7 +47,7 @@ class InputRouter {
 
   private:
     struct Event {
-        enum Kind { Down, Up, Cancel, Pause, Resume } kind;
+        enum Kind { Down, Up, Move, Cancel, Pause, Resume } kind;
         Vec2 window;
     };
     template <class F>
@@ -54,6 +57,7 @@ class InputRouter {
     };
 
     void Release(Node& canvasRoot, const Screen& screen, Vec2 window);
+    void Drag(Vec2 canvas);
 
     std::vector<Event> events_;
     std::vector<Bound<TapListener>> taps_;
@@ -62,6 +66,9 @@ class InputRouter {
     bool down_ = false;
     bool pressCaught_ = false;  // the press landed on the canvas
     NodeRef pressedButton_;
+    NodeRef scrollView_;  // the scroll view under the press, if any
+    bool dragging_ = false;
+    Vec2 pressAt_, dragAt_;  // canvas units
 };
 
 }  // namespace engine

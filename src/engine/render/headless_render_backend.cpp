@@ -21,6 +21,10 @@ void HeadlessRenderBackend::BeginFrame(Color background) {
     ops_.push_back({Op::Fill, {0, 0, size_.x, size_.y}, background, {}});
 }
 
+void HeadlessRenderBackend::SetClip(const Rect* clip) {
+    ops_.push_back({Op::Clip, clip ? *clip : Rect{0, 0, size_.x, size_.y}, {}, {}});
+}
+
 void HeadlessRenderBackend::FillRect(const Rect& rect, Color color) {
     ops_.push_back({Op::Fill, rect, color, {}});
 }
@@ -44,7 +48,7 @@ void HeadlessRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
 }
 
 void HeadlessRenderBackend::DrawText(const std::string& text, float, Color color, const Rect& box,
-                                     TextAlign, float) {
+                                     TextAlign, bool, float) {
     ops_.push_back({Op::Text, box, color, text});
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 class HeadlessRenderBackend final : public RenderBackend {
   public:
     struct Op {
-        enum Kind { Fill, Quad, Triangles, Text } kind;
+        enum Kind { Fill, Quad, Triangles, Text, Clip } kind;
         Rect rect;  // window pixels; for text the box
         Color color;
         std::string text;  // texture name for quads, the text for labels
@@ -27,13 +27,13 @@ class HeadlessRenderBackend final : public RenderBackend {
     std::shared_ptr<Texture> LoadTexture(const std::string& path) override;
 
     void BeginFrame(Color background) override;
-    void SetClip(const Rect*) override {}
+    void SetClip(const Rect* clip) override;
     void FillRect(const Rect& rect, Color color) override;
     void DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, float degrees,
                   Color color) override;
     void DrawTriangles(const std::vector<Vertex>& vertices) override;
     void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
-                  TextAlign align, float degrees) override;
+                  TextAlign align, bool wrap, float degrees) override;
     void EndFrame() override { ++frames_; }
     bool SavePng(const std::string&) override { return false; }
 

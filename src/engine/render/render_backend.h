@@ -36,9 +36,10 @@ class RenderBackend {
                           Color color) = 0;
     // Every three vertices make one triangle.
     virtual void DrawTriangles(const std::vector<Vertex>& vertices) = 0;
-    // One line of text at a pixel height inside a box, vertically centred.
+    // Text at a pixel height inside a box, vertically centred; one line
+    // unless wrap is set (then broken at the box's width) or it has newlines.
     virtual void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
-                          TextAlign align, float degrees) = 0;
+                          TextAlign align, bool wrap, float degrees) = 0;
     // Finishes the frame and shows it.
     virtual void EndFrame() = 0;
     // Writes the picture drawn last as PNG; false when there are no pixels.

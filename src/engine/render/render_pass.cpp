@@ -111,8 +111,16 @@ void CollectCameras(const Node& node, std::vector<const Node*>& out) {
     for (const auto& child : node.children()) CollectCameras(*child, out);
 }
 
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+// clip is the window rectangle drawing is limited to (the viewport, or less
+// inside scroll views).
 void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, const Screen& screen,
-                    RenderBackend& backend) {
+                    RenderBackend& backend, const Rect& clip) {
     if (!node.activeSelf()) return;
     if (const CanvasGroup* g = node.canvasGroup()) alpha *= g->alpha();
     if (alpha <= 0) return;
@@ -126,7 +134,14 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
         Color c = image->color();
         if (node.button() && node.button()->pressed()) c = Times(c, node.button()->pressedTint());
         c.a *= alpha;
-        if (c.a > 0) backend.DrawQuad(image->texture().get(), centre, size, degrees, c);
+        Vec2 drawn = size;
+        if (const Texture* t = image->texture().get();
+            t && image->preserveAspect() && t->height() > 0) {
+            const float aspect = static_cast<float>(t->width()) / static_cast<float>(t->height());
+            drawn = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y}
+                                             : Vec2{size.x, size.x / aspect};
+        }
+        if (c.a > 0) backend.DrawQuad(image->texture().get(), centre, drawn, degrees, c);
     }
     if (const Label* label = node.label(); label && !label->text().empty()) {
         Color c = label->color();
@@ -134,13 +149,22 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
         const Rect box{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
         if (c.a > 0)
             backend.DrawText(label->text(), label->fontSize() * scale.y * screen.scale(), c, box,
-                             label->align(), degrees);
+                             label->align(), label->wrap(), degrees);
+    }
+    Rect inner = clip;
+    if (node.scrollView()) {
+        const Rect b = Canvas::BoundsInCanvas(node);
+        const Vec2 topLeft = screen.CanvasToWindow({b.x, b.y + b.h});
+        inner = Intersect(clip, {topLeft.x, topLeft.y, b.w * screen.scale(), b.h * screen.scale()});
+        if (inner.w <= 0 || inner.h <= 0) return;
+        backend.SetClip(&inner);
     }
     const Vec2 parentSize = Canvas::SizeOf(node);
     const Vec2 pivot = node.rect() ? node.rect()->pivot() : Vec2{0.5f, 0.5f};
     for (const auto& child : node.children())
         DrawCanvasNode(*child, Canvas::ChildFrame(frame, parentSize, pivot, *child), alpha, screen,
-                       backend);
+                       backend, inner);
+    if (node.scrollView()) backend.SetClip(&clip);
 }
 
 }  // namespace
@@ -181,7 +205,7 @@ void RenderPass::Draw(const SceneTree& tree, const Screen& screen, RenderBackend
     }
     const Node& canvas = tree.canvas();
     if (canvas.ActiveInHierarchy())
-        DrawCanvasNode(canvas, Canvas::FrameOf(canvas), 1.f, screen, backend);
+        DrawCanvasNode(canvas, Canvas::FrameOf(canvas), 1.f, screen, backend, viewport);
     backend.SetClip(nullptr);
 }
 

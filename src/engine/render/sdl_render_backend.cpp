@@ -195,13 +195,23 @@ TTF_Font* SdlRenderBackend::Font(int pixelHeight) {
     return font;
 }
 
-SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int pixelHeight) {
-    const auto key = std::make_pair(pixelHeight, text);
+SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int pixelHeight,
+                                                     int wrapWidth, TextAlign align) {
+    const TextKey key{pixelHeight, wrapWidth, align, text};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TTF_Font* font = Font(pixelHeight);
         if (!font) return nullptr;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        const SDL_Color white{255, 255, 255, 255};
+        // A wrap width of 0 breaks at newlines only.
+        const bool lines = wrapWidth > 0 || text.find('\n') != std::string::npos;
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* surface = lines
+                                   ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                                    static_cast<Uint32>(wrapWidth))
+                                   : TTF_RenderUTF8_Blended(font, text.c_str(), white);
         if (!surface) return nullptr;
         CachedText entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
                          frame_};
@@ -215,13 +225,15 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
 }
 
 void SdlRenderBackend::DrawText(const std::string& text, float pixelHeight, Color color,
-                                const Rect& box, TextAlign align, float degrees) {
+                                const Rect& box, TextAlign align, bool wrap, float degrees) {
     const int px = static_cast<int>(std::lround(pixelHeight));
     if (text.empty() || px <= 0) return;
-    CachedText* t = Text(text, px);
+    CachedText* t = Text(text, px, wrap ? std::max(1, static_cast<int>(box.w)) : 0, align);
     if (!t) return;
-    // Text wider than its box shrinks to fit, as a label on a small phone would.
-    const float fit = t->width > box.w && box.w > 0 ? box.w / static_cast<float>(t->width) : 1.f;
+    // Text larger than its box shrinks to fit, as a label on a small phone would.
+    float fit = 1;
+    if (t->width > box.w && box.w > 0) fit = box.w / static_cast<float>(t->width);
+    if (wrap && t->height * fit > box.h && box.h > 0) fit = box.h / static_cast<float>(t->height);
     const float w = static_cast<float>(t->width) * fit, h = static_cast<float>(t->height) * fit;
     float x = box.x + (box.w - w) / 2;
     if (align == TextAlign::Left) x = box.x;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/render/render_backend.h"
@@ -34,7 +35,7 @@ class SdlRenderBackend final : public RenderBackend {
                   Color color) override;
     void DrawTriangles(const std::vector<Vertex>& vertices) override;
     void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
-                  TextAlign align, float degrees) override;
+                  TextAlign align, bool wrap, float degrees) override;
     void EndFrame() override;
     bool SavePng(const std::string& path) override;
 
@@ -45,7 +46,9 @@ class SdlRenderBackend final : public RenderBackend {
         unsigned lastFrame = 0;
     };
     TTF_Font* Font(int pixelHeight);
-    CachedText* Text(const std::string& text, int pixelHeight);
+    // Pixel height, wrap width (0: one line), alignment of wrapped lines, text.
+    using TextKey = std::tuple<int, int, TextAlign, std::string>;
+    CachedText* Text(const std::string& text, int pixelHeight, int wrapWidth, TextAlign align);
     void DropUnusedText();
 
     SDL_Renderer* renderer_;
@@ -54,7 +57,7 @@ class SdlRenderBackend final : public RenderBackend {
     bool software_ = false;
     std::map<std::string, std::weak_ptr<Texture>> loaded_;
     std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<int, std::string>, CachedText> texts_;
+    std::map<TextKey, CachedText> texts_;
     unsigned frame_ = 0;
     // Textures handed out may outlive the backend; they check this first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -32,6 +32,21 @@ Node::~Node() {
     children_.clear();
 }
 
+namespace {
+
+// The child indices that lead from ancestor down to node; false when node is
+// not below ancestor.
+bool IndexPath(const Node* ancestor, const Node* node, std::vector<std::size_t>& path) {
+    path.clear();
+    for (const Node* n = node; n && n != ancestor; n = n->parent()) {
+        if (!n->parent()) return false;
+        path.insert(path.begin(), n->SiblingIndex());
+    }
+    return node != nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<Node> Node::Clone() const {
     auto copy = std::make_unique<Node>(name_);
     copy->position_ = position_;
@@ -49,7 +64,18 @@ std::unique_ptr<Node> Node::Clone() const {
     copy->label_ = label_;
     copy->button_ = button_;
     copy->group_ = group_;
+    copy->scroll_ = scroll_;
     for (const auto& child : children_) copy->AddChild(child->Clone());
+    // A scroll view's content inside the copied subtree becomes the copy's own.
+    if (scroll_) {
+        std::vector<std::size_t> path;
+        Node* mapped = nullptr;
+        if (IndexPath(this, scroll_->content().get(), path)) {
+            mapped = copy.get();
+            for (std::size_t i : path) mapped = mapped->Child(i);
+        }
+        copy->scroll_->SetContent(mapped);
+    }
     return copy;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 
 namespace engine {
 
@@ -117,6 +118,9 @@ class Node : public Owner {
     Button& AddButton() { return Add(button_); }
     Button* button() { return Get(button_); }
     const Button* button() const { return Get(button_); }
+    ScrollView& AddScrollView() { return Add(scroll_); }
+    ScrollView* scrollView() { return Get(scroll_); }
+    const ScrollView* scrollView() const { return Get(scroll_); }
     CanvasGroup& AddCanvasGroup() { return Add(group_); }
     CanvasGroup* canvasGroup() { return Get(group_); }
     const CanvasGroup* canvasGroup() const { return Get(group_); }
@@ -183,6 +187,7 @@ class Node : public Owner {
     std::optional<Label> label_;
     std::optional<Button> button_;
     std::optional<CanvasGroup> group_;
+    std::optional<ScrollView> scroll_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 

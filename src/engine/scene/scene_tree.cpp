@@ -20,10 +20,18 @@ struct LiveBehaviour {
     std::weak_ptr<const bool> life;
 };
 
-std::vector<LiveBehaviour> ActiveBehaviours(Node& root) {
-    std::vector<LiveBehaviour> out;
+// What the update step visits, gathered in one walk before any of it runs,
+// so behaviours may change the tree freely.
+struct UpdateList {
+    std::vector<LiveBehaviour> behaviours;
+    std::vector<NodeRef> animated;
+};
+
+UpdateList Collect(Node& root) {
+    UpdateList out;
     ForEachActive(root, [&](Node& n) {
-        for (const auto& b : n.behaviours()) out.push_back({b.get(), b->lifetime()});
+        for (const auto& b : n.behaviours()) out.behaviours.push_back({b.get(), b->lifetime()});
+        if (n.animator()) out.animated.emplace_back(n);
     });
     return out;
 }
@@ -72,7 +80,8 @@ void SceneTree::Reset(float canvasWidth, float canvasHeight) {
 }
 
 void SceneTree::Update(double deltaSeconds) {
-    for (auto& [b, life] : ActiveBehaviours(*root_)) {
+    UpdateList list = Collect(*root_);
+    for (auto& [b, life] : list.behaviours) {
         if (life.expired()) continue;
         if (!b->started_) {
             b->started_ = true;
@@ -81,12 +90,9 @@ void SceneTree::Update(double deltaSeconds) {
         }
         b->Update(deltaSeconds);
     }
-    std::vector<NodeRef> animated;
-    ForEachActive(*root_, [&](Node& n) {
-        if (n.animator()) animated.emplace_back(n);
-    });
-    for (auto& ref : animated)
-        if (Node* n = ref.get()) n->animator()->RunPending(*n);
+    // Nodes an update just switched on start their animations next frame.
+    for (auto& ref : list.animated)
+        if (Node* n = ref.get(); n && n->ActiveInHierarchy()) n->animator()->RunPending(*n);
 }
 
 bool SceneTree::StepEffects(double deltaSeconds) {
@@ -101,7 +107,7 @@ bool SceneTree::StepEffects(double deltaSeconds) {
 }
 
 void SceneTree::BroadcastPause(bool paused) {
-    for (auto& [b, life] : ActiveBehaviours(*root_))
+    for (auto& [b, life] : Collect(*root_).behaviours)
         if (!life.expired()) b->OnApplicationPause(paused);
 }
 

@@ -23,9 +23,10 @@ Transform2D RootFrame(const Node& root) {
                              root.rotation(), {s.x, s.y});
 }
 
+// A scroll view catches presses between its rows, so a drag can start there.
 bool Catches(const Node& n) {
     return (n.image() && n.image()->raycastTarget()) || (n.label() && n.label()->raycastTarget()) ||
-           n.button();
+           n.button() || (n.scrollView() && n.scrollView()->enabled());
 }
 
 Node* HitTestIn(Node& node, const Transform2D& frame, Vec2 point) {
@@ -33,15 +34,15 @@ Node* HitTestIn(Node& node, const Transform2D& frame, Vec2 point) {
     if (node.canvasGroup() && !node.canvasGroup()->blocksRaycasts()) return nullptr;
     const Vec2 size = Canvas::SizeOf(node);
     const Vec2 pivot = PivotOf(node);
+    const bool inside = Canvas::LocalRect(node).Contains(frame.Inverse().Apply(point));
+    if (node.scrollView() && !inside) return nullptr;  // its content is cut off there
     const auto& children = node.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Node& child = **it;
         if (Node* hit = HitTestIn(child, Canvas::ChildFrame(frame, size, pivot, child), point))
             return hit;
     }
-    if (!Catches(node)) return nullptr;
-    const Vec2 local = frame.Inverse().Apply(point);
-    return Canvas::LocalRect(node).Contains(local) ? &node : nullptr;
+    return Catches(node) && inside ? &node : nullptr;
 }
 
 }  // namespace
@@ -124,6 +125,38 @@ bool Canvas::Pressable(const Node& element) {
 Node* Canvas::HitTest(Node& canvasRoot, Vec2 canvasPoint) {
     if (!canvasRoot.ActiveInHierarchy()) return nullptr;
     return HitTestIn(canvasRoot, RootFrame(canvasRoot), canvasPoint);
+}
+
+Node* Canvas::ScrollViewFor(Node* element) {
+    for (Node* n = element; IsElement(n); n = n->parent())
+        if (n->scrollView() && n->scrollView()->enabled()) return n;
+    return nullptr;
+}
+
+void Canvas::ScrollBy(Node& scrollView, Vec2 delta) {
+    const ScrollView* view = scrollView.scrollView();
+    Node* content = view ? view->content().get() : nullptr;
+    if (!content || !content->rect()) return;
+    const Vec2 scale = FrameOf(*content).Scale();
+    if (scale.x == 0 || scale.y == 0) return;
+    const Vec2 step{view->horizontal() ? delta.x : 0, view->vertical() ? delta.y : 0};
+    RectTransform& r = *content->rect();
+    Vec2 at = r.anchoredPosition();
+    at = {at.x + step.x / scale.x, at.y + step.y / scale.y};
+    r.SetAnchoredPosition(at);
+    const Rect v = BoundsInCanvas(scrollView), c = BoundsInCanvas(*content);
+    Vec2 fix;
+    if (c.h <= v.h || c.y + c.h < v.y + v.h)
+        fix.y = (v.y + v.h) - (c.y + c.h);  // top edge down to the view's top
+    else if (c.y > v.y)
+        fix.y = v.y - c.y;  // bottom edge up to the view's bottom
+    if (c.w <= v.w || c.x > v.x)
+        fix.x = v.x - c.x;
+    else if (c.x + c.w < v.x + v.w)
+        fix.x = (v.x + v.w) - (c.x + c.w);
+    if (!view->vertical()) fix.y = 0;
+    if (!view->horizontal()) fix.x = 0;
+    r.SetAnchoredPosition({at.x + fix.x / scale.x, at.y + fix.y / scale.y});
 }
 
 Node* Canvas::ButtonFor(Node* element) {

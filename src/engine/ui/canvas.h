@@ -37,12 +37,18 @@ class Canvas {
     static bool Pressable(const Node& element);
 
     // The front-most element under the point that catches taps (an image,
-    // a label marked so, or a button), or null. Later siblings and children
+    // a label marked so, a button or a scroll view), or null. Later siblings and children
     // are in front of earlier ones.
     static Node* HitTest(Node& canvasRoot, Vec2 canvasPoint);
     // The button that a tap on the element goes to: the element's own or its
     // nearest ancestor's.
     static Node* ButtonFor(Node* element);
+    // The nearest enabled scroll view at or above the element, or null.
+    static Node* ScrollViewFor(Node* element);
+    // Moves a scroll view's content by a canvas-unit delta along its enabled
+    // axes, then keeps the content within the view's edges (content smaller
+    // than the view stays at its top or left edge).
+    static void ScrollBy(Node& scrollView, Vec2 delta);
 };
 
 }  // namespace engine

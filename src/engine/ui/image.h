@@ -19,12 +19,16 @@ class Image {
     }
     Color color() const { return color_; }
     void SetColor(Color color) { SceneChanges::Assign(color_, color); }
+    // Keeps the texture's proportions inside the rectangle (icons).
+    bool preserveAspect() const { return preserveAspect_; }
+    void SetPreserveAspect(bool on) { SceneChanges::Assign(preserveAspect_, on); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
   private:
     std::shared_ptr<Texture> texture_;
     Color color_;
+    bool preserveAspect_ = false;
     bool raycastTarget_ = true;
 };
 

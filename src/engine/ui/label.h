@@ -21,6 +21,9 @@ class Label {
     void SetColor(Color color) { SceneChanges::Assign(color_, color); }
     TextAlign align() const { return align_; }
     void SetAlign(TextAlign align) { SceneChanges::Assign(align_, align); }
+    // Long text breaks into lines at the box's width; a newline always breaks.
+    bool wrap() const { return wrap_; }
+    void SetWrap(bool on) { SceneChanges::Assign(wrap_, on); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
@@ -29,6 +32,7 @@ class Label {
     float fontSize_ = 36;
     Color color_;
     TextAlign align_ = TextAlign::Center;
+    bool wrap_ = false;
     bool raycastTarget_ = false;
 };
 

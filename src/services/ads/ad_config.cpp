@@ -1,30 +1,19 @@
 #include "services/ads/ad_config.h"
 
-#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "services/ads/json_fields.h"
 
 namespace services {
 
-namespace {
-
-// A missing key keeps its default; a key of the wrong type throws.
-template <typename T>
-void ReadField(const nlohmann::ordered_json& object, const char* key, T& field) {
-    if (auto it = object.find(key); it != object.end()) it->get_to(field);
-}
-
-}  // namespace
-
 AdConfigs AdConfigs::Parse(std::string_view text) {
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
     AdConfigs configs;
-    if (json.is_discarded() || !json.is_object()) {
-        engine::Log::Write("ad_configs is not a JSON object; no ads configured");
-        return configs;
-    }
+    const auto json = ParseJsonObject(text, "ad_configs is not a JSON object; no ads configured");
+    if (!json) return configs;
     try {
-        if (auto list = json.find("listAdConfig"); list != json.end()) {
+        if (auto list = json->find("listAdConfig"); list != json->end()) {
             for (const auto& item : list->get_ref<const nlohmann::ordered_json::array_t&>()) {
                 if (!item.is_object()) {
                     engine::Log::Write(

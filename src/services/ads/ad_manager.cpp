@@ -161,9 +161,13 @@ void AdManager::LoadPlacement() {
 }
 
 void AdManager::QueueDelivery(std::function<bool()> value) {
+    const unsigned answeredBefore = answered_;
     if (!callbackPending_) return;
-    post_([alive = lifetime(), this, value = std::move(value)] {
+    post_([alive = lifetime(), this, answeredBefore, value = std::move(value)] {
         if (alive.expired()) return;
+        // A handler that was answered after this event arrived may already
+        // have asked for the next video; the event belongs to the earlier one.
+        if (answered_ != answeredBefore) return;
         DeliverPending(value());
     });
 }
@@ -172,6 +176,7 @@ void AdManager::DeliverPending(bool earned) {
     if (!savedCallback_) return;
     // Cleared before the call: the handler may already ask for the next video.
     RewardCallback callback = std::exchange(savedCallback_, nullptr);
+    ++answered_;
     callbackPending_ = false;
     callback(earned);
 }

@@ -95,6 +95,9 @@ class AdManager : public engine::Owner, private PlacementAdListener {
 
     // Written by network events on any thread, read on the main thread.
     std::atomic<bool> callbackPending_ = false;
+    // How many handlers have been answered; an event queued before the latest
+    // answer delivers nothing.
+    std::atomic<unsigned> answered_ = 0;
     std::atomic<bool> rewardSuceeded_ = false;
     std::atomic<bool> placementReady_ = false;
     mutable std::mutex unitAdMutex_;

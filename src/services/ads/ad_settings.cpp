@@ -1,18 +1,13 @@
 #include "services/ads/ad_settings.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "services/ads/json_fields.h"
 
 namespace services {
 
 namespace {
-
-template <typename T>
-void ReadField(const nlohmann::ordered_json& object, const char* key, T& field) {
-    if (auto it = object.find(key); it != object.end()) it->get_to(field);
-}
 
 // Colours are written as [r, g, b, a] with components 0..1.
 void ReadColor(const nlohmann::ordered_json& object, const char* key, engine::Color& color) {
@@ -31,25 +26,22 @@ void KeepSaneSeconds(float& seconds, float fallback) {
 }  // namespace
 
 AdSettings AdSettings::Parse(std::string_view text) {
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
     AdSettings settings;
-    if (json.is_discarded() || !json.is_object()) {
-        engine::Log::Write("ad settings are not a JSON object; using defaults");
-        return settings;
-    }
+    const auto json = ParseJsonObject(text, "ad settings are not a JSON object; using defaults");
+    if (!json) return settings;
     try {
         AdSettings read;
-        ReadField(json, "rewardedAdUnitId", read.rewardedAdUnitId);
-        ReadField(json, "placementGameId", read.placementGameId);
-        ReadField(json, "placementTestMode", read.placementTestMode);
-        ReadField(json, "rewardedPlacementId", read.rewardedPlacementId);
-        if (auto house = json.find("house"); house != json.end() && house->is_object()) {
+        ReadField(*json, "rewardedAdUnitId", read.rewardedAdUnitId);
+        ReadField(*json, "placementGameId", read.placementGameId);
+        ReadField(*json, "placementTestMode", read.placementTestMode);
+        ReadField(*json, "rewardedPlacementId", read.rewardedPlacementId);
+        if (auto house = json->find("house"); house != json->end() && house->is_object()) {
             ReadField(*house, "countdownSeconds", read.house.countdownSeconds);
             ReadField(*house, "pairSeconds", read.house.pairSeconds);
         }
         KeepSaneSeconds(read.house.countdownSeconds, settings.house.countdownSeconds);
         KeepSaneSeconds(read.house.pairSeconds, settings.house.pairSeconds);
-        if (auto look = json.find("houseOverlay"); look != json.end() && look->is_object()) {
+        if (auto look = json->find("houseOverlay"); look != json->end() && look->is_object()) {
             ReadColor(*look, "backdropColor", read.houseLook.backdropColor);
             ReadColor(*look, "textColor", read.houseLook.textColor);
             ReadField(*look, "tilePictures", read.houseLook.tilePictures);

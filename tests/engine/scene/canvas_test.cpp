@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/input/input_router.h"
+#include "engine/render/headless_render_backend.h"
+#include "engine/render/render_pass.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/elements.h"
 
@@ -145,6 +148,63 @@ TEST_F(CanvasInput, ListenersDieWithTheirOwner) {
     owner.reset();
     TapAt({10, 10});
     EXPECT_EQ(heard, 1);
+}
+
+class ScrollInput : public CanvasInput {
+  protected:
+    // A 400 x 400 window (canvas y 440..840) on a 1000 high list with a row
+    // button every 200 units, the first centred at y 740.
+    ScrollInput()
+        : view(AddElement(tree.canvas(), "list", {0, 0}, {400, 400})),
+          content(view.CreateChild("content")) {
+        view.AddScrollView().SetContent(content);
+        RectTransform& r = content.AddRect();
+        r.SetAnchors({0.5f, 1}, {0.5f, 1});
+        r.SetPivot({0.5f, 1});
+        r.SetSizeDelta({400, 1000});
+        for (int i = 0; i < 5; ++i)
+            Button(content, "row" + std::to_string(i), {0, 400.f - i * 200});
+    }
+    Vec2 At(float canvasY) { return screen.CanvasToWindow({360, canvasY}); }
+    void Drag(float fromY, float toY) {
+        input.PointerDown(At(fromY));
+        for (int i = 1; i <= 4; ++i) input.PointerMove(At(fromY + (toY - fromY) * i / 4));
+        input.PointerUp(At(toY));
+        input.Process(tree.canvas(), screen);
+    }
+    float ContentY() { return content.rect()->anchoredPosition().y; }
+
+    Node& view;
+    Node& content;
+};
+
+TEST_F(ScrollInput, DragMovesTheContentWithinItsEdgesAndClicksNothing) {
+    Drag(700, 800);
+    EXPECT_NEAR(ContentY(), 100, 1e-3);
+    EXPECT_TRUE(clicks.empty());
+    Drag(700, 1200);                     // starts between two rows: the view itself takes the drag
+    EXPECT_NEAR(ContentY(), 600, 1e-3);  // the list's end reaches the view's bottom
+    Drag(700, 100);
+    EXPECT_NEAR(ContentY(), 0, 1e-3);  // and its start the view's top
+    TapAt(At(700), At(705));           // a small wobble is still a tap
+    EXPECT_EQ(clicks, (std::vector<std::string>{"row0"}));
+}
+
+TEST_F(ScrollInput, ContentOutsideTheViewIsCutOff) {
+    TapAt(At(360));  // row 2 lies here, below the view's bottom edge at 440
+    EXPECT_TRUE(clicks.empty());
+    HeadlessRenderBackend backend(screen.windowSize());
+    RenderPass::Draw(tree, screen, backend);
+    const Rect want{360 - 200, 640 - 200, 400, 400};  // canvas centre 400 x 400 ...
+    bool clipped = false;
+    for (const auto& op : backend.ops()) {
+        const Vec2 topLeft = screen.CanvasToWindow({want.x, want.y + want.h});
+        if (op.kind == HeadlessRenderBackend::Op::Clip && std::abs(op.rect.x - topLeft.x) < 1e-3 &&
+            std::abs(op.rect.y - topLeft.y) < 1e-3 &&
+            std::abs(op.rect.w - want.w * screen.scale()) < 1e-3)
+            clipped = true;
+    }
+    EXPECT_TRUE(clipped);  // ... in window pixels
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/headless_render_backend.h"
+#include "engine/scene/node_tweens.h"
 #include "engine/ui/elements.h"
 
 namespace engine {
@@ -66,6 +67,9 @@ TEST_F(FrameLoopTest, PlacesSpritesAndCanvasInTheLetterbox) {
     tile.SetLocalPosition({1, -1, 0});
     tile.SetLocalScale({2, 1, 1});
     AddImageElement(context.tree().canvas(), "img", {0, 640 - 64}, {720, 128}, {});
+    Node& icon = AddImageElement(context.tree().canvas(), "icon", {0, 0}, {160, 160}, {});
+    icon.image()->SetTexture(std::make_shared<Texture>(50, 100, "icon.png"));
+    icon.image()->SetPreserveAspect(true);
     loop.RunFrame(1 / 60.0);
 
     const Op* sprite = FindOp(backend, Op::Quad, "tile.png");
@@ -80,6 +84,11 @@ TEST_F(FrameLoopTest, PlacesSpritesAndCanvasInTheLetterbox) {
     EXPECT_NEAR(bar->rect.y, 0, 1e-3);
     EXPECT_NEAR(bar->rect.w, 450, 1e-3);
     EXPECT_NEAR(bar->rect.h, 80, 1e-3);
+    const Op* iconOp = FindOp(backend, Op::Quad, "icon.png");
+    ASSERT_NE(iconOp, nullptr);  // 160 units = 100 pixels high, half as wide as the picture
+    EXPECT_NEAR(iconOp->rect.w, 50, 1e-3);
+    EXPECT_NEAR(iconOp->rect.h, 100, 1e-3);
+    EXPECT_NEAR(iconOp->rect.x, 500 - 25, 1e-3);
 }
 
 TEST_F(FrameLoopTest, BackgroundCameraDrawsFirstAndOnlyItsLayer) {
@@ -178,6 +187,27 @@ TEST_F(FrameLoopTest, DestroyingANodeEndsItsSequencesAndTweens) {
     EXPECT_EQ(stepped, 2);
     EXPECT_EQ(context.scheduler().Count(), 0u);
     EXPECT_FALSE(context.tweens().Active());
+}
+
+TEST_F(FrameLoopTest, NodeTweensMoveTheNodeAndRedrawUntilDone) {
+    Node& board = context.tree().root().CreateChild("board");
+    board.SetLocalPosition({1, 0, 0});
+    board.SetLocalScale({2, 2, 1});
+    Node& tile = board.CreateChild("tile");
+    bool done = false;
+    TweenWorldPosition(context.tweens(), tile, {3, 4, 0}, 0.3, Ease::OutQuad, [&] { done = true; });
+    int drawn = 0;
+    for (int i = 0; i < 30; ++i) drawn += loop.RunFrame(1 / 60.0) ? 1 : 0;
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(tile.WorldPosition().x, 3, 1e-4);
+    EXPECT_NEAR(tile.WorldPosition().y, 4, 1e-4);
+    EXPECT_NEAR(tile.localPosition().x, 1, 1e-4);  // (3 - 1) / 2
+    EXPECT_GE(drawn, 18);                          // every step of the move is drawn
+    EXPECT_LE(drawn, 20);                          // and nothing after it
+
+    TweenGroupAlpha(context.tweens(), context.tree().canvas(), 0, 0.2, Ease::Linear);
+    for (int i = 0; i < 15; ++i) loop.RunFrame(1 / 60.0);
+    EXPECT_EQ(context.tree().canvas().canvasGroup()->alpha(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/node_ref.h"
 #include "engine/scene/scene_tree.h"
 
@@ -45,6 +48,13 @@ TEST(Node, InstantiateMakesAnIndependentDeepCopy) {
     EXPECT_FALSE(marker.activeSelf());
     copy.SetLocalPosition({9, 9, 9});
     EXPECT_EQ(templ.localPosition(), (Vec3{1, 2, 3}));
+
+    // A copied list scrolls its own rows, not the template's.
+    Node list("list");
+    Node& rows = list.CreateChild("mask").CreateChild("rows");
+    list.AddScrollView().SetContent(rows);
+    Node& listCopy = tree.Instantiate(list, tree.root());
+    EXPECT_EQ(listCopy.scrollView()->content().get(), listCopy.Find("mask/rows"));
 }
 
 TEST(Node, FindWalksPaths) {
@@ -132,6 +142,31 @@ TEST(Node, BehavioursRunOnlyWhileActive) {
     tree.Update(0.016);
     EXPECT_EQ(updates, 2);
     EXPECT_NE(node.GetBehaviour<Counter>(), nullptr);
+}
+
+TEST(Animator, TriggersStartTheirAnimationInTheUpdateStep) {
+    SceneTree tree;
+    Node& chest = tree.root().CreateChild("chest");
+    std::vector<std::string> played;
+    Animator& a = chest.AddAnimator();
+    a.Add("Open", [&](Node&) { played.push_back("Open"); });
+    a.Add("Close", [&](Node&) { played.push_back("Close"); });
+
+    a.SetTrigger("Close");
+    a.ResetTrigger("Close");  // a pending trigger can be taken back
+    a.SetTrigger("Open");
+    a.SetTrigger("Nothing");  // unknown names are dropped
+    EXPECT_TRUE(played.empty());
+    tree.Update(0.016);
+    EXPECT_EQ(played, (std::vector<std::string>{"Open"}));
+
+    chest.SetActive(false);
+    a.SetTrigger("Close");
+    tree.Update(0.016);  // an inactive node's animations wait
+    EXPECT_EQ(played.size(), 1u);
+    chest.SetActive(true);
+    tree.Update(0.016);
+    EXPECT_EQ(played, (std::vector<std::string>{"Open", "Close"}));
 }
 
 TEST(ParticleSystem, BurstLivesOutItsLifetime) {

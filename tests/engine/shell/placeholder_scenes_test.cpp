@@ -62,4 +62,25 @@ TEST_F(PlaceholderScenes, PlayPressShowsInTheSnapshot) {
     EXPECT_FALSE(game.context().tree().Find("burst")->particles()->IsAlive());
 }
 
+TEST_F(PlaceholderScenes, SnapshotTellsCoveredAndHiddenButtonsApart) {
+    game.LoadScene(2);
+    engine::Node& canvas = game.context().tree().canvas();
+    auto playVisible = [&] {
+        const auto state = zunder::StateDump::Snapshot(game.context());
+        for (const auto& b : state["buttons"])
+            if (b["name"] == "btnPlay") return b["visible"].get<bool>() ? 1 : 0;
+        return -1;  // not listed
+    };
+    EXPECT_EQ(playVisible(), 1);
+    engine::Node& panel = canvas.CreateChild("panel");
+    panel.AddRect().Stretch();
+    panel.AddImage();
+    EXPECT_EQ(playVisible(), 0);  // a backdrop in front
+    panel.SetActive(false);
+    canvas.Find("btnPlay")->AddCanvasGroup().SetAlpha(0);
+    EXPECT_EQ(playVisible(), 0);  // faded out but still taking taps
+    canvas.Find("btnPlay")->canvasGroup()->SetBlocksRaycasts(false);
+    EXPECT_EQ(playVisible(), -1);
+}
+
 }  // namespace

@@ -196,7 +196,7 @@ TEST(Shell, RealWindowTakesAClick) {
         20))
         << "no state with btnPlay";
     EXPECT_EQ(json["presses"], 0);
-    const auto& play = *FindButton(json, "btnPlay");
+    const nlohmann::json play = *FindButton(json, "btnPlay");  // json is read again below
     const int cx = play["x"].get<int>() + play["w"].get<int>() / 2;
     const int cy = play["y"].get<int>() + play["h"].get<int>() / 2;
 
@@ -217,6 +217,18 @@ TEST(Shell, RealWindowTakesAClick) {
         [&] {
             json = ReadJson(state);
             return json.is_object() && json.value("presses", 0) == 1;
+        },
+        10))
+        << json.dump();
+
+    // A wider window keeps the portrait canvas, centred between bars.
+    const int left = play["x"].get<int>(), width = play["w"].get<int>();
+    ASSERT_EQ(RunProgram({"xdotool", "windowsize", window, "900", "800"}, nullptr, env), 0);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            json = ReadJson(state);
+            const auto* moved = FindButton(json, "btnPlay");
+            return moved && (*moved)["x"] == left + 225 && (*moved)["w"] == width;
         },
         10))
         << json.dump();

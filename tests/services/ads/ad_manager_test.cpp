@@ -393,6 +393,26 @@ TEST_F(AdManagerTest, HandlerMayAskForTheNextVideoAtOnce) {
     EXPECT_THAT(next, ElementsAre(false));
 }
 
+TEST_F(AdManagerTest, LaterEventOfAnsweredVideoDoesNotAnswerTheNextOne) {
+    StartWith({kCached});
+    cached->FinishCaching();
+    std::vector<bool> next;
+    manager->ShowRewardAd(kCached, [&](bool earned) {
+        results.push_back(earned);
+        cached->FinishCaching();
+        manager->ShowRewardAd(kCached, Record(next));
+    });
+    cached->ReportCompleted();
+    cached->ReportDismissed();
+    Frame();
+    EXPECT_THAT(results, ElementsAre(true));
+    EXPECT_THAT(next, IsEmpty()) << "the dismissal belongs to the video already answered";
+    EXPECT_TRUE(manager->HasPendingCallback());
+    cached->ReportCompleted();
+    Frame();
+    EXPECT_THAT(next, ElementsAre(true));
+}
+
 TEST_F(AdManagerTest, EventsWithoutAPendingHandlerDeliverNothing) {
     StartWith({kCached});
     cached->ReportCompleted();

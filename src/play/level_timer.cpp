@@ -1,0 +1,71 @@
+#include "play/level_timer.h"
+
+#include <cmath>
+
+namespace zunder {
+
+void LevelTimer::StartLevel(int limitTime, double now) {
+    totalTime = limitTime;
+    remainTime = limitTime;
+    progressTime = 0;
+    currentTime = now;
+    if (events_.showTime) events_.showTime(totalTime);
+}
+
+void LevelTimer::Play(double now) {
+    currentTime = now;
+    gamePlayStatus = GAME_PLAYING;
+}
+
+void LevelTimer::Step(double now, bool timeModeOn) {
+    if (gamePlayStatus != GAME_PLAYING) return;
+    progressTime += now - currentTime;
+    currentTime = now;
+    const int elapsed = static_cast<int>(std::floor(progressTime));
+    const int left = totalTime - elapsed;
+    if (timeModeOn && left <= 0) {
+        remainTime = 0;
+        if (events_.showTime) events_.showTime(0);
+        gamePlayStatus = GAME_PAUSE;
+        Call(events_.timeUp);
+        return;
+    }
+    if (left >= remainTime) return;
+    remainTime = left;
+    if (events_.showTime) events_.showTime(left);
+    if (events_.secondReached) events_.secondReached(elapsed);
+}
+
+void LevelTimer::OnApplicationPause(bool paused, double now, bool haltingPanelShown) {
+    if (paused) {
+        if (gamePlayStatus != GAME_PLAYING) return;
+        Call(events_.saveForBackground);
+        gamePlayStatus = GAME_PAUSE;
+        Call(events_.pauseBombs);
+        return;
+    }
+    if (haltingPanelShown || gamePlayStatus != GAME_PAUSE) return;
+    Play(now);
+    Call(events_.resumeBombs);
+}
+
+void LevelTimer::RewardExtras100Seconds(bool reward, double now) {
+    if (!reward) return;
+    Call(events_.closeAllPanels);
+    // A late last frame may have counted past the limit; the player is promised the
+    // full extra time, so play restarts from the old limit.
+    if (progressTime > totalTime) progressTime = totalTime;
+    remainTime = EXTRA_SECONDS;
+    totalTime += EXTRA_SECONDS;
+    if (events_.showTime) events_.showTime(remainTime);
+    Play(now);
+}
+
+void LevelTimer::RewardRemoveBomb(bool reward, double now) {
+    if (!reward) return;
+    Call(events_.closeAllPanels);
+    Play(now);
+    Call(events_.resumeBombs);
+}
+
+}  // namespace zunder

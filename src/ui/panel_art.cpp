@@ -1,0 +1,147 @@
+#include "ui/panel_art.h"
+
+#include "engine/render/render_backend.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/node.h"
+#include "engine/ui/elements.h"
+
+namespace ui {
+
+namespace {
+
+// Advance widths of the font's glyph classes, in fractions of the font size.
+float GlyphWidth(unsigned char c) {
+    if (c == ' ') return 0.32f;
+    if (c == 'i' || c == 'l' || c == 'j' || c == '.' || c == ',' || c == ':' || c == ';' ||
+        c == '!' || c == '\'' || c == '|')
+        return 0.3f;
+    if (c == 'm' || c == 'w') return 0.92f;
+    if (c == 'M' || c == 'W') return 0.96f;
+    if (c >= 'A' && c <= 'Z') return 0.72f;
+    if (c >= '0' && c <= '9') return 0.64f;
+    if (c == 'f' || c == 't' || c == 'r') return 0.4f;
+    return 0.6f;
+}
+
+}  // namespace
+
+float PreferredTextWidth(std::string_view text, float fontSize) {
+    float em = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // A multi-byte character counts once, as a wide glyph.
+        if ((c & 0xC0) == 0x80) continue;
+        em += c < 0x80 ? GlyphWidth(c) : 0.8f;
+    }
+    return em * fontSize;
+}
+
+std::vector<std::string> WrapText(std::string_view text, float fontSize, float width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view paragraph = text.substr(start, end - start);
+        std::string line;
+        std::size_t pos = 0;
+        while (pos < paragraph.size()) {
+            std::size_t next = paragraph.find(' ', pos);
+            if (next == std::string_view::npos) next = paragraph.size();
+            const std::string_view word = paragraph.substr(pos, next - pos);
+            const std::string candidate =
+                line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && PreferredTextWidth(candidate, fontSize) > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = candidate;
+            }
+            pos = next + 1;
+        }
+        lines.push_back(line);
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+PanelArt::PanelArt(engine::RenderBackend& renderer, const engine::Resources& resources,
+                   const ShellSceneData& data)
+    : renderer_(renderer), resources_(resources), data_(data) {}
+
+std::shared_ptr<engine::Texture> PanelArt::Picture(std::string_view name) {
+    if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    std::shared_ptr<engine::Texture> texture;
+    if (const auto path = resources_.PicturePath(name)) texture = renderer_.LoadTexture(*path);
+    pictures_.emplace(std::string(name), texture);
+    return texture;
+}
+
+engine::Node& PanelArt::FullScreenPanel(engine::Node& canvas, std::string name) {
+    engine::Node& node = canvas.CreateChild(std::move(name));
+    node.AddRect().Stretch();
+    node.SetActive(false);
+    return node;
+}
+
+engine::Node& PanelArt::Dim(engine::Node& parent) {
+    engine::Node& dim = engine::AddImageElement(parent, "Dim", {}, {}, data_.dim);
+    dim.rect()->Stretch();
+    return dim;
+}
+
+engine::Node& PanelArt::Picture(engine::Node& parent, std::string name, std::string_view picture,
+                                engine::Vec2 position, engine::Vec2 size) {
+    engine::Node& node = engine::AddImageElement(parent, std::move(name), position, size, {});
+    node.image()->SetTexture(Picture(picture));
+    return node;
+}
+
+engine::Node& PanelArt::Text(engine::Node& parent, std::string name, engine::Vec2 position,
+                             engine::Vec2 size, std::string text, float fontSize,
+                             engine::Color color, engine::TextAlign align) {
+    engine::Node& node = engine::AddLabelElement(parent, std::move(name), position, size,
+                                                 std::move(text), fontSize, color);
+    node.label()->SetAlign(align);
+    return node;
+}
+
+engine::Node& PanelArt::Card(engine::Node& parent, std::string name, std::string_view picture,
+                             engine::Vec2 size, std::string title) {
+    engine::Node& card = Picture(parent, std::move(name), picture, {}, size);
+    engine::Node& ribbon = Picture(card, "Ribbon", "UI/panel_title", {0, size.y / 2}, {480, 96});
+    ribbon.image()->SetRaycastTarget(false);
+    Text(ribbon, "Title", {0, 4}, {440, 80}, std::move(title), 44, data_.caption);
+    return card;
+}
+
+engine::Node& PanelArt::Button(engine::Node& parent, std::string name, std::string_view picture,
+                               engine::Vec2 position, engine::Vec2 size, std::string caption,
+                               std::string_view icon, float fontSize) {
+    engine::Node& button = Picture(parent, std::move(name), picture, position, size);
+    button.AddButton();
+    float textLeft = -size.x / 2 + 24;
+    if (!icon.empty()) {
+        const float iconSize = size.y * 0.62f;
+        engine::Node& image = Picture(button, "Icon", icon, {-size.x / 2 + 24 + iconSize / 2, 4},
+                                      {iconSize, iconSize});
+        image.image()->SetRaycastTarget(false);
+        textLeft += iconSize + 8;
+    }
+    const float textWidth = size.x / 2 - 24 - textLeft;
+    Text(button, "Text", {textLeft + textWidth / 2, 4}, {textWidth, size.y * 0.7f},
+         std::move(caption), fontSize, data_.caption);
+    return button;
+}
+
+engine::Node& PanelArt::RoundButton(engine::Node& parent, std::string name,
+                                    std::string_view picture, std::string_view icon,
+                                    engine::Vec2 position, float size) {
+    engine::Node& button = Picture(parent, std::move(name), picture, position, {size, size});
+    button.AddButton();
+    engine::Node& image = Picture(button, "Icon", icon, {0, 3}, {size * 0.6f, size * 0.6f});
+    image.image()->SetRaycastTarget(false);
+    return button;
+}
+
+}  // namespace ui

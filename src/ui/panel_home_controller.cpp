@@ -1,0 +1,96 @@
+#include "ui/panel_home_controller.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/scene/node.h"
+#include "engine/time/scheduler.h"
+#include "engine/ui/elements.h"
+#include "ui/panel_art.h"
+#include "ui/time_mode_notice.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kTitleTiles = {"Tiles/fruit/apple", "Tiles/animals/bee",
+                                                         "Tiles/fruit/banana", "Tiles/animals/bee",
+                                                         "Tiles/fruit/apple"};
+
+}  // namespace
+
+PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
+                                         engine::Scheduler& scheduler, engine::KeyValueStore& store)
+    : scheduler_(scheduler), store_(store) {
+    engine::Node& root = art.FullScreenPanel(canvas, "panelHome");
+    panel = root;
+    engine::Node& dim = art.Dim(root);
+    dim.image()->SetColor({0.03f, 0.04f, 0.09f, 0.38f});
+
+    // A row of tiles over the title: two twins already joined, as the game plays.
+    for (std::size_t i = 0; i < kTitleTiles.size(); ++i) {
+        const float x = (static_cast<float>(i) - 2) * 118;
+        engine::Node& face = art.Picture(root, "Tile", "UI/tile_face", {x, 440}, {108, 120});
+        face.image()->SetRaycastTarget(false);
+        art.Picture(face, "Picture", kTitleTiles[i], {0, 4}, {84, 84})
+            .image()
+            ->SetRaycastTarget(false);
+    }
+    const ShellSceneData& data = art.data();
+    art.Text(root, "TitleShadow", {5, 271}, {680, 150}, "ZUNDER", 132, {0.1f, 0.06f, 0.04f, 0.55f});
+    art.Text(root, "Title", {0, 278}, {680, 150}, "ZUNDER", 132, data.homeTitle);
+    art.Text(root, "Tagline", {0, 176}, {640, 50}, "Join twin tiles with up to three lines", 32,
+             data.homeTitle);
+
+    btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, 0}, {460, 150}, "PLAY",
+                              "UI/ic_play", 60);
+    btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -180}, {420, 120}, "REPLAY",
+                           "UI/ic_replay", 46);
+    btnSettings = art.RoundButton(root, "btnSettings", "UI/btn_round_blue", "UI/ic_settings",
+                                  {-96, -350}, 128);
+    btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -350}, 128);
+
+    engine::Node& marker =
+        art.Picture(*btnSettings, "NotifyTimerMode", "UI/badge", {46, 46}, {48, 48});
+    marker.image()->SetRaycastTarget(false);
+    art.Text(marker, "Text", {0, 2}, {40, 40}, "!", 34, data.caption);
+    NotifyTimerMode = marker;
+
+    AdjustDisplayOfNotifyTimeMode();
+    LoadFreshHomeScreen();
+}
+
+void PanelHomeController::LoadFreshHomeScreen() {
+    if (btnReplay) btnReplay->SetActive(false);
+}
+
+void PanelHomeController::LoadPauseHomeScreen() {
+    if (btnReplay) btnReplay->SetActive(true);
+}
+
+void PanelHomeController::AdjustDisplayOfNotifyTimeMode() {
+    if (NotifyTimerMode) NotifyTimerMode->SetActive(TimeModeNotice::Visible(store_));
+}
+
+void PanelHomeController::Show() {
+    if (panel) panel->SetActive(true);
+}
+
+void PanelHomeController::Hide() {
+    if (panel) panel->SetActive(false);
+}
+
+bool PanelHomeController::IsShown() const {
+    return panel && panel->activeSelf();
+}
+
+void PanelHomeController::Update(bool& ShouldShowDaily) {
+    if (!ShouldShowDaily || !IsShown()) return;
+    ShouldShowDaily = false;
+    scheduler_.Start(*this, [this]() -> engine::Task {
+        co_await engine::wait(0.1);
+        if (onShowDaily) onShowDaily();
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/owner.h"
+#include "engine/scene/node_ref.h"
+
+namespace engine {
+class Node;
+class Scheduler;
+class KeyValueStore;
+}  // namespace engine
+
+namespace ui {
+
+class PanelArt;
+
+// The home panel: the game's title, Play, and Replay once a level was paused; the
+// settings and help buttons. The button handlers belong to the game controller.
+class PanelHomeController : public engine::Owner {
+  public:
+    PanelHomeController(PanelArt& art, engine::Node& canvas, engine::Scheduler& scheduler,
+                        engine::KeyValueStore& store);
+
+    // Reached by leaving a level: nothing to replay.
+    void LoadFreshHomeScreen();
+    // Reached by pausing a level: Replay deals it again.
+    void LoadPauseHomeScreen();
+    // The time-mode notice marker follows the stored key.
+    void AdjustDisplayOfNotifyTimeMode();
+
+    void Show();
+    void Hide();
+    bool IsShown() const;
+
+    // Every frame: a due daily reward opens a moment after the home panel is in front.
+    void Update(bool& ShouldShowDaily);
+    std::function<void()> onShowDaily;
+
+    engine::NodeRef panel;
+    engine::NodeRef btnPlayPause;
+    engine::NodeRef btnReplay;
+    engine::NodeRef btnSettings;
+    engine::NodeRef btnHelp;
+    engine::NodeRef NotifyTimerMode;
+
+  private:
+    engine::Scheduler& scheduler_;
+    engine::KeyValueStore& store_;
+};
+
+}  // namespace ui

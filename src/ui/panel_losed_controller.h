@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/node_ref.h"
+
+namespace engine {
+class Node;
+class Tweens;
+}  // namespace engine
+
+namespace services {
+class AdManager;
+}
+
+namespace ui {
+
+class PanelArt;
+
+// The panel of a lost level: why it was lost, Replay and Home, and the offer to go on
+// for a rewarded video (more time, or the bomb cleared).
+class PanelLosedController {
+  public:
+    static constexpr int PANEL_MODE_LOSED_TIME = 1001;
+    static constexpr int PANEL_MODE_LOSED_BOMB = 1003;
+    static constexpr const char* LOSE_TIME_TITLE = "Time is up!";
+    static constexpr const char* LOSE_BOMB_TITLE = "BOOM!";
+    static constexpr const char* LOSE_TIME_PROMO = "Get extra 100 seconds and continue.";
+    static constexpr const char* LOSE_BOMB_PROMO = "Remove boom and continue.";
+    static constexpr const char* LOSE_TIME_THUMB = "UI/ic_timer";
+    static constexpr const char* LOSE_BOMB_THUMB = "UI/ic_defuse";
+    static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+
+    PanelLosedController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens);
+
+    // Shows the panel in a mode: its title, offer and picture, each text box as wide as
+    // its text.
+    void ShowLosedPanel(int panelMode);
+    void Hide();
+    bool IsShown() const;
+    int PanelMode() const { return panelMode; }
+
+    // The continue offer. Without a video ready the toast says so and the panel stays;
+    // otherwise the video plays and the outcome goes to the handler of the panel's mode.
+    struct Continue {
+        services::AdManager* ads = nullptr;
+        std::function<void(std::string message, double delay)> showToast;
+        std::function<void(bool reward)> RewardExtras100Seconds;
+        std::function<void(bool reward)> RewardRemoveBomb;
+    };
+    void OnButtonViewAdRewardClicked(const Continue& offer);
+
+    int panelMode = PANEL_MODE_LOSED_TIME;
+
+    engine::NodeRef panel;
+    engine::NodeRef card;
+    engine::NodeRef lbTitle;
+    engine::NodeRef lbPromo;
+    engine::NodeRef imgThumb;
+    engine::NodeRef btnViewAd;
+    engine::NodeRef btnReplay;
+    engine::NodeRef btnHome;
+
+  private:
+    static void FitWidth(engine::Node& label);
+
+    PanelArt& art_;
+    engine::Tweens& tweens_;
+};
+
+}  // namespace ui

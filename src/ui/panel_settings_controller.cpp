@@ -1,0 +1,120 @@
+#include "ui/panel_settings_controller.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/node.h"
+#include "storage/game_settings.h"
+#include "ui/panel_art.h"
+#include "ui/panel_home_controller.h"
+#include "ui/panel_motion.h"
+#include "ui/time_mode_notice.h"
+
+namespace ui {
+
+namespace {
+
+// One row of the card: icon, name, and the switch on the right.
+engine::NodeRef AddSwitchRow(PanelArt& art, engine::Node& card, std::string name, float y,
+                             std::string_view icon, std::string text) {
+    art.Picture(card, name + "Icon", icon, {-236, y}, {76, 76}).image()->SetRaycastTarget(false);
+    art.Text(card, name + "Label", {-50, y}, {280, 70}, std::move(text), 40, art.data().text,
+             engine::TextAlign::Left);
+    engine::Node& button =
+        art.Picture(card, std::move(name), "UI/ControlEnable", {206, y}, {132, 70});
+    button.AddButton();
+    return button;
+}
+
+}  // namespace
+
+PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& canvas,
+                                                 engine::Tweens& tweens,
+                                                 engine::KeyValueStore& store,
+                                                 PanelHomeController& home)
+    : tweens_(tweens), store_(store), home_(home) {
+    buttonEnable = art.Picture("UI/ControlEnable");
+    buttonDisable = art.Picture("UI/ControlDisable");
+
+    engine::Node& root = art.FullScreenPanel(canvas, "panelSettings");
+    panel = root;
+    art.Dim(root);
+    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {656, 920}, "SETTINGS");
+    card = box;
+
+    btnEnableSound = AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", "Sound");
+    btnEnableMusic = AddSwitchRow(art, box, "btnEnableMusic", 190, "UI/ic_music", "Music");
+    btnEnableTimeMode = AddSwitchRow(art, box, "btnEnableTimeMode", 80, "UI/ic_timer", "Time mode");
+    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration", "Vibration");
+
+    engine::Node& marker = art.Picture(box, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
+    marker.image()->SetRaycastTarget(false);
+    art.Text(marker, "Text", {0, 1}, {70, 34}, "NEW", 24, art.data().caption);
+    NotifyTimerMode = marker;
+
+    art.Picture(box, "Divider", "UI/progress_bg", {0, -102}, {540, 6})
+        .image()
+        ->SetRaycastTarget(false);
+    btnRate = art.Button(box, "btnRate", "UI/btn_blue", {-142, -190}, {264, 96}, "RATE",
+                         "UI/ic_rate", 38);
+    btnHelp = art.Button(box, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96}, "HELP",
+                         "UI/ic_help", 38);
+    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_green", {0, -316}, {400, 96},
+                              "CONTACT US", "UI/ic_mail", 38);
+    btnClose =
+        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 430}, 96);
+
+    AdjustDisplayOfNotifyTimeMode();
+}
+
+void PanelSettingsController::SetSwitch(const engine::NodeRef& button, bool on) {
+    if (button) button->image()->SetTexture(on ? buttonEnable : buttonDisable);
+}
+
+void PanelSettingsController::ShowSettingsPanel(const zunder::GameSettings& settings) {
+    UpdateSoundSetting(settings.soundEnable);
+    UpdateMusicSettings(settings.musicEnable);
+    SetSwitch(btnEnableTimeMode, settings.timeMode);
+    UpdateVibraSettings(settings.vibraEnable);
+}
+
+void PanelSettingsController::UpdateSoundSetting(bool on) {
+    SetSwitch(btnEnableSound, on);
+}
+
+void PanelSettingsController::UpdateMusicSettings(bool on) {
+    SetSwitch(btnEnableMusic, on);
+}
+
+void PanelSettingsController::UpdateVibraSettings(bool on) {
+    SetSwitch(btnEnableVibra, on);
+}
+
+void PanelSettingsController::UpdateTimeModeSettings(bool on) {
+    SetSwitch(btnEnableTimeMode, on);
+    if (NotifyTimerMode && NotifyTimerMode->activeSelf()) {
+        TimeModeNotice::Dismiss(store_);
+        AdjustDisplayOfNotifyTimeMode();
+    }
+    home_.AdjustDisplayOfNotifyTimeMode();
+}
+
+void PanelSettingsController::AdjustDisplayOfNotifyTimeMode() {
+    if (NotifyTimerMode) NotifyTimerMode->SetActive(TimeModeNotice::Visible(store_));
+}
+
+void PanelSettingsController::Show() {
+    if (IsShown()) return;
+    panel->SetActive(true);
+    PopIn(tweens_, *card);
+}
+
+void PanelSettingsController::Hide() {
+    if (panel) panel->SetActive(false);
+}
+
+bool PanelSettingsController::IsShown() const {
+    return panel && panel->activeSelf();
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#include "ui/panel_toast_controller.h"
+
+#include <algorithm>
+
+#include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
+#include "engine/time/scheduler.h"
+#include "engine/ui/elements.h"
+#include "ui/panel_art.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::string_view kToastName = "panelToast";
+
+int LiveToasts(const engine::Node& parent) {
+    int count = 0;
+    for (const auto& child : parent.children())
+        if (child->name() == kToastName && !child->destroyed()) ++count;
+    return count;
+}
+
+}  // namespace
+
+PanelToastController::PanelToastController(PanelArt& art, engine::Scheduler& scheduler)
+    : art_(art),
+      scheduler_(scheduler),
+      template_(std::make_unique<engine::Node>(std::string(kToastName))) {
+    const ShellSceneData& data = art_.data();
+    engine::RectTransform& rect = template_->AddRect();
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetAnchoredPosition({0, data.toastY});
+    rect.SetSizeDelta({data.toastHeight * 2, data.toastHeight});
+    engine::Image& background = template_->AddImage();
+    background.SetTexture(art_.Picture("UI/toast_bg"));
+    // Taps pass through: a toast never stands in the player's way.
+    background.SetRaycastTarget(false);
+    engine::Node& label =
+        art_.Text(*template_, "lbToast", {}, {}, "", data.toastFontSize, data.caption);
+    label.rect()->Stretch(data.toastPadding / 2, 0, data.toastPadding / 2, 0);
+}
+
+void PanelToastController::ShowToast(engine::Node& parent, std::string message, double delay) {
+    const ShellSceneData& data = art_.data();
+    const int below = LiveToasts(parent);
+    engine::Node& toast = parent.AddChild(template_->Clone());
+    toast.rect()->SetAnchoredPosition(
+        {0, data.toastY + static_cast<float>(below) * (data.toastHeight + 16)});
+    toast.Find("lbToast")->label()->SetText(message);
+    // Until it has been fitted to its text the toast stays out of sight.
+    const engine::Color clear{1, 1, 1, 0};
+    toast.image()->SetColor(clear);
+    toast.Find("lbToast")->label()->SetColor({data.caption.r, data.caption.g, data.caption.b, 0});
+
+    engine::NodeRef ref(toast);
+    // A long message keeps inside the screen; its label shrinks to fit.
+    const float width =
+        std::min(PreferredTextWidth(message, data.toastFontSize) + data.toastPadding, 680.f);
+    const float opacity = data.toastOpacity;
+    const engine::Color caption = data.caption;
+    scheduler_.Start(toast, [ref, width, opacity, caption, delay]() -> engine::Task {
+        co_await engine::nextFrame();
+        ref->rect()->SetSizeDelta({width, ref->rect()->sizeDelta().y});
+        engine::Color color = ref->image()->color();
+        color.a = opacity;
+        ref->image()->SetColor(color);
+        ref->Find("lbToast")->label()->SetColor(caption);
+        co_await engine::wait(delay);
+        ref->Destroy();
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/owner.h"
+
+namespace engine {
+class Node;
+class Scheduler;
+}  // namespace engine
+
+namespace ui {
+
+class PanelArt;
+
+// One-line messages over everything else. Each message gets its own toast made from the
+// template; it shows its text for its time and then destroys itself, so several can be
+// up at once, each over the one before.
+class PanelToastController : public engine::Owner {
+  public:
+    PanelToastController(PanelArt& art, engine::Scheduler& scheduler);
+
+    // A toast with `message` under `parent` (usually the calling controller's canvas
+    // element) for `delay` seconds.
+    void ShowToast(engine::Node& parent, std::string message, double delay);
+
+    // The template every toast is copied from: a dark rounded bar with the label lbToast.
+    const engine::Node& toastTemplate() const { return *template_; }
+
+  private:
+    PanelArt& art_;
+    engine::Scheduler& scheduler_;
+    std::unique_ptr<engine::Node> template_;
+};
+
+}  // namespace ui

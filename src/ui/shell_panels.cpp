@@ -1,0 +1,226 @@
+#include "ui/shell_panels.h"
+
+#include "engine/app/context.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/system/device.h"
+#include "engine/system/url_opener.h"
+#include "services/ads/ad_manager.h"
+#include "storage/game_settings.h"
+#include "ui/feedback_mail.h"
+
+namespace ui {
+
+namespace {
+
+engine::Node& ToastLayer(engine::Node& canvas) {
+    engine::Node& layer = canvas.CreateChild("panelToastParent");
+    layer.AddRect().Stretch();
+    return layer;
+}
+
+}  // namespace
+
+ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
+                         const engine::Resources& resources, PanelServices services,
+                         zunder::GameSettings& settings, ShellSceneData data, Hooks hooks)
+    : art_(renderer, resources, data),
+      services_(services),
+      settings_(settings),
+      hooks_(std::move(hooks)),
+      home_(art_, canvas, services.scheduler, services.store),
+      blocker_(canvas),
+      settingsPanel_(art_, canvas, services.tweens, services.store, home_),
+      rating_(art_, canvas, services.tweens, services.store, data.ratingShowingInterval,
+              data.ratingGrowSeconds),
+      losed_(art_, canvas, services.tweens),
+      help_(art_, canvas, services.tweens, data.helpDisplayDuration),
+      toastParent_(ToastLayer(canvas)),
+      toasts_(art_, services.scheduler) {
+    home_.onShowDaily = [this] {
+        if (hooks_.showDaily) hooks_.showDaily();
+    };
+    help_.onButtonClick = [this] { Click(); };
+    BindButtons();
+}
+
+std::unique_ptr<ShellPanels> ShellPanels::Create(engine::Context& context,
+                                                 zunder::GameSettings& settings, Hooks hooks) {
+    return std::make_unique<ShellPanels>(
+        context.tree().canvas(), context.renderer(), context.resources(),
+        PanelServices{context.scheduler(), context.tweens(), context.keyValueStore(),
+                      context.urlOpener(), context.device()},
+        settings, ShellSceneData::Load(), std::move(hooks));
+}
+
+void ShellPanels::Bind(const engine::NodeRef& button, std::function<void()> handler) {
+    button->button()->OnClick(*this, std::move(handler));
+}
+
+void ShellPanels::BindButtons() {
+    const auto hook = [this](std::function<void()> Hooks::*member) {
+        return [this, member] {
+            if (hooks_.*member) (hooks_.*member)();
+        };
+    };
+    Bind(home_.btnPlayPause, hook(&Hooks::play));
+    Bind(home_.btnReplay, hook(&Hooks::replay));
+    Bind(home_.btnSettings, [this] { OnButtonSettingsClicked(); });
+    Bind(home_.btnHelp, [this] { OnButtonHelpClicked(); });
+
+    Bind(settingsPanel_.btnEnableSound, [this] { OnButtonSoundClicked(); });
+    Bind(settingsPanel_.btnEnableMusic, [this] { OnButtonMusicClicked(); });
+    Bind(settingsPanel_.btnEnableTimeMode, [this] { OnButtonTimeModeClicked(); });
+    Bind(settingsPanel_.btnEnableVibra, [this] { OnButtonVibraClicked(); });
+    Bind(settingsPanel_.btnRate, [this] { OnRateButtonClicked(); });
+    Bind(settingsPanel_.btnHelp, [this] { OnButtonHelpClicked(); });
+    Bind(settingsPanel_.btnContactUs, [this] { OnContactUsButtonClicked(); });
+    Bind(settingsPanel_.btnClose, [this] { OnButtonCloseSettingsClicked(); });
+
+    Bind(rating_.btnOk, [this] { OnRatingOkButtonClicked(); });
+    Bind(rating_.btnLater, [this] { OnRatingLaterButtonClicked(); });
+    Bind(rating_.btnClose, [this] { OnRatingClosedButtonClicked(); });
+
+    Bind(losed_.btnViewAd, [this] { OnButtonViewAdRewardClicked(); });
+    Bind(losed_.btnReplay, hook(&Hooks::lostReplay));
+    Bind(losed_.btnHome, hook(&Hooks::lostHome));
+}
+
+void ShellPanels::Update(bool& ShouldShowDaily) {
+    home_.Update(ShouldShowDaily);
+}
+
+void ShellPanels::Click() {
+    if (hooks_.playButtonClicked) hooks_.playButtonClicked();
+}
+
+void ShellPanels::OnButtonSettingsClicked() {
+    Click();
+    blocker_.Show();
+    settingsPanel_.Show();
+    settingsPanel_.ShowSettingsPanel(settings_);
+}
+
+void ShellPanels::OnButtonCloseSettingsClicked() {
+    Click();
+    blocker_.Hide();
+    settingsPanel_.Hide();
+}
+
+void ShellPanels::OnButtonSoundClicked() {
+    Click();
+    settings_.soundEnable = !settings_.soundEnable;
+    settings_.SaveGameSettings();
+    settingsPanel_.UpdateSoundSetting(settings_.soundEnable);
+}
+
+void ShellPanels::OnButtonMusicClicked() {
+    Click();
+    settings_.musicEnable = !settings_.musicEnable;
+    settings_.SaveGameSettings();
+    settingsPanel_.UpdateMusicSettings(settings_.musicEnable);
+    if (hooks_.musicSwitched) hooks_.musicSwitched(settings_.musicEnable);
+}
+
+void ShellPanels::OnButtonTimeModeClicked() {
+    Click();
+    settings_.timeMode = !settings_.timeMode;
+    settings_.SaveGameSettings();
+    settingsPanel_.UpdateTimeModeSettings(settings_.timeMode);
+}
+
+void ShellPanels::OnButtonVibraClicked() {
+    Click();
+    settings_.vibraEnable = !settings_.vibraEnable;
+    settings_.SaveGameSettings();
+    settingsPanel_.UpdateVibraSettings(settings_.vibraEnable);
+}
+
+void ShellPanels::OnButtonHelpClicked() {
+    Click();
+    help_.ShowHelp();
+}
+
+void ShellPanels::OnRateButtonClicked() {
+    Click();
+    ShowRatingPannel();
+}
+
+int ShellPanels::CurrentGameIndex() const {
+    return hooks_.currentGameIndex ? hooks_.currentGameIndex() : 0;
+}
+
+void ShellPanels::ShowRatingPannel() {
+    if (hooks_.closeGameplayPanels) hooks_.closeGameplayPanels();
+    if (settingsPanel_.IsShown()) {
+        settingsPanel_.Hide();
+        _openRatingFromSetting = true;
+    }
+    blocker_.Show();
+    rating_.Show();
+    rating_.ShowRatingDialog(CurrentGameIndex());
+}
+
+void ShellPanels::OnRatingOkButtonClicked() {
+    Click();
+    rating_.updateRatingShow(CurrentGameIndex(), true);
+    const ShellSceneData& data = art_.data();
+    const std::string& link =
+        data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
+    if (!services_.urlOpener.OpenUrl(link)) engine::Log::Write("store page could not be opened");
+}
+
+void ShellPanels::OnRatingLaterButtonClicked() {
+    OnRatingClosedButtonClicked();
+}
+
+void ShellPanels::OnRatingClosedButtonClicked() {
+    Click();
+    blocker_.Hide();
+    rating_.Hide();
+    if (!_openRatingFromSetting) {
+        if (hooks_.loadNewGameAfterRating) hooks_.loadNewGameAfterRating();
+        return;
+    }
+    _openRatingFromSetting = false;
+    blocker_.Show();
+    settingsPanel_.Show();
+    settingsPanel_.ShowSettingsPanel(settings_);
+}
+
+void ShellPanels::OnContactUsButtonClicked() {
+    Click();
+    int level = CurrentGameIndex();
+    if (level == 0 && hooks_.savedLevelIndex) level = hooks_.savedLevelIndex();
+    const FeedbackDetails details{services_.device.Model(), services_.device.OperatingSystem(),
+                                  engine::Device::AppVersion(), level};
+    if (!services_.urlOpener.OpenUrl(FeedbackMailUrl(art_.data().supportAddress, details)))
+        engine::Log::Write("feedback mail could not be opened");
+}
+
+void ShellPanels::OnButtonViewAdRewardClicked() {
+    losed_.OnButtonViewAdRewardClicked(
+        {services::AdManager::instance,
+         [this](std::string message, double delay) { ShowToast(std::move(message), delay); },
+         hooks_.RewardExtras100Seconds, hooks_.RewardRemoveBomb});
+}
+
+void ShellPanels::ShowLosedPanel(int panelMode) {
+    blocker_.Show();
+    losed_.ShowLosedPanel(panelMode);
+}
+
+void ShellPanels::GamePlayCloseAllPanel() {
+    if (losed_.IsShown()) losed_.Hide();
+    if (blocker_.IsShown()) blocker_.Hide();
+}
+
+void ShellPanels::ShowToast(std::string message, double delay) {
+    toasts_.ShowToast(*toastParent_, std::move(message), delay);
+}
+
+bool ShellPanels::HaltingPanelShown() const {
+    return home_.IsShown() || losed_.IsShown();
+}
+
+}  // namespace ui

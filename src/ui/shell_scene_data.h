@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace ui {
+
+// The shell's values that live with the scene rather than in code: store pages, the
+// support mail address, panel timings and colours (assets/scene/shell.json).
+struct ShellSceneData {
+    std::string AndroidLinkToGame;
+    std::string AmazonLinkToGame;
+    std::string supportAddress;
+    double helpDisplayDuration = 0.45;
+    int ratingShowingInterval = 5;
+    double ratingGrowSeconds = 0.4;
+    float toastOpacity = 0.8f;
+    float toastFontSize = 34;
+    float toastHeight = 96;
+    float toastPadding = 56;
+    float toastY = 130;
+    engine::Color dim{0.04f, 0.05f, 0.1f, 0.62f};
+    engine::Color title{0.42f, 0.22f, 0.08f, 1};
+    engine::Color text{0.3f, 0.2f, 0.14f, 1};
+    engine::Color caption{1, 1, 1, 1};
+    engine::Color homeTitle{1, 0.97f, 0.88f, 1};
+
+    // Values from JSON text; a missing or malformed value keeps its default.
+    static ShellSceneData Parse(std::string_view text);
+    // The shipped scene data.
+    static ShellSceneData Load();
+};
+
+}  // namespace ui

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/time/tweens.h"
+#include "shell_fixture.h"
+#include "ui/help_text.h"
+
+namespace {
+
+float SheetY(ui::ShellPanels& s) {
+    return s.help().sheet->rect()->anchoredPosition().y;
+}
+
+TEST_F(ShellTest, HelpSlidesUpOutSineOnRealTimeAndAwayOnClose) {
+    Build();
+    ui::PanelHelpController& help = shell->help();
+    const float height = help.sheet->rect()->sizeDelta().y;
+    const double duration = help.displayDuration;
+    ASSERT_GT(duration, 0);
+    EXPECT_EQ(SheetY(*shell), ui::PanelHelpController::kHiddenY);
+
+    Click(shell->home().btnHelp);
+    EXPECT_TRUE(help.IsShown());
+    EXPECT_EQ(help.currentPositionY, ui::PanelHelpController::kHiddenY);
+    Frame(duration / 2);
+    const float from = ui::PanelHelpController::kHiddenY;
+    EXPECT_NEAR(SheetY(*shell), from + (height - from) * engine::Eased(engine::Ease::OutSine, 0.5f),
+                0.5f);
+    Frame(duration / 2);
+    EXPECT_EQ(SheetY(*shell), height);
+    EXPECT_EQ(help.currentPositionY, height);
+
+    Click(help.btnClose);
+    EXPECT_TRUE(help.IsShown()) << "it stays until it has slid away";
+    Frame(duration * 0.99);
+    EXPECT_TRUE(help.IsShown());
+    Frame(duration * 0.02);
+    EXPECT_EQ(SheetY(*shell), ui::PanelHelpController::kHiddenY);
+    EXPECT_FALSE(help.IsShown());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "click"), 2);
+}
+
+TEST_F(ShellTest, ClosingHalfwayUpSlidesBackFromWhereItIs) {
+    Build();
+    ui::PanelHelpController& help = shell->help();
+    help.ShowHelp();
+    Frame(help.displayDuration / 2);
+    const float halfway = SheetY(*shell);
+    help.OnButtonCloseClicked();
+    EXPECT_EQ(help.currentPositionY, halfway);
+    Frame(help.displayDuration / 100);
+    EXPECT_LT(SheetY(*shell), halfway);
+    Frames(help.displayDuration);
+    EXPECT_FALSE(help.IsShown());
+}
+
+TEST_F(ShellTest, HelpPagesExplainTheGameAndFitTheSheet) {
+    Build();
+    ui::PanelHelpController& help = shell->help();
+    std::string all;
+    for (int page = 0; page < help.pageCount(); ++page) {
+        help.ShowPage(page);
+        all += help.lbTitle->label()->text();
+        std::string shown;
+        for (const auto& child : help.sheet->children()) {
+            if (child->name() != "Line" || child->label()->text().empty()) continue;
+            shown += (shown.empty() ? "" : " ") + child->label()->text();
+            EXPECT_LE(ui::PreferredTextWidth(child->label()->text(), child->label()->fontSize()),
+                      child->rect()->sizeDelta().x);
+            EXPECT_GT(child->rect()->anchoredPosition().y,
+                      help.lbPage->rect()->anchoredPosition().y + 60)
+                << "clear of the page buttons";
+        }
+        std::string body(ui::HelpPages()[static_cast<std::size_t>(page)].body);
+        std::replace(body.begin(), body.end(), '\n', ' ');
+        EXPECT_EQ(shown, body) << "page " << page << " runs off the sheet";
+        all += " " + shown;
+    }
+    for (const char* word : {"three straight", "ring", "nine rules", "bomb", "Hint", "Shuffle",
+                             "Defuse", "Change image", "stars", "100 more seconds"})
+        EXPECT_NE(all.find(word), std::string::npos) << word;
+
+    help.ShowPage(0);
+    EXPECT_FALSE(help.btnPrevious->activeSelf());
+    Click(help.btnNext);
+    EXPECT_EQ(help.page(), 1);
+    EXPECT_EQ(help.lbPage->label()->text(), "2 / " + std::to_string(help.pageCount()));
+    help.ShowPage(help.pageCount() + 3);
+    EXPECT_EQ(help.page(), help.pageCount() - 1);
+    EXPECT_FALSE(help.btnNext->activeSelf());
+}
+
+TEST(WrapText, BreaksAtWordsAndNewlines) {
+    const auto lines =
+        ui::WrapText("one two three\nfour", 10, ui::PreferredTextWidth("one two", 10));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four"}));
+    // A word longer than the width stands alone rather than being lost.
+    EXPECT_EQ(ui::WrapText("extraordinarily", 10, 5),
+              (std::vector<std::string>{"extraordinarily"}));
+}
+
+}  // namespace

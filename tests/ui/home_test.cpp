@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/input_router.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "shell_fixture.h"
+
+namespace {
+
+TEST_F(ShellTest, HomeShowsReplayOnlyAfterAPause) {
+    Build();
+    EXPECT_FALSE(shell->home().btnReplay->activeSelf());
+    shell->home().LoadPauseHomeScreen();
+    EXPECT_TRUE(Shown(shell->home().btnReplay));
+    Click(shell->home().btnReplay);
+    Click(shell->home().btnPlayPause);
+    shell->home().LoadFreshHomeScreen();
+    EXPECT_FALSE(shell->home().btnReplay->activeSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"replay", "play"}));
+}
+
+TEST_F(ShellTest, DueDailyRewardOpensAMomentAfterHomeIsInFront) {
+    Build();
+    shell->home().Hide();
+    bool due = true;
+    shell->Update(due);
+    EXPECT_TRUE(due) << "waits for the home panel";
+
+    shell->home().Show();
+    shell->Update(due);
+    EXPECT_FALSE(due);
+    Frame(0.05);
+    EXPECT_TRUE(journal.empty());
+    Frame(0.06);
+    EXPECT_EQ(journal, (std::vector<std::string>{"daily"}));
+    shell->Update(due);
+    Frames(0.5);
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST_F(ShellTest, BlockerKeepsTapsFromTheBoardWhileAPanelIsUp) {
+    Build();
+    shell->home().Hide();
+    engine::InputRouter input;
+    const engine::Screen screen;
+    int boardTaps = 0;
+    input.AddTapListener(*shell, [&](const engine::Tap&) { ++boardTaps; });
+    const auto tap = [&](engine::Vec2 window) {
+        input.PointerDown(window);
+        input.PointerUp(window);
+        input.Process(tree.canvas(), screen);
+    };
+
+    tap({100, 640});
+    EXPECT_EQ(boardTaps, 1) << "nothing up: the board gets the tap";
+
+    shell->blocker().Show();
+    tap({100, 640});
+    EXPECT_EQ(boardTaps, 1);
+
+    // A dialog in front of the blocker still takes its own buttons.
+    shell->ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_TIME);
+    const engine::Rect home = engine::Canvas::BoundsInCanvas(*shell->losed().btnHome);
+    const engine::Vec2 centre = screen.CanvasToWindow({home.x + home.w / 2, home.y + home.h / 2});
+    tap(centre);
+    EXPECT_EQ(journal, (std::vector<std::string>{"lost home"}));
+    EXPECT_EQ(boardTaps, 1);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "services/ads/ad_manager.h"
+#include "services/ads/scripted_cached_video_network.h"
+#include "services/ads/scripted_placement_ad_network.h"
+#include "services/ads/scripted_unit_ad_network.h"
+#include "shell_fixture.h"
+#include "ui/panel_art.h"
+
+namespace {
+
+using Losed = ui::PanelLosedController;
+
+class LostPanelTest : public ShellTest {
+  protected:
+    // The ad service with one cached-video entry for rewarded videos.
+    void StartAds() {
+        auto cachedNetwork = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
+        cached = cachedNetwork.get();
+        ads = std::make_unique<services::AdManager>(
+            services::AdManager::Networks{
+                std::make_unique<services::testing::ScriptedUnitAdNetwork>(),
+                std::move(cachedNetwork),
+                std::make_unique<services::testing::ScriptedPlacementAdNetwork>()},
+            services::AdSettings{}, [this](std::function<void()> a) { posted.push_back(a); },
+            [](std::string_view) -> std::optional<std::string> {
+                return R"({"listAdConfig":[{"adProvider":"chartboost","adKind":1003,)"
+                       R"("adID":"lost","extraTag":""}]})";
+            });
+        ASSERT_TRUE(ads->Start());
+    }
+    void RunPosted() {
+        auto actions = std::move(posted);
+        posted.clear();
+        for (auto& a : actions) a();
+    }
+    std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        for (const auto& child : shell->toastParent().children())
+            texts.push_back(child->Find("lbToast")->label()->text());
+        return texts;
+    }
+
+    std::unique_ptr<services::AdManager> ads;
+    services::testing::ScriptedCachedVideoNetwork* cached = nullptr;
+    std::vector<std::function<void()>> posted;
+};
+
+TEST_F(LostPanelTest, EachModeHasItsTextsPictureAndWidenedBoxes) {
+    const struct {
+        int mode;
+        const char* title;
+        const char* promo;
+        const char* picture;
+    } cases[] = {
+        {Losed::PANEL_MODE_LOSED_TIME, "Time is up!", "Get extra 100 seconds and continue.",
+         "UI/ic_timer"},
+        {Losed::PANEL_MODE_LOSED_BOMB, "BOOM!", "Remove boom and continue.", "UI/ic_defuse"},
+    };
+    Build();
+    for (const auto& c : cases) {
+        shell->ShowLosedPanel(c.mode);
+        Losed& p = shell->losed();
+        EXPECT_EQ(p.PanelMode(), c.mode);
+        EXPECT_TRUE(p.IsShown());
+        EXPECT_TRUE(shell->blocker().IsShown());
+        EXPECT_EQ(p.lbTitle->label()->text(), c.title);
+        EXPECT_EQ(p.lbPromo->label()->text(), c.promo);
+        EXPECT_NE(p.imgThumb->image()->texture()->name().find(c.picture), std::string::npos);
+        for (engine::Node* box : {p.lbTitle.get(), p.lbPromo.get()}) {
+            EXPECT_FLOAT_EQ(box->rect()->sizeDelta().x,
+                            ui::PreferredTextWidth(box->label()->text(), box->label()->fontSize()));
+        }
+        EXPECT_EQ(p.lbTitle->rect()->sizeDelta().y, 80) << "heights stay";
+        EXPECT_EQ(p.lbPromo->rect()->sizeDelta().y, 50);
+    }
+}
+
+TEST_F(LostPanelTest, WithoutAVideoTheToastSaysSoAndThePanelStays) {
+    Build();
+    shell->ShowLosedPanel(Losed::PANEL_MODE_LOSED_TIME);
+    Click(shell->losed().btnViewAd);  // no ad service at all
+    StartAds();
+    Click(shell->losed().btnViewAd);  // a service with nothing cached
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!", "AD NOT AVAILABLE!!!"}));
+    EXPECT_TRUE(shell->losed().IsShown());
+    EXPECT_TRUE(std::find(journal.begin(), journal.end(), "click") == journal.end())
+        << "the offer plays no click";
+    Frames(1.1);
+    EXPECT_TRUE(Toasts().empty()) << "each for one second";
+}
+
+TEST_F(LostPanelTest, TheVideoOutcomeGoesToTheHandlerOfThePanelsMode) {
+    const struct {
+        int mode;
+        bool completed;
+        const char* outcome;
+    } cases[] = {
+        {Losed::PANEL_MODE_LOSED_TIME, true, "extra time earned"},
+        {Losed::PANEL_MODE_LOSED_TIME, false, "extra time not earned"},
+        {Losed::PANEL_MODE_LOSED_BOMB, true, "remove bomb earned"},
+        {Losed::PANEL_MODE_LOSED_BOMB, false, "remove bomb not earned"},
+    };
+    Build();
+    StartAds();
+    for (const auto& c : cases) {
+        journal.clear();
+        shell->ShowLosedPanel(c.mode);
+        cached->FinishCaching();
+        Click(shell->losed().btnViewAd);
+        ASSERT_EQ(cached->shownAt.size(), 1u);
+        cached->shownAt.clear();
+        if (c.completed) cached->ReportCompleted();
+        cached->ReportDismissed();
+        EXPECT_TRUE(journal.empty()) << "results arrive on a later frame";
+        RunPosted();
+        EXPECT_EQ(journal, (std::vector<std::string>{c.outcome}));
+    }
+}
+
+TEST_F(LostPanelTest, ReplayAndHomeGoToTheGame) {
+    Build();
+    shell->ShowLosedPanel(Losed::PANEL_MODE_LOSED_BOMB);
+    Click(shell->losed().btnReplay);
+    Click(shell->losed().btnHome);
+    EXPECT_EQ(journal, (std::vector<std::string>{"lost replay", "lost home"}));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "shell_fixture.h"
+#include "storage/constant.h"
+#include "storage/zip_util.h"
+
+namespace {
+
+using zunder::GameSettings;
+
+// The record as it is on disk now.
+GameSettings Stored() {
+    const auto entry = zunder::ZipUtil::ReadZipEntry(
+        engine::DataDirectory::PathFor(zunder::Constant::SETTINGS_FILE),
+        zunder::Constant::LOCAL_PASSWORD, zunder::Constant::DEFAULT_ENTRY);
+    return nlohmann::ordered_json::parse(std::string(entry.bytes.begin(), entry.bytes.end()))
+        .get<GameSettings>();
+}
+
+struct SwitchCase {
+    const char* name;
+    engine::NodeRef ui::PanelSettingsController::*button;
+    bool GameSettings::*field;
+};
+
+class SettingsSwitchTest : public ShellTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SettingsSwitchTest, EveryFlipIsSavedAtOnceAndShown) {
+    const SwitchCase& c = GetParam();
+    ui::ShellPanels& s = Build();
+    GameSettings& settings = GameSettings::SharedInstance();
+    Click(s.home().btnSettings);
+    const engine::NodeRef& button = s.settingsPanel().*c.button;
+    EXPECT_EQ(button->image()->texture(), s.settingsPanel().buttonEnable);
+
+    journal.clear();
+    Click(button);
+    EXPECT_EQ(journal.front(), "click") << "the click comes first";
+    EXPECT_FALSE(settings.*c.field);
+    EXPECT_EQ(button->image()->texture(), s.settingsPanel().buttonDisable);
+    EXPECT_FALSE(Stored().*c.field);
+    Click(button);
+    EXPECT_TRUE(Stored().*c.field);
+    EXPECT_EQ(button->image()->texture(), s.settingsPanel().buttonEnable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SettingsSwitchTest,
+    ::testing::Values(SwitchCase{"Sound", &ui::PanelSettingsController::btnEnableSound,
+                                 &GameSettings::soundEnable},
+                      SwitchCase{"Music", &ui::PanelSettingsController::btnEnableMusic,
+                                 &GameSettings::musicEnable},
+                      SwitchCase{"TimeMode", &ui::PanelSettingsController::btnEnableTimeMode,
+                                 &GameSettings::timeMode},
+                      SwitchCase{"Vibration", &ui::PanelSettingsController::btnEnableVibra,
+                                 &GameSettings::vibraEnable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, MusicStopsAndStartsWithItsSwitch) {
+    Build();
+    Click(shell->home().btnSettings);
+    Click(shell->settingsPanel().btnEnableMusic);
+    Click(shell->settingsPanel().btnEnableMusic);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"click", "click", "music off", "click", "music on"}));
+}
+
+TEST_F(ShellTest, SettingsPanelShowsTheRecordAndHoldsTheBlocker) {
+    GameSettings& settings = GameSettings::SharedInstance();
+    settings.soundEnable = false;
+    settings.vibraEnable = false;
+    ui::ShellPanels& s = Build();
+    Click(s.home().btnSettings);
+    ui::PanelSettingsController& p = s.settingsPanel();
+    EXPECT_TRUE(p.IsShown());
+    EXPECT_TRUE(s.blocker().IsShown());
+    EXPECT_EQ(p.btnEnableSound->image()->texture(), p.buttonDisable);
+    EXPECT_EQ(p.btnEnableMusic->image()->texture(), p.buttonEnable);
+    EXPECT_EQ(p.btnEnableVibra->image()->texture(), p.buttonDisable);
+    ASSERT_TRUE(p.buttonEnable && p.buttonDisable);
+    EXPECT_NE(p.buttonEnable->name().find("UI/ControlEnable"), std::string::npos);
+    EXPECT_NE(p.buttonDisable->name().find("UI/ControlDisable"), std::string::npos);
+
+    Click(p.btnClose);
+    EXPECT_FALSE(p.IsShown());
+    EXPECT_FALSE(s.blocker().IsShown());
+}
+
+TEST_F(ShellTest, TimeModeNoticeGoesForGoodOnBothPanelsAtTheFirstFlip) {
+    Build();
+    EXPECT_TRUE(Shown(shell->home().NotifyTimerMode));
+    Click(shell->home().btnSettings);
+    EXPECT_TRUE(Shown(shell->settingsPanel().NotifyTimerMode));
+
+    Click(shell->settingsPanel().btnEnableTimeMode);
+    EXPECT_EQ(store.GetInt(zunder::StoredKeys::TIME_MODE_NOTIFY, 0), 1);
+    EXPECT_FALSE(shell->settingsPanel().NotifyTimerMode->activeSelf());
+    EXPECT_FALSE(shell->home().NotifyTimerMode->activeSelf());
+
+    Click(shell->settingsPanel().btnEnableTimeMode);
+    EXPECT_EQ(shell->settingsPanel().btnEnableTimeMode->image()->texture(),
+              shell->settingsPanel().buttonEnable);
+    EXPECT_FALSE(shell->settingsPanel().NotifyTimerMode->activeSelf());
+
+    Build();  // the next run
+    EXPECT_FALSE(shell->home().NotifyTimerMode->activeSelf());
+    EXPECT_FALSE(shell->settingsPanel().NotifyTimerMode->activeSelf());
+}
+
+}  // namespace

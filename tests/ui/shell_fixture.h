@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/headless_render_backend.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/storage/temp_directory.h"
+#include "engine/system/headless_device.h"
+#include "engine/system/recording_url_opener.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/tweens.h"
+#include "storage/game_settings.h"
+#include "ui/shell_panels.h"
+
+// The shell on the headless backends: a fresh data directory and key-value store per
+// test, frames stepped by hand, and a journal of what the panels asked of the game.
+class ShellTest : public ::testing::Test {
+  protected:
+    ShellTest() : store(dir / "kv.sqlite3") {
+        engine::DataDirectory::SetPath(dir.path().string());
+        zunder::GameSettings::ForgetSharedInstance();
+        engine::Log::Clear();
+        engine::Log::SetQuiet(true);
+        data.AndroidLinkToGame = "https://play.example/zunder";
+        data.AmazonLinkToGame = "https://amazon.example/zunder";
+        data.supportAddress = "help@zunder.example";
+    }
+    ~ShellTest() override {
+        shell.reset();
+        zunder::GameSettings::ForgetSharedInstance();
+        engine::Log::SetQuiet(false);
+        engine::DataDirectory::SetPath("");
+    }
+
+    // The shell as the game scene builds it: the home panel in front, as at start.
+    ui::ShellPanels& Build() {
+        shell.reset();
+        tree.Reset();
+        ui::ShellPanels::Hooks hooks;
+        hooks.playButtonClicked = [this] { journal.push_back("click"); };
+        hooks.musicSwitched = [this](bool on) { journal.push_back(on ? "music on" : "music off"); };
+        hooks.closeGameplayPanels = [this] { journal.push_back("close gameplay panels"); };
+        hooks.loadNewGameAfterRating = [this] { journal.push_back("next level"); };
+        hooks.currentGameIndex = [this] { return currentGameIndex; };
+        hooks.savedLevelIndex = [this] { return savedLevelIndex; };
+        hooks.showDaily = [this] { journal.push_back("daily"); };
+        hooks.play = [this] { journal.push_back("play"); };
+        hooks.replay = [this] { journal.push_back("replay"); };
+        hooks.lostReplay = [this] { journal.push_back("lost replay"); };
+        hooks.lostHome = [this] { journal.push_back("lost home"); };
+        hooks.RewardExtras100Seconds = [this](bool r) {
+            journal.push_back(std::string("extra time ") + (r ? "earned" : "not earned"));
+        };
+        hooks.RewardRemoveBomb = [this](bool r) {
+            journal.push_back(std::string("remove bomb ") + (r ? "earned" : "not earned"));
+        };
+        Wire(hooks);
+        shell = std::make_unique<ui::ShellPanels>(
+            tree.canvas(), renderer, resources,
+            ui::PanelServices{scheduler, tweens, store, opener, device},
+            zunder::GameSettings::SharedInstance(), data, std::move(hooks));
+        shell->home().Show();
+        return *shell;
+    }
+
+    // Lets a test route hooks to the game logic it runs.
+    virtual void Wire(ui::ShellPanels::Hooks&) {}
+
+    // One frame of `seconds`: sequences, tweens, then the end-of-frame sweep.
+    void Frame(double seconds = 1 / 60.0) {
+        scheduler.Tick(seconds);
+        tweens.Step(seconds);
+        tree.FlushDestroyed();
+    }
+    void Frames(double seconds, double step = 1 / 60.0) {
+        for (double t = 0; t < seconds - 1e-9; t += step) Frame(step);
+    }
+
+    static void Click(const engine::NodeRef& button) { button->button()->Click(); }
+    static bool Shown(const engine::NodeRef& node) { return node && node->ActiveInHierarchy(); }
+
+    TempDirectory dir;
+    engine::KeyValueStore store;
+    engine::HeadlessRenderBackend renderer;
+    engine::Resources resources;
+    engine::SceneTree tree;
+    engine::Scheduler scheduler;
+    engine::Tweens tweens;
+    engine::RecordingUrlOpener opener;
+    engine::HeadlessDevice device{"Pixel 7 Pro", "Android 14"};
+    ui::ShellSceneData data;
+    int currentGameIndex = 0;
+    int savedLevelIndex = 0;
+    std::vector<std::string> journal;
+    std::unique_ptr<ui::ShellPanels> shell;
+};
