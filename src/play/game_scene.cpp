@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "board/random_source.h"
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/core/log.h"
@@ -113,7 +112,6 @@ GameSceneData GameScene::LoadSceneData() {
 
 void GameScene::Start(engine::Context& context) {
     context_ = &context;
-    if (context.settings().seed) board::Util::Seed(*context.settings().seed);
     const GameSceneData data = data_ ? *data_ : LoadSceneData();
     StartSound(context, data);
     BuildWorld(context, data);
