@@ -12,6 +12,8 @@
 #include "engine/ui/elements.h"
 #include "play/line_controller.h"
 #include "play/test_controller.h"
+#include "storage/game_settings.h"
+#include "ui/shell_panels.h"
 
 namespace zunder {
 
@@ -95,6 +97,7 @@ GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data))
 
 GameScene::~GameScene() {
     controller_.reset();
+    shell_.reset();
 }
 
 GameSceneData GameScene::LoadSceneData() {
@@ -118,11 +121,10 @@ void GameScene::Start(engine::Context& context) {
     BuildCanvas(context);
 
     controller_ = std::make_unique<TestController>(context, data, nodes_);
+    StartShell(context);
     TestController* controller = controller_.get();
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
-    if (engine::Node* play = nodes_.btnPlayPause.get())
-        play->button()->OnClick(*this, [controller] { controller->OnButtonPlayPauseClicked(); });
     controller->Start();
 }
 
@@ -266,39 +268,34 @@ void GameScene::BuildCanvas(engine::Context& context) {
         ->SetTexture(Picture(context, resources, "UI/bottom_bar"));
     game.SetActive(false);
     nodes_.panelGame = game;
+}
 
-    // The home panel in front, with Play.
-    engine::Node& home =
-        engine::AddImageElement(content, "panelHome", {}, {}, {0.05f, 0.07f, 0.16f, 0.55f});
-    home.rect()->Stretch();
-    engine::AddLabelElement(home, "lbTitle", {0, 300}, {680, 140}, "Zunder", 110, kCream);
-    engine::AddLabelElement(home, "lbSubtitle", {0, 190}, {680, 60}, "Connect the pairs", 40,
-                            {1, 0.85f, 0.55f, 1});
-    engine::Node& play =
-        engine::AddButtonElement(home, "btnPlayPause", {0, -200}, {360, 130}, kOrange, "Play", 60);
-    play.image()->SetTexture(Picture(context, resources, "UI/btn_orange"));
-    play.image()->SetColor({1, 1, 1, 1});
-    nodes_.btnPlayPause = play;
+void GameScene::StartShell(engine::Context& context) {
+    TestController* c = controller_.get();
+    ui::ShellPanels::Hooks hooks;
+    hooks.playButtonClicked = [c] { c->OnDefaultButtonClicked(); };
+    hooks.musicSwitched = [](bool on) {
+        if (on) {
+            SoundManager::PlayBackgroundMusic();
+        } else {
+            SoundManager::StopBackgroundMusic();
+        }
+    };
+    hooks.currentGameIndex = [c] { return c->currentGameIndex; };
+    hooks.play = [c] { c->OnButtonPlayPauseClicked(); };
+    shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(), std::move(hooks));
+    c->shellPanels = shell_.get();
+
+    ui::PanelHomeController& home = shell_->home();
+    nodes_.panelHome = home.panel;
+    nodes_.btnPlayPause = home.btnPlayPause;
+    nodes_.panelToastParent = context.tree().canvas().Find("panelToastParent");
+    // The developer level field, under Play; shown only in developer builds.
     engine::Node& field =
-        engine::AddImageElement(home, "tfTestLevel", {0, -360}, {260, 80}, {1, 1, 1, 0.9f});
+        engine::AddImageElement(*home.panel, "tfTestLevel", {0, -150}, {260, 80}, {1, 1, 1, 0.9f});
     engine::AddLabelElement(field, "Text", {}, {240, 70}, "", 40, kInk);
     field.SetActive(false);
     nodes_.tfTestLevel = field;
-    nodes_.panelHome = home;
-
-    // Toasts go last, in front of everything.
-    engine::Node& toasts = engine::AddElement(canvas, "toasts", {}, {});
-    toasts.rect()->Stretch();
-    nodes_.panelToastParent = toasts;
-    auto toast = std::make_unique<engine::Node>("toast");
-    toast->AddRect().SetAnchoredPosition({0, -360});
-    toast->rect()->SetSizeDelta({400, 90});
-    toast->AddImage().SetColor({0.1f, 0.1f, 0.12f, 0.8f});
-    toast->image()->SetTexture(Picture(context, resources, "UI/toast_bg"));
-    toast->image()->SetRaycastTarget(false);
-    engine::Node& text = engine::AddLabelElement(*toast, "lbToast", {}, {}, "", 36, kCream);
-    text.rect()->Stretch(20, 10, 20, 10);
-    nodes_.toastTemplate = std::move(toast);
 }
 
 void GameScene::AddState(nlohmann::ordered_json& state) const {

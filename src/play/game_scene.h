@@ -7,6 +7,10 @@
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 
+namespace ui {
+class ShellPanels;
+}
+
 namespace zunder {
 
 class TestController;
@@ -33,11 +37,13 @@ class GameScene final : public engine::Scene {
     void BuildWorld(engine::Context& context, const GameSceneData& data);
     void BuildCanvas(engine::Context& context);
     void StartSound(engine::Context& context, const GameSceneData& data);
+    void StartShell(engine::Context& context);
 
     std::optional<GameSceneData> data_;
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
     std::unique_ptr<TestController> controller_;
+    std::unique_ptr<ui::ShellPanels> shell_;
 };
 
 }  // namespace zunder

@@ -15,7 +15,6 @@ struct GameSceneNodes {
     engine::NodeRef background;
     std::unique_ptr<engine::Node> tileTemplate;
     std::unique_ptr<engine::Node> starTemplate;
-    std::unique_ptr<engine::Node> toastTemplate;
 
     engine::NodeRef cardSelectedEffect;
     engine::NodeRef cardSelectedEffect1;
@@ -35,6 +34,8 @@ struct GameSceneNodes {
     engine::NodeRef lbStar;
     engine::NodeRef timePanel;
     engine::NodeRef panelGame;
+    // The shell's home panel and its Play button, the developer level field on it, and
+    // the layer the toasts appear in.
     engine::NodeRef panelHome;
     engine::NodeRef btnPlayPause;
     engine::NodeRef tfTestLevel;

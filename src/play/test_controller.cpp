@@ -12,6 +12,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "play/time_string.h"
+#include "ui/shell_panels.h"
 
 namespace zunder {
 
@@ -40,8 +41,7 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
       deal_(*this),
       selection_(*this),
       effects_(*this),
-      cameraFit_(*this),
-      toasts_(*this) {}
+      cameraFit_(*this) {}
 
 TestController::~TestController() {
     deal_.ClearBoard();
@@ -76,6 +76,13 @@ void TestController::Start() {
     if (engine::Node* field = nodes.tfTestLevel.get()) field->SetActive(data.TestLevel);
     // The daily reward is not offered yet.
     ShouldShowDaily = false;
+    ShowHomePanel();
+}
+
+void TestController::ShowHomePanel() {
+    if (!shellPanels) return;
+    shellPanels->home().LoadFreshHomeScreen();
+    shellPanels->home().Show();
 }
 
 void TestController::SetBackgroundImage() {
@@ -103,6 +110,7 @@ void TestController::SetBackgroundImage() {
 }
 
 void TestController::Update() {
+    if (shellPanels) shellPanels->Update(ShouldShowDaily);
     if (gamePlayStatus != GAME_PLAYING) return;
     const double now = context.clock().WallSeconds();
     progressTime += now - currentTime;
@@ -147,7 +155,7 @@ std::string TestController::GetTimeString(int seconds) {
     return zunder::GetTimeString(seconds);
 }
 void TestController::ShowToast(std::string message, double delay) {
-    toasts_.ShowToast(std::move(message), delay);
+    if (shellPanels) shellPanels->ShowToast(std::move(message), delay);
 }
 void TestController::OnBoardTapped(const engine::Tap& tap) {
     selection_.OnBoardTapped(tap);
@@ -233,7 +241,7 @@ void TestController::LoadLevelForTest() {
 }
 
 void TestController::ShowLevelPanels() {
-    if (engine::Node* home = nodes.panelHome.get()) home->SetActive(false);
+    if (shellPanels) shellPanels->home().Hide();
     if (engine::Node* game = nodes.panelGame.get()) game->SetActive(true);
     if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
 }
@@ -251,7 +259,7 @@ engine::Task TestController::AsyncReturnHome() {
     gamePlayStatus = GAME_NOT_START;
     if (engine::Node* star = worldStarIcon.get()) star->SetActive(false);
     if (engine::Node* game = nodes.panelGame.get()) game->SetActive(false);
-    if (engine::Node* home = nodes.panelHome.get()) home->SetActive(true);
+    ShowHomePanel();
 }
 
 engine::Node* TestController::TileNode(const board::TileGO& tile) const {

@@ -17,18 +17,20 @@
 #include "play/game_scene_nodes.h"
 #include "play/level_deal.h"
 #include "play/match_effects.h"
-#include "play/panel_toast_controller.h"
 #include "play/tile_selection.h"
 #include "storage/background_data_list.h"
 #include "storage/game_settings.h"
 #include "storage/texture_pack_data_list.h"
 
+namespace ui {
+class ShellPanels;
+}
+
 namespace zunder {
 
 // The game scene's controller: it runs one level at a time and is the one object the rest
 // of the game calls. It holds the level's shared state; its companions do the work, one
-// concern each: the deal, the selection and match, the match effects, the camera fit and
-// the toasts.
+// concern each: the deal, the selection and match, the match effects and the camera fit.
 class TestController : public engine::Owner {
   public:
     static constexpr int GAME_NOT_START = 1000;
@@ -115,6 +117,8 @@ class TestController : public engine::Owner {
     BackgroundDataList backgroundDataList;
     GameSettings* gameSettings = nullptr;
     bool ShouldShowDaily = false;
+    // The home, settings, help, rating and lost panels and the toasts around the board.
+    ui::ShellPanels* shellPanels = nullptr;
     // The world star icon that stands in for the counter's own while a level is shown.
     engine::NodeRef worldStarIcon;
 
@@ -128,6 +132,7 @@ class TestController : public engine::Owner {
 
     void SetBackgroundImage();
     void ShowLevelPanels();
+    void ShowHomePanel();
     engine::Task AsyncReturnHome();
     engine::Task AsyncPlayWhenLaidOut();
     // The level's time label from the seconds counted so far.
@@ -137,7 +142,6 @@ class TestController : public engine::Owner {
     TileSelection selection_;
     MatchEffects effects_;
     CameraFit cameraFit_;
-    PanelToastController toasts_;
 };
 
 }  // namespace zunder
