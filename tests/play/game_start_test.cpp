@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/net/scripted_http.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene_fixture.h"
 #include "storage/pack_info.h"
@@ -64,6 +65,19 @@ TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
     controller().gameSettings->musicEnable = false;
     StartScene();
     EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
+}
+
+TEST_F(GameStartTest, TheSceneFetchesTheMusicListFromItsAddress) {
+    zunder::SoundManager::Shutdown();
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    EXPECT_EQ(data.MusicListUrl, "") << "the shipped scene fetches nothing";
+    data.MusicListUrl = "https://music.test/list.json";
+    auto& http = static_cast<engine::ScriptedHttp&>(context_.http());
+    http.RespondText(data.MusicListUrl, R"({"dataList":[{"id":"song1","title":"One"}]})");
+    StartScene(data);
+    ASSERT_NE(zunder::SoundManager::instance, nullptr);
+    ASSERT_TRUE(zunder::SoundManager::instance->musicDataList.has_value());
+    EXPECT_EQ(zunder::SoundManager::instance->musicDataList->dataList.at(0).id, "song1");
 }
 
 TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
