@@ -19,7 +19,6 @@ namespace zunder {
 
 namespace {
 
-constexpr engine::Color kOrange{1.0f, 0.56f, 0.08f, 1};
 constexpr engine::Color kCream{1.0f, 0.95f, 0.82f, 1};
 constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
 constexpr engine::Color kPill{1.0f, 0.98f, 0.94f, 0.92f};
