@@ -8,6 +8,7 @@
 #include "board/random_source.h"
 #include "engine/app/game_runner.h"
 #include "engine/storage/data_directory.h"
+#include "services/ads/desktop_ad_manager.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -30,12 +31,16 @@ int main(int argc, char** argv) {
     if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.
     if (!options->dataDir.empty()) engine::DataDirectory::SetPath(options->dataDir);
-    run.setup = [](engine::Context& context) {
+    // The advertising service outlives every scene: videos may end after a scene change.
+    std::unique_ptr<services::AdManager> ads;
+    run.setup = [&ads](engine::Context& context) {
         context.scenes().Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
         context.scenes().Register(
             1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
         context.scenes().Register(2,
                                   [] { return std::make_unique<zunder::GamePlaceholderScene>(); });
+        ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
+        ads->Start();
     };
     std::unique_ptr<zunder::StateDump> dump;
     if (!options->dumpState.empty()) {

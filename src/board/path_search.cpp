@@ -55,7 +55,7 @@ std::optional<Route> PathSearch::FindRoute(const Cell& startCell, const Cell& en
 
 std::optional<Route> PathSearch::HorizontalOneSegmentRoute(const Cell& startCell,
                                                            const Cell& endCell) const {
-    if (startCell.Row != endCell.Row) return std::nullopt;
+    if (startCell.Row != endCell.Row || startCell.Column == endCell.Column) return std::nullopt;
     const Cell& left = startCell.Column < endCell.Column ? startCell : endCell;
     const Cell& right = startCell.Column < endCell.Column ? endCell : startCell;
     if (right.Column - left.Column == 1) {
@@ -70,7 +70,7 @@ std::optional<Route> PathSearch::HorizontalOneSegmentRoute(const Cell& startCell
 
 std::optional<Route> PathSearch::VerticalOneSegmentRoute(const Cell& startCell,
                                                          const Cell& endCell) const {
-    if (startCell.Column != endCell.Column) return std::nullopt;
+    if (startCell.Column != endCell.Column || startCell.Row == endCell.Row) return std::nullopt;
     const Cell& lower = startCell.Row < endCell.Row ? startCell : endCell;
     const Cell& upper = startCell.Row < endCell.Row ? endCell : startCell;
     if (upper.Row - lower.Row == 1) {

@@ -98,4 +98,17 @@ TEST(RandomSource, IndexesAndShuffles) {
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
+// Seeded replays depend on the exact draws: Next(n), Next(n - 1), ... Next(2), each one
+// swapped with the last place not yet settled.
+TEST(RandomSource, ShuffleDrawsFromTheEndOfTheList) {
+    board::Util::Seed(5);
+    std::vector<int> draws;
+    for (int n = 9; n > 1; --n) draws.push_back(board::Util::Next(n));
+    std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    size_t last = expected.size();
+    for (int k : draws) std::swap(expected[static_cast<size_t>(k)], expected[--last]);
+    board::Util::Seed(5);
+    EXPECT_EQ(board::RandomIndex(9), expected);
+}
+
 }  // namespace

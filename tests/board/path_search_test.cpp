@@ -96,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathSearchTable, testing::ValuesIn(kPathCases),
                              return name;
                          });
 
+TEST(PathSearch, EveryShapeRefusesACellPairedWithItself) {
+    board::PlayField field;
+    board_test::Arrange(field, {"...", ".A.", "..A"});
+    const board::Board& b = field.gameBoard();
+    const board::PathSearch search(b);
+    const board::Cell& cell = b.GetCellAt(1, 1);
+    EXPECT_FALSE(search.HorizontalOneSegmentMatch(cell, cell).has_value());
+    EXPECT_FALSE(search.VerticalOneSegmentMatch(cell, cell).has_value());
+    EXPECT_FALSE(search.VerticalThreeSegmentsMatch(cell, cell).has_value());
+    EXPECT_FALSE(search.HorizontalThreeSegmentsMatch(cell, cell).has_value());
+    EXPECT_FALSE(search.ProcessRectangle(cell, cell).has_value());
+    EXPECT_FALSE(search.ProcessPathForMatch(cell, cell).has_value());
+}
+
 TEST(PathSearch, WorldPointsStepFromTheStartTileThroughTheRing) {
     const board::CellGeometry geometry{100, 20};
     board::PlayField field(geometry, {5, -2, 0});

@@ -120,6 +120,19 @@ TEST(Scenario, InvalidInputIsAClearError) {
     }
 }
 
+TEST(Scenario, DeeplyNestedInputIsRefusedNotACrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text :
+         {deep, R"({"columns":2,"rows":2,"keys":[10,10,11,11],"actions":[)" + deep + "]}"}) {
+        try {
+            board_tools::RunScenario(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const board_tools::ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find("nests deeper"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Scenario, MangledInputNeverCrashes) {
     const std::string valid =
         R"({"columns":4,"rows":3,"keys":[10,11,10,12,12,13,13,11,14,15,14,15],"dealt":true,)"

@@ -46,7 +46,7 @@ fs::path AssetDir() {
 }
 
 std::optional<fs::path> FindPicture(const std::string& name) {
-    return Find(name, {".png"});
+    return Find(name, {".png", ".jpg"});
 }
 std::optional<fs::path> FindText(const std::string& name) {
     return Find(name, {".json"});
@@ -69,6 +69,18 @@ std::optional<PixelSize> PictureSize(const fs::path& file) {
     if (b.size() >= 24 && std::equal(kPng.begin(), kPng.end(), b.begin())) {
         return PixelSize{static_cast<int>(BigEndian(b, 16, 4)),
                          static_cast<int>(BigEndian(b, 20, 4))};
+    }
+    // JPEG: walk the marker segments to the start-of-frame, which holds the size.
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    for (std::size_t at = 2; at + 9 <= b.size() && b[at] == 0xFF;) {
+        const unsigned char marker = b[at + 1];
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            return PixelSize{static_cast<int>(BigEndian(b, at + 7, 2)),
+                             static_cast<int>(BigEndian(b, at + 5, 2))};
+        }
+        at += 2 + BigEndian(b, at + 2, 2);
     }
     return std::nullopt;
 }

@@ -148,11 +148,30 @@ std::pair<int, int> CellPair(const json& value, const std::string& what, int cel
             Integer(value[1], what + " cell", 0, cells - 1)};
 }
 
+// A scenario nests four levels deep (scenario, actions, action, cells). Anything far deeper
+// is refused while it is read: copying or walking it would recurse once per level.
+constexpr int kMaxDepth = 16;
+
+json Parse(const std::string& input) {
+    bool tooDeep = false;
+    json doc = json::parse(
+        input,
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (doc.is_discarded() && !tooDeep) throw ScenarioError("the input is not valid JSON");
+    if (tooDeep) {
+        throw ScenarioError("the input nests deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
+    return doc;
+}
+
 }  // namespace
 
 std::string RunScenario(const std::string& input) {
-    const json doc = json::parse(input, nullptr, false);
-    if (doc.is_discarded()) throw ScenarioError("the input is not valid JSON");
+    const json doc = Parse(input);
     const Scenario s = Read(doc);
 
     board::PlayField field;

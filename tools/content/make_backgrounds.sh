@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Paints the board backgrounds (1080 x 1920 PNG, portrait) and their chooser
+# Paints the board backgrounds (1080 x 1920 JPEG, portrait) and their chooser
 # thumbnails into assets/resources/Backgrounds/, and writes the background
 # catalogue assets/resources/backgrounds.json.
 #
@@ -48,8 +48,7 @@ stars() {
 
 gradient() { convert -size ${W}x${H} gradient:"$1"-"$2" "$3"; }
 
-# Pictures are PNG, the format the game's picture loader reads; smooth
-# gradients keep them small.
+# Thumbnails are PNG, which keeps their small gradients free of JPEG blocks.
 png() {
   local args=("$@")
   local dest=${args[-1]}
@@ -58,9 +57,15 @@ png() {
     -define png:compression-level=9 -define png:compression-filter=5 "$dest"
 }
 
+# The full-size pictures are JPEG: shown at start-up, they decode several
+# times faster than the same picture as PNG, and soft gradients hide JPEG's losses.
+jpeg() {
+  convert "$1" -alpha off -strip -sampling-factor 4:2:0 -quality 88 "$2"
+}
+
 finish() {
   local base=$1 id=$2
-  png "$base" "$out/$id.png"
+  jpeg "$base" "$out/$id.jpg"
   png "$base" -resize 216x384 "$out/${id}_thumb.png"
 }
 

@@ -63,6 +63,11 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
         error = "--headless needs --frames N";
         return std::nullopt;
     }
+    // The picture is of the last frame, so there must be one.
+    if (!o.screenshot.empty() && o.frames == 0) {
+        error = "--screenshot needs --frames N";
+        return std::nullopt;
+    }
     return o;
 }
 

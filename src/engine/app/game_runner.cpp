@@ -74,14 +74,19 @@ int RunGame(const RunOptions& options) {
         const double dt = std::clamp(now() - last, 0.0, kMaxFrameSeconds);
         last = now();
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
-        if (lastFrame && !options.screenshot.empty()) loop.ForceRedraw();
-        bool saved = true;
-        loop.RunFrame(dt, window.visible || options.headless, [&] {
-            if (lastFrame && !options.screenshot.empty())
-                saved = context.renderer().SavePng(options.screenshot);
+        const bool shoot = lastFrame && !options.screenshot.empty();
+        if (shoot) loop.ForceRedraw();
+        bool saved = false;
+        const bool drawn = loop.RunFrame(dt, window.visible || options.headless, [&] {
+            if (shoot) saved = context.renderer().SavePng(options.screenshot);
         });
         if (options.afterFrame) options.afterFrame(context);
-        if (lastFrame) return saved ? 0 : 1;
+        if (lastFrame) {
+            if (!shoot) return 0;
+            // A scene still on its way in, or a hidden window, leaves no picture.
+            if (!drawn) Log::Write("no screenshot: the last frame drew nothing");
+            return saved ? 0 : 1;
+        }
         if (options.headless) continue;
         if (!window.visible) {
             platform->WaitForEvent(kHiddenWaitMs);

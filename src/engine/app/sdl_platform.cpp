@@ -71,12 +71,14 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
         case SDL_APP_TERMINATING:
             state.quit = true;
             break;
+        // A phone or tablet sending the game to the background: nothing may
+        // be drawn there (the system may take the picture away), as with a
+        // minimised window on the desktop.
         case SDL_APP_WILLENTERBACKGROUND:
-            input.SetPaused(true);
+            Show(false, input, state);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            input.SetPaused(false);
-            state.redraw = true;
+            Show(true, input, state);
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
@@ -119,17 +121,12 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                    state.visible = false;
-                    input.SetPaused(true);
-                    input.PointerCancel();
-                    finger_.reset();
+                    Show(false, input, state);
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    state.visible = true;
-                    state.redraw = true;
-                    input.SetPaused(false);
+                    Show(true, input, state);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input.SetPaused(true);
@@ -144,6 +141,18 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
         default:
             break;
     }
+}
+
+void SdlPlatform::Show(bool shown, InputRouter& input, WindowState& state) {
+    state.visible = shown;
+    input.SetPaused(!shown);
+    if (shown) {
+        state.redraw = true;
+        return;
+    }
+    // A press that was down when the picture went away never ends.
+    input.PointerCancel();
+    finger_.reset();
 }
 
 }  // namespace engine

@@ -49,6 +49,9 @@ class SdlPlatform {
 
   private:
     void Handle(const SDL_Event& event, InputRouter& input, Screen& screen, WindowState& state);
+    // The game's picture came back or went away (window shown or hidden,
+    // app in the foreground or background): pauses or resumes the game.
+    void Show(bool shown, InputRouter& input, WindowState& state);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -48,7 +48,7 @@ std::optional<std::filesystem::path> Resources::Find(
 }
 
 std::optional<std::filesystem::path> Resources::PicturePath(std::string_view name) const {
-    return Find(name, {".png"}, "picture");
+    return Find(name, {".png", ".jpg"}, "picture");
 }
 
 std::optional<std::string> Resources::Text(std::string_view name) const {

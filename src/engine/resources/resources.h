@@ -8,7 +8,7 @@
 namespace engine {
 
 // The game's shipped files, addressed by their path below the resource folder
-// without extension: the picture "UI/ic_timer" is UI/ic_timer.png, the text
+// without extension: the picture "UI/ic_timer" is UI/ic_timer.png (or .jpg), the text
 // "game_levels" is game_levels.json (or .txt). A missing resource writes one
 // line to the debug log and yields nothing. Names that are absolute or climb
 // out of the folder are refused, so no name reaches a file outside it.

@@ -7,7 +7,7 @@ namespace engine {
 void Animator::RunPending(Node& node) {
     if (pending_.empty()) return;
     // An animation may set further triggers; those wait for the next frame.
-    std::vector<std::string> due(pending_.begin(), pending_.end());
+    const std::vector<std::string> due = std::move(pending_);
     pending_.clear();
     for (const auto& name : due) {
         auto it = animations_.find(name);

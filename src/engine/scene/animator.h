@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,9 +22,15 @@ class Animator {
     }
     bool Has(const std::string& name) const { return animations_.contains(name); }
 
-    void SetTrigger(const std::string& name) { pending_.insert(name); }
-    void ResetTrigger(const std::string& name) { pending_.erase(name); }
-    bool IsPending(const std::string& name) const { return pending_.contains(name); }
+    // Setting a trigger that is already pending moves it last.
+    void SetTrigger(const std::string& name) {
+        ResetTrigger(name);
+        pending_.push_back(name);
+    }
+    void ResetTrigger(const std::string& name) { std::erase(pending_, name); }
+    bool IsPending(const std::string& name) const {
+        return std::find(pending_.begin(), pending_.end(), name) != pending_.end();
+    }
     void Play(const std::string& name) { SetTrigger(name); }
 
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
@@ -32,13 +39,14 @@ class Animator {
         return it != bools_.end() && it->second;
     }
 
-    // Starts every pending animation that has a registration; unknown names
-    // are dropped.
+    // Starts every pending animation that has a registration, in the order
+    // the triggers were set, so the last one asked for has the last word;
+    // unknown names are dropped.
     void RunPending(Node& node);
 
   private:
     std::map<std::string, Animation> animations_;
-    std::set<std::string> pending_;
+    std::vector<std::string> pending_;
     std::map<std::string, bool> bools_;
 };
 

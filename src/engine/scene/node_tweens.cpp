@@ -2,31 +2,35 @@
 
 namespace engine {
 
-// The step callbacks capture the node by pointer: the tween is owned by the
+namespace {
+
+// Every step callback here captures the node by pointer: the tween is owned by the
 // node and never steps after it died.
+TweenHandle TweenNodeVector(Tweens& tweens, Node& node, Vec3 from, Vec3 target, double seconds,
+                            Ease ease, void (Node::*set)(Vec3), std::function<void()> onDone) {
+    Node* n = &node;
+    return tweens.Vector(
+        node, from, target, seconds, ease, [n, set](Vec3 v) { (n->*set)(v); }, std::move(onDone));
+}
+
+}  // namespace
 
 TweenHandle TweenWorldPosition(Tweens& tweens, Node& node, Vec3 target, double seconds, Ease ease,
                                std::function<void()> onDone) {
-    Node* n = &node;
-    return tweens.Vector(
-        node, node.WorldPosition(), target, seconds, ease, [n](Vec3 p) { n->SetWorldPosition(p); },
-        std::move(onDone));
+    return TweenNodeVector(tweens, node, node.WorldPosition(), target, seconds, ease,
+                           &Node::SetWorldPosition, std::move(onDone));
 }
 
 TweenHandle TweenLocalPosition(Tweens& tweens, Node& node, Vec3 target, double seconds, Ease ease,
                                std::function<void()> onDone) {
-    Node* n = &node;
-    return tweens.Vector(
-        node, node.localPosition(), target, seconds, ease, [n](Vec3 p) { n->SetLocalPosition(p); },
-        std::move(onDone));
+    return TweenNodeVector(tweens, node, node.localPosition(), target, seconds, ease,
+                           &Node::SetLocalPosition, std::move(onDone));
 }
 
 TweenHandle TweenScale(Tweens& tweens, Node& node, Vec3 target, double seconds, Ease ease,
                        std::function<void()> onDone) {
-    Node* n = &node;
-    return tweens.Vector(
-        node, node.localScale(), target, seconds, ease, [n](Vec3 s) { n->SetLocalScale(s); },
-        std::move(onDone));
+    return TweenNodeVector(tweens, node, node.localScale(), target, seconds, ease,
+                           &Node::SetLocalScale, std::move(onDone));
 }
 
 TweenHandle TweenAnchoredPosition(Tweens& tweens, Node& node, Vec2 target, double seconds,

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +101,49 @@ class LoopbackServer {
 
   private:
     httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// An HTTPS server whose certificate nobody vouches for: it signed its own.
+class SelfSignedServer {
+  public:
+    SelfSignedServer() : key_(EVP_EC_gen("P-256"), &EVP_PKEY_free), cert_(X509_new(), &X509_free) {
+        X509_set_version(cert_.get(), 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert_.get()), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert_.get()), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert_.get()), 3600);
+        X509_set_pubkey(cert_.get(), key_.get());
+        X509_NAME* name = X509_get_subject_name(cert_.get());
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert_.get(), name);
+        X509_sign(cert_.get(), key_.get(), EVP_sha256());
+        server_ = std::make_unique<httplib::SSLServer>(cert_.get(), key_.get());
+        server_->Get("/text", [this](const httplib::Request&, httplib::Response& res) {
+            ++served_;
+            res.set_content("{\"dataList\":[]}", "application/json");
+        });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~SelfSignedServer() {
+        server_->stop();
+        thread_.join();
+    }
+
+    bool valid() const { return server_->is_valid(); }
+    int served() const { return served_; }
+    std::string Url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+  private:
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
+    std::unique_ptr<X509, decltype(&X509_free)> cert_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::atomic<int> served_{0};
     int port_ = 0;
     std::thread thread_;
 };
@@ -253,6 +299,16 @@ TEST_F(CurlHttpTest, ReadsLocalFilesUnlessTheCallerForbidsIt) {
     EXPECT_FALSE(forbidden->ok);
     EXPECT_TRUE(forbidden->body.empty());
     std::filesystem::remove(path);
+}
+
+TEST_F(CurlHttpTest, UnverifiedCertificateIsRefusedBeforeAskingAnything) {
+    SelfSignedServer server;
+    ASSERT_TRUE(server.valid());
+    auto [result, frames] = Fetch(server.Url("/text"), true);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->ok);
+    EXPECT_NE(result->error.find("certificate"), std::string::npos) << result->error;
+    EXPECT_EQ(server.served(), 0);  // the request never reached the impostor
 }
 
 }  // namespace

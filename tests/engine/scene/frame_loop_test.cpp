@@ -105,6 +105,30 @@ TEST_F(FrameLoopTest, BackgroundCameraDrawsFirstAndOnlyItsLayer) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"back.png", "tile.png"}));
 }
 
+TEST_F(FrameLoopTest, CanvasGroupsFadeEverythingUnderThem) {
+    Node& panel = AddImageElement(context.tree().canvas(), "panel", {}, {400, 400}, {1, 1, 1, 1});
+    panel.AddCanvasGroup().SetAlpha(0.5f);
+    Node& row = AddElement(panel, "row", {}, {200, 100});
+    row.AddCanvasGroup().SetAlpha(0.5f);
+    AddImageElement(row, "icon", {}, {50, 50}, {1, 1, 1, 0.8f})
+        .image()
+        ->SetTexture(std::make_shared<Texture>(10, 10, "icon.png"));
+    AddLabelElement(row, "caption", {}, {200, 100}, "Level 3", 30, {0, 0, 0, 1});
+    loop.RunFrame(1 / 60.0);
+    const Op* back = FindOp(backend, Op::Quad, "");
+    const Op* icon = FindOp(backend, Op::Quad, "icon.png");
+    const Op* caption = FindOp(backend, Op::Text, "Level 3");
+    ASSERT_TRUE(back && icon && caption);
+    EXPECT_NEAR(back->color.a, 0.5f, 1e-6);
+    EXPECT_NEAR(icon->color.a, 0.8f * 0.25f, 1e-6);  // nested groups multiply
+    EXPECT_NEAR(caption->color.a, 0.25f, 1e-6);
+
+    panel.canvasGroup()->SetAlpha(0);
+    EXPECT_TRUE(loop.RunFrame(1 / 60.0));
+    for (const auto& op : backend.ops())
+        EXPECT_TRUE(op.kind == Op::Fill || op.kind == Op::Clip) << op.text;
+}
+
 TEST_F(FrameLoopTest, LinesHaveWorldWidthsAndSquareCorners) {
     context.tree().mainCamera().camera()->orthographicSize = 6.4f;  // 100 px per unit
     LineRenderer& line = context.tree().root().CreateChild("line").AddLine();

@@ -167,6 +167,15 @@ TEST(Animator, TriggersStartTheirAnimationInTheUpdateStep) {
     chest.SetActive(true);
     tree.Update(0.016);
     EXPECT_EQ(played, (std::vector<std::string>{"Open", "Close"}));
+
+    // Triggers of one frame play in the order they were set: the last has the last word.
+    for (const auto& asked :
+         std::vector<std::vector<std::string>>{{"Open", "Close"}, {"Close", "Open", "Close"}}) {
+        played.clear();
+        for (const auto& name : asked) a.SetTrigger(name);
+        tree.Update(0.016);
+        EXPECT_EQ(played, (std::vector<std::string>{"Open", "Close"}));
+    }
 }
 
 TEST(ParticleSystem, BurstLivesOutItsLifetime) {

@@ -53,7 +53,7 @@ TEST(ShellOptions, BadArgumentsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},     {"--frames", "0"},  {"--frames", "x"}, {"--frames", "3x"},
         {"--seed", "-1"}, {"--seed"},         {"--screenshot"},  {"--bogus"},
-        {"--headless"},   {"--data-dir", ""}, {"--dump-state"},
+        {"--headless"},   {"--data-dir", ""}, {"--dump-state"},  {"--screenshot", "p.png"},
     };
     for (const auto& args : bad) {
         std::string error;

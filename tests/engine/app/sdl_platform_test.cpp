@@ -1,0 +1,117 @@
+#include "engine/app/sdl_platform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/input/input_router.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+namespace {
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+}
+
+SDL_Event AppEvent(SDL_EventType type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+// A real SDL window on the offscreen driver, fed the events a desktop window
+// manager or a phone's system would send.
+class SdlPlatformTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    void SetUp() override {
+        platform = SdlPlatform::Create(false, {450, 800}, "");
+        ASSERT_NE(platform, nullptr);
+        Pump();  // whatever the new window announced about itself
+        pauses.clear();
+        state = {};
+    }
+
+    void Send(SDL_Event event) {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        Pump();
+    }
+    void Pump() {
+        platform->PumpEvents(input, screen, state);
+        input.Process(canvas, screen, [this](bool paused) { pauses.push_back(paused); });
+    }
+
+    std::unique_ptr<SdlPlatform> platform;
+    InputRouter input;
+    Screen screen{{450, 800}};
+    Node canvas;
+    SdlPlatform::WindowState state;
+    std::vector<bool> pauses;
+};
+
+TEST_F(SdlPlatformTest, LeavingTheScreenPausesAndStopsDrawingUntilBack) {
+    struct Case {
+        const char* name;
+        SDL_Event away, back;
+        bool drawsWhileAway;
+    };
+    const Case cases[] = {
+        {"minimised window", WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
+         WindowEvent(SDL_WINDOWEVENT_RESTORED), false},
+        {"hidden window", WindowEvent(SDL_WINDOWEVENT_HIDDEN), WindowEvent(SDL_WINDOWEVENT_SHOWN),
+         false},
+        {"app in the background", AppEvent(SDL_APP_WILLENTERBACKGROUND),
+         AppEvent(SDL_APP_DIDENTERFOREGROUND), false},
+        {"focus on another window", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+         WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pauses.clear();
+        Send(c.away);
+        EXPECT_EQ(pauses, std::vector<bool>{true});
+        EXPECT_EQ(state.visible, c.drawsWhileAway);
+        state.redraw = false;
+        Send(c.back);
+        EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(state.visible);
+        if (!c.drawsWhileAway) {
+            EXPECT_TRUE(state.redraw);  // the picture is drawn afresh
+        }
+        EXPECT_FALSE(state.quit);
+    }
+}
+
+TEST_F(SdlPlatformTest, GoingAwayWithAPressDownClicksNothingLater) {
+    Node& button = canvas.CreateChild("button");
+    button.AddRect().SetSizeDelta({720, 1280});
+    int clicks = 0;
+    button.AddButton().OnClick([&] { ++clicks; });
+    canvas.AddRect().SetSizeDelta({720, 1280});
+    input.PointerDown({225, 400});
+    Send(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    Send(AppEvent(SDL_APP_DIDENTERFOREGROUND));
+    input.PointerUp({225, 400});
+    Pump();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SdlPlatformTest, QuitAndTerminationEndTheGame) {
+    for (SDL_EventType type : {SDL_QUIT, SDL_APP_TERMINATING}) {
+        state = {};
+        Send(AppEvent(type));
+        EXPECT_TRUE(state.quit) << type;
+    }
+}
+
+}  // namespace
+}  // namespace engine
