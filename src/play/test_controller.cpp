@@ -219,6 +219,8 @@ engine::Task TestController::AsyncPlayWhenLaidOut() {
         LoadLevelForTest();
         co_return;
     }
+    // The time-mode switch may have changed on the home panel since the last level.
+    if (gameSettings) timeMode = gameSettings->timeMode;
     ShowLevelPanels();
     deal_.ClearBoard();
     LoadNewGame(true);

@@ -93,13 +93,17 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
     EXPECT_TRUE(c.worldStarIcon->activeSelf());
     EXPECT_EQ(TakeSounds().front(), "button_click");
 
+    EXPECT_TRUE(c.nodes.timePanel->activeSelf());
+
     c.OnBoardCleared();
     EXPECT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
     Frames(70);
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
     EXPECT_EQ(c.gameBoard(), nullptr);
+    c.gameSettings->timeMode = false;  // switched off on the home panel
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, 1);
+    EXPECT_FALSE(c.nodes.timePanel->activeSelf());
     EXPECT_EQ(c.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
 }
 
