@@ -219,6 +219,11 @@ engine::Task TestController::AsyncPlayWhenLaidOut() {
         LoadLevelForTest();
         co_return;
     }
+    if (currentGameIndex < 0 ||
+        currentGameIndex >= static_cast<int>(gameLevelDataList.gameLevels.size())) {
+        engine::Log::Write("no level " + std::to_string(currentGameIndex) + " to deal");
+        co_return;
+    }
     // The time-mode switch may have changed on the home panel since the last level.
     if (gameSettings) timeMode = gameSettings->timeMode;
     ShowLevelPanels();
