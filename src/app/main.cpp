@@ -8,6 +8,7 @@
 #include "board/random_source.h"
 #include "engine/app/game_runner.h"
 #include "engine/storage/data_directory.h"
+#include "play/game_scene.h"
 #include "services/ads/desktop_ad_manager.h"
 
 int main(int argc, char** argv) {
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
         context.scenes().Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
         context.scenes().Register(
             1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
-        context.scenes().Register(2,
-                                  [] { return std::make_unique<zunder::GamePlaceholderScene>(); });
+        context.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
         ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
         ads->Start();
     };

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "customise/music_item.h"
+#include "engine/core/owner.h"
+#include "engine/time/task.h"
+
+namespace engine {
+class Audio;
+class Http;
+class KeyValueStore;
+class Scheduler;
+}  // namespace engine
+
+namespace zunder {
+
+// The clips the sound service plays, as file paths.
+struct SoundClips {
+    std::string buttonClicked;
+    std::string soundWin;
+    std::string pairMatch;
+    std::string pairFailed;
+    std::string tileSelected;
+    std::string bombFire;
+    std::string rewardShown;
+    std::string noReward;
+    std::string bubblePopping;
+    std::string defaultBgMusic;
+};
+
+// A music clip a caller has made ready for the music channel: the file it streams from.
+struct MusicClip {
+    std::string path;
+};
+
+// The game's one audio service: an effect channel for one-shot sounds and a music channel
+// that holds the built-in track or a song the player downloaded into the data directory.
+// The first scene's service lives for the whole run, so music never restarts on a scene
+// change; the static operations act on it and do nothing before it exists. Whether an
+// effect honours the sound switch is its caller's decision.
+class SoundManager : public engine::Owner {
+  public:
+    static constexpr std::string_view CURRENT_MUSIC_ID_KEY = "current_music_id_key";
+    static constexpr std::string_view DEFAULT_MUSIC_ID = "default_bg";
+    static constexpr std::string_view ERROR_DOWNLOAD_MUSIC_FAILED =
+        "Oops... DOWNLOAD SONG ERROR!\nPlease check your internet connection and retry";
+    static constexpr std::string_view ERROR_LOAD_MUSIC_DATA =
+        "Oops... LOAD MUSIC LIST ERROR\nPlease check your internet connection and retry";
+    static constexpr std::string_view ERROR_SONG_NOT_FOUND =
+        "Oops... SONG NOT FOUND ERROR!\nPlease try again later";
+
+    // What the service runs on; all of them outlive it.
+    struct Services {
+        engine::Audio& audio;
+        engine::Http& http;
+        engine::KeyValueStore& store;
+        engine::Scheduler& scheduler;
+    };
+
+    SoundManager(Services services, SoundClips clips, std::string musicListUrl);
+    ~SoundManager() override;
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // The live service, or null before the first scene brought one.
+    static SoundManager* instance;
+
+    // A scene brings its service to life: when one is already running the newcomer is
+    // dropped at once; otherwise it starts (reads the chosen music id, fetches the music
+    // list) and becomes the instance for the rest of the run.
+    static SoundManager& Awake(std::unique_ptr<SoundManager> candidate);
+    // Ends the run's service, before the audio and network it uses go away.
+    static void Shutdown();
+
+    static void PlayButtonClicked();
+    static void PlaySoundTileSelected();
+    static void PlaySoundPairMatch();
+    static void PlaySoundPairFailed();
+    static void PlayBombFire();
+    static void PlayMusicWin();
+    static void PlayRewardShown();
+    static void PlayNoReward();
+    static void PlayBubblePopping();
+
+    // Plays the chosen track: the built-in one, or the downloaded song of that id.
+    static void PlayBackgroundMusic();
+    static void PlayDefaultBackgroundMusic();
+    static void PlayBackgroundMusic(const MusicClip& audioClip, const std::string& bgMusicID);
+    // Stops the music channel; its clip and the current id stay.
+    static void StopBackgroundMusic();
+    static bool IsPlayingBgMusic();
+    // Null until the service has started.
+    static std::optional<std::string> GetCurrentBGMusicID();
+
+    // Fetches the list of downloadable songs into musicDataList; a failed request or an
+    // unreadable answer leaves it as it was.
+    void FetchMusicList();
+    // Where the song of this id lives, or nothing for an id that is not a plain file name.
+    static std::optional<std::string> SongPath(const std::string& songId);
+
+    std::string MusicListUrl;
+    std::optional<MusicItemDataList> musicDataList;
+
+  private:
+    void Start();
+    void PlayEffect(const std::string& clip, float volumeScale);
+    // False only when the clip cannot be opened.
+    bool SwitchMusic(const std::string& clipPath, const std::string& bgMusicID);
+    void PlayChosenMusic();
+    void SwitchToDefault();
+    engine::Task AsyncPlayDownloadedSong(std::string bgMusicID);
+
+    Services services_;
+    SoundClips clips_;
+    std::optional<std::string> currentBgMusicID_;
+
+    static std::unique_ptr<SoundManager> running_;
+};
+
+}  // namespace zunder

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/vector2i.h"
+
+namespace zunder {
+
+// A bomb of a level: where and when it appears and how long it counts down.
+struct BoomMap {
+    static constexpr int BOOM_RANDOM = 0;
+    static constexpr int BOOM_IN_EDGE = 1;
+    static constexpr int BOOM_FIX_POSITION = 1001;
+    static constexpr int BOOM_ON_EDGE = 1002;
+
+    board::Vector2I position;
+    int timeLength = 0;
+    int timeRemain = 0;
+    int timeSpaw = 0;
+    int genMode = 0;
+
+    BoomMap Duplicate() const { return *this; }
+};
+
+// A level-end reward definition; the booster kinds double as the game's booster codes.
+struct LevelReward {
+    static constexpr int REWARD_KIND_HINT = 1001;
+    static constexpr int REWARD_KIND_RANDOM = 1002;
+    static constexpr int REWARD_KIND_DEFUSE = 1003;
+    static constexpr int REWARD_KIND_CHANGE_TEXTURE = 1004;
+
+    int rewardKind = 0;
+    int amount = 0;
+    int limitPoint = 0;
+
+    friend bool operator<(const LevelReward& a, const LevelReward& b) {
+        return a.limitPoint < b.limitPoint;
+    }
+};
+
+// One level of the catalogue.
+struct GameLevel {
+    int number = 0;  // shown to the player
+    int totalRow = 0;
+    int totalColumn = 0;
+    int itemRepeat = 0;  // tiles that share one picture
+    int scroll = 0;      // the shift rule after every match
+    std::vector<BoomMap> boomMaps;
+    std::vector<LevelReward> levelRewards;
+    int limitTime = 0;  // seconds
+    int timeExchange = 0;
+
+    int Cells() const { return totalRow * totalColumn; }
+    // Different pictures a deal of this level needs.
+    int Kinds() const;
+};
+
+// The level catalogue, in play order.
+struct GameLevelDataList {
+    std::vector<GameLevel> gameLevels;
+
+    // The catalogue in text, or nothing when the text is not one; error then says why.
+    static std::optional<GameLevelDataList> Parse(std::string_view text,
+                                                  std::string* error = nullptr);
+};
+
+}  // namespace zunder

@@ -1,0 +1,342 @@
+#include "play/game_scene.h"
+
+#include <filesystem>
+
+#include "customise/sound_manager.h"
+#include "engine/app/context.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/camera.h"
+#include "engine/storage/files.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/elements.h"
+#include "play/line_controller.h"
+#include "play/test_controller.h"
+#include "storage/game_settings.h"
+#include "ui/shell_panels.h"
+
+namespace zunder {
+
+namespace {
+
+constexpr engine::Color kCream{1.0f, 0.95f, 0.82f, 1};
+constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
+constexpr engine::Color kPill{1.0f, 0.98f, 0.94f, 0.92f};
+constexpr engine::Color kSkyTop{0.20f, 0.45f, 0.70f, 1};
+
+// Draw order in the world: tile faces, their pictures, the selection, the line, bursts.
+constexpr int kOrderTile = 0;
+constexpr int kOrderPicture = 1;
+constexpr int kOrderSelection = 2;
+constexpr int kOrderLine = 3;
+constexpr int kOrderBurst = 4;
+
+std::shared_ptr<engine::Texture> Picture(engine::Context& context, engine::Resources& resources,
+                                         std::string_view name) {
+    const auto path = resources.PicturePath(name);
+    return path ? context.LoadTexture(path->string()) : nullptr;
+}
+
+// A sound resource's file: the first of the formats the audio channels read.
+std::string SoundPath(const engine::Resources& resources, const std::string& name) {
+    if (name.empty()) return {};
+    for (const char* extension : {".ogg", ".wav", ".mp3"}) {
+        const std::filesystem::path path = resources.Root() / (name + extension);
+        if (engine::Files::Exists(path.string())) return path.string();
+    }
+    engine::Log::Write("no sound resource " + name);
+    return {};
+}
+
+engine::Node& AddSpriteChild(engine::Node& parent, std::string name,
+                             std::shared_ptr<engine::Texture> texture, int order) {
+    engine::Node& node = parent.CreateChild(std::move(name));
+    engine::Sprite& sprite = node.AddSprite();
+    sprite.SetTexture(std::move(texture));
+    sprite.SetSortingOrder(order);
+    return node;
+}
+
+engine::ParticleSettings Burst(std::shared_ptr<engine::Texture> spark) {
+    engine::ParticleSettings p;
+    p.burstCount = 26;
+    p.duration = 0.1f;
+    p.lifetime = 0.55f;
+    p.speedMin = 1.5f;
+    p.speedMax = 4.5f;
+    p.startSize = 0.32f;
+    p.endSize = 0.04f;
+    p.startColor = {1.0f, 0.86f, 0.35f, 1};
+    p.endColor = {1.0f, 0.45f, 0.05f, 0};
+    p.sortingOrder = kOrderBurst;
+    p.texture = std::move(spark);
+    return p;
+}
+
+engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
+    engine::ParticleSettings p;
+    p.burstCount = 4;
+    p.emissionRate = 10;
+    p.loop = true;
+    p.lifetime = 0.6f;
+    p.speedMin = 0.3f;
+    p.speedMax = 0.9f;
+    p.startSize = 0.2f;
+    p.endSize = 0;
+    p.startColor = {1.0f, 0.97f, 0.7f, 1};
+    p.endColor = {1.0f, 0.8f, 0.3f, 0};
+    p.sortingOrder = kOrderBurst;
+    p.texture = std::move(spark);
+    return p;
+}
+
+}  // namespace
+
+GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data)) {}
+
+GameScene::~GameScene() {
+    controller_.reset();
+    shell_.reset();
+}
+
+GameSceneData GameScene::LoadSceneData() {
+    const std::filesystem::path path =
+        std::filesystem::path(ZUNDER_ASSET_DIR) / "scene" / "game.json";
+    std::string error;
+    if (const auto text = engine::Files::ReadAll(path.string())) {
+        if (auto data = GameSceneData::Parse(*text, &error)) return std::move(*data);
+    } else {
+        error = "cannot be read";
+    }
+    engine::Log::Write("scene/game.json: " + error + "; the built-in layout is used");
+    return {};
+}
+
+void GameScene::Start(engine::Context& context) {
+    context_ = &context;
+    const GameSceneData data = data_ ? *data_ : LoadSceneData();
+    StartSound(context, data);
+    BuildWorld(context, data);
+    BuildCanvas(context);
+
+    controller_ = std::make_unique<TestController>(context, data, nodes_);
+    StartShell(context);
+    TestController* controller = controller_.get();
+    context.input().AddTapListener(
+        *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
+    controller->Start();
+}
+
+void GameScene::Update(double) {
+    if (controller_) controller_->Update();
+}
+
+void GameScene::StartSound(engine::Context& context, const GameSceneData& data) {
+    const SoundClips& names = data.sounds;
+    const engine::Resources& r = context.resources();
+    SoundClips clips{SoundPath(r, names.buttonClicked), SoundPath(r, names.soundWin),
+                     SoundPath(r, names.pairMatch),     SoundPath(r, names.pairFailed),
+                     SoundPath(r, names.tileSelected),  SoundPath(r, names.bombFire),
+                     SoundPath(r, names.rewardShown),   SoundPath(r, names.noReward),
+                     SoundPath(r, names.bubblePopping), SoundPath(r, names.defaultBgMusic)};
+    SoundManager::Awake(std::make_unique<SoundManager>(
+        SoundManager::Services{context.audio(), context.http(), context.keyValueStore(),
+                               context.scheduler()},
+        std::move(clips), data.MusicListUrl));
+}
+
+void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) {
+    engine::SceneTree& tree = context.tree();
+    engine::Resources& resources = context.resources();
+    tree.backgroundCamera().camera()->clearColor = kSkyTop;
+
+    engine::Node& background = tree.root().CreateChild("background");
+    background.AddSprite().SetSortingOrder(-10);
+    background.SetLayer(engine::kLayerBackground);
+    nodes_.background = background;
+
+    engine::Node& board = tree.root().CreateChild("board");
+    board.SetActive(false);
+    nodes_.boardTransform = board;
+
+    // A tile: its face, and the picture on it.
+    const float tileUnits = static_cast<float>(data.layout.tileSize) / 100.0f;
+    auto tile = std::make_unique<engine::Node>("tile");
+    {
+        auto face = Picture(context, resources, "UI/tile_face");
+        engine::Sprite& sprite = tile->AddSprite();
+        sprite.SetTexture(face);
+        sprite.SetSortingOrder(kOrderTile);
+        if (face) {
+            const float s = tileUnits / (static_cast<float>(face->width()) / 100.0f);
+            tile->SetLocalScale({s, s, 1});
+        }
+        engine::Node& picture = tile->CreateChild("picture");
+        picture.AddSprite().SetSortingOrder(kOrderPicture);
+        picture.SetLocalScale({0.74f, 0.74f, 1});
+    }
+    nodes_.tileTemplate = std::move(tile);
+
+    auto star = std::make_unique<engine::Node>("star");
+    star->AddSprite().SetTexture(Picture(context, resources, "UI/star"));
+    nodes_.starTemplate = std::move(star);
+
+    auto spark = Picture(context, resources, "UI/spark");
+    const auto selection = [&](const char* name, const char* highlight) -> engine::Node& {
+        engine::Node& effect = tree.root().CreateChild(name);
+        engine::Node& glow = AddSpriteChild(
+            effect, "highlight", Picture(context, resources, highlight), kOrderSelection);
+        glow.SetLocalScale({tileUnits / 1.28f * 1.08f, tileUnits / 1.28f * 1.08f, 1});
+        effect.CreateChild("sparkle").AddParticles().settings = Sparkle(spark);
+        effect.SetActive(false);
+        return effect;
+    };
+    nodes_.cardSelectedEffect = selection("cardSelectedEffect", "UI/tile_selected");
+    nodes_.cardSelectedEffect1 = selection("cardSelectedEffect1", "UI/tile_hint");
+    nodes_.cardSelectedEffect2 = selection("cardSelectedEffect2", "UI/tile_hint");
+
+    for (int i = 0; i < 2; ++i) {
+        engine::Node& effect = tree.root().CreateChild("animateObject" + std::to_string(i));
+        effect.CreateChild("burst").AddParticles().settings = Burst(spark);
+        nodes_.animateObjects[static_cast<size_t>(i)] = effect;
+    }
+
+    const auto line = [&](const char* name) -> engine::Node& {
+        engine::Node& node = tree.root().CreateChild(name);
+        engine::LineRenderer& renderer = node.AddLine();
+        renderer.SetColors(data.line.startColor, data.line.endColor);
+        renderer.SetWidths(data.line.initWidth, data.line.initWidth);
+        renderer.SetSortingOrder(kOrderLine);
+        auto& controller = node.AddBehaviour<LineController>(context.tweens(), context.scheduler());
+        controller.initWidth = data.line.initWidth;
+        controller.targetWidth = data.line.targetWidth;
+        controller.animateDuration = data.line.animateDuration;
+        controller.visibleDuration = data.line.visibleDuration;
+        controller.currentWidth = data.line.initWidth;
+        node.SetActive(false);
+        return node;
+    };
+    nodes_.oneLineSegment = line("oneLineSegment");
+    nodes_.twoLineSegment = line("twoLineSegment");
+    nodes_.threeLineSegment = line("threeLineSegment");
+}
+
+void GameScene::BuildCanvas(engine::Context& context) {
+    engine::Resources& resources = context.resources();
+    engine::Node& canvas = context.tree().canvas();
+
+    engine::Node& content = engine::AddElement(canvas, "uiContent", {}, {});
+    content.rect()->Stretch();
+    nodes_.uiContent = content;
+    // Where the board sits between the bars; the camera fit measures from it.
+    nodes_.gameBoardUI = engine::AddElement(content, "gameBoardUI", {0, 90}, {720, 886});
+
+    // The in-level bar: level number, time left and the star counter.
+    engine::Node& game = engine::AddElement(content, "panelGame", {}, {});
+    game.rect()->Stretch();
+    // The top bar: three pills. The star's pill leaves the icon's place open, since the
+    // icon shown there during a level is the world star that stars fly to.
+    engine::Node& top = engine::AddElement(game, "topBar", {0, 640 - 48}, {720, 96});
+    const auto pill = [&](engine::Node& parent, const char* name, engine::Vec2 at,
+                          engine::Vec2 size) -> engine::Node& {
+        engine::Node& node = engine::AddImageElement(parent, name, at, size, kPill);
+        node.image()->SetTexture(Picture(context, resources, "UI/counter_bg"));
+        node.image()->SetRaycastTarget(false);
+        return node;
+    };
+    engine::Node& levelPill = pill(top, "levelPill", {-232, 0}, {216, 64});
+    nodes_.lbLevel =
+        engine::AddLabelElement(levelPill, "lbLevel", {}, {200, 60}, "Level 1", 36, kInk);
+    engine::Node& timePanel = pill(top, "timePanel", {0, 0}, {200, 64});
+    engine::AddImageElement(timePanel, "icTimer", {-70, 2}, {52, 52}, {1, 1, 1, 1})
+        .image()
+        ->SetTexture(Picture(context, resources, "UI/ic_timer"));
+    nodes_.lbTime =
+        engine::AddLabelElement(timePanel, "lbTime", {22, 0}, {140, 60}, "00:00", 38, kInk);
+    nodes_.timePanel = timePanel;
+    engine::Node& panelStar = engine::AddElement(top, "panelStar", {232, 0}, {216, 64});
+    pill(panelStar, "starPill", {24, 0}, {168, 56});
+    engine::Node& starUI =
+        engine::AddImageElement(panelStar, "starUI", {-76, 0}, {64, 64}, {1, 1, 1, 1});
+    starUI.image()->SetTexture(Picture(context, resources, "UI/star"));
+    nodes_.starUI = starUI;
+    nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", {24, 0}, {150, 60}, "0", 38, kInk);
+    nodes_.panelStar = panelStar;
+    engine::AddImageElement(game, "bottomBar", {0, -640 + 90}, {720, 180}, kCream)
+        .image()
+        ->SetTexture(Picture(context, resources, "UI/bottom_bar"));
+    game.SetActive(false);
+    nodes_.panelGame = game;
+}
+
+void GameScene::StartShell(engine::Context& context) {
+    TestController* c = controller_.get();
+    ui::ShellPanels::Hooks hooks;
+    hooks.playButtonClicked = [c] { c->OnDefaultButtonClicked(); };
+    hooks.musicSwitched = [](bool on) {
+        if (on) {
+            SoundManager::PlayBackgroundMusic();
+        } else {
+            SoundManager::StopBackgroundMusic();
+        }
+    };
+    hooks.currentGameIndex = [c] { return c->currentGameIndex; };
+    hooks.play = [c] { c->OnButtonPlayPauseClicked(); };
+    shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(), std::move(hooks));
+    c->shellPanels = shell_.get();
+
+    ui::PanelHomeController& home = shell_->home();
+    nodes_.panelHome = home.panel;
+    nodes_.btnPlayPause = home.btnPlayPause;
+    nodes_.panelToastParent = context.tree().canvas().Find("panelToastParent");
+    // The developer level field, under Play; shown only in developer builds.
+    engine::Node& field =
+        engine::AddImageElement(*home.panel, "tfTestLevel", {0, -150}, {260, 80}, {1, 1, 1, 0.9f});
+    engine::AddLabelElement(field, "Text", {}, {240, 70}, "", 40, kInk);
+    field.SetActive(false);
+    nodes_.tfTestLevel = field;
+}
+
+void GameScene::AddState(nlohmann::ordered_json& state) const {
+    const TestController* c = controller_.get();
+    if (!c || !context_) return;
+    state["gamePlayStatus"] = c->gamePlayStatus;
+    state["level"] = c->currentGameIndex;
+    const board::Board* board = c->gameBoard();
+    state["columns"] = board ? board->TotalColumn : 0;
+    state["rows"] = board ? board->TotalRow : 0;
+    state["remainTime"] = c->remainTime;
+    state["starCounter"] = c->starCounter;
+    if (c->pickedCell) {
+        state["pickedCell"] = {{"column", c->pickedCell->Column}, {"row", c->pickedCell->Row}};
+    } else {
+        state["pickedCell"] = nullptr;
+    }
+    auto tiles = nlohmann::ordered_json::array();
+    auto pairs = nlohmann::ordered_json::array();
+    if (const board::ObjectKeyIndexes* keys = c->objectKeyIndexes()) {
+        const float half = static_cast<float>(c->data.layout.tileSize) / 200.0f;
+        for (const board::ObjectKeyIndex& entry : *keys) {
+            for (const auto& tile : entry.tiles) {
+                const engine::Vec3 p = tile->position;
+                const engine::Vec3 a = context_->WorldToScreen({p.x - half, p.y + half, p.z});
+                const engine::Vec3 b = context_->WorldToScreen({p.x + half, p.y - half, p.z});
+                tiles.push_back({{"key", tile->key},
+                                 {"column", tile->cell->Column},
+                                 {"row", tile->cell->Row},
+                                 {"x", a.x},
+                                 {"y", a.y},
+                                 {"w", b.x - a.x},
+                                 {"h", b.y - a.y}});
+            }
+        }
+    }
+    if (const board::PairMatches* matches = c->pairMatches()) {
+        for (const board::PairMatch& pair : *matches)
+            pairs.push_back({{"min", pair.minCell->CellIndex}, {"max", pair.maxCell->CellIndex}});
+    }
+    state["tiles"] = std::move(tiles);
+    state["pairMatches"] = std::move(pairs);
+}
+
+}  // namespace zunder

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/app/scene.h"
+#include "play/game_scene_data.h"
+#include "play/game_scene_nodes.h"
+
+namespace ui {
+class ShellPanels;
+}
+
+namespace zunder {
+
+class TestController;
+
+// The game scene: the world (background, board, effects, lines) and the canvas (home and
+// game panels, toasts) built from the scene data, with the game controller driving them.
+class GameScene final : public engine::Scene {
+  public:
+    // The scene as shipped, or with other scene data (a developer build, a test server).
+    explicit GameScene(std::optional<GameSceneData> data = std::nullopt);
+    ~GameScene() override;
+
+    void Start(engine::Context& context) override;
+    void Update(double deltaSeconds) override;
+    void AddState(nlohmann::ordered_json& state) const override;
+
+    TestController* controller() const { return controller_.get(); }
+    const GameSceneNodes& nodes() const { return nodes_; }
+
+    // The scene data shipped with the game.
+    static GameSceneData LoadSceneData();
+
+  private:
+    void BuildWorld(engine::Context& context, const GameSceneData& data);
+    void BuildCanvas(engine::Context& context);
+    void StartSound(engine::Context& context, const GameSceneData& data);
+    void StartShell(engine::Context& context);
+
+    std::optional<GameSceneData> data_;
+    engine::Context* context_ = nullptr;
+    GameSceneNodes nodes_;
+    std::unique_ptr<TestController> controller_;
+    std::unique_ptr<ui::ShellPanels> shell_;
+};
+
+}  // namespace zunder

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/scene/node.h"
+#include "engine/scene/node_ref.h"
+
+namespace zunder {
+
+// The nodes of the game scene the controller works with, looked up once when the scene
+// starts. Templates live outside the tree and are copied under a parent when needed.
+struct GameSceneNodes {
+    engine::NodeRef boardTransform;
+    engine::NodeRef background;
+    std::unique_ptr<engine::Node> tileTemplate;
+    std::unique_ptr<engine::Node> starTemplate;
+
+    engine::NodeRef cardSelectedEffect;
+    engine::NodeRef cardSelectedEffect1;
+    engine::NodeRef cardSelectedEffect2;
+    std::array<engine::NodeRef, 2> animateObjects;
+    engine::NodeRef oneLineSegment;
+    engine::NodeRef twoLineSegment;
+    engine::NodeRef threeLineSegment;
+
+    // Canvas.
+    engine::NodeRef uiContent;
+    engine::NodeRef gameBoardUI;
+    engine::NodeRef panelStar;
+    engine::NodeRef starUI;
+    engine::NodeRef lbLevel;
+    engine::NodeRef lbTime;
+    engine::NodeRef lbStar;
+    engine::NodeRef timePanel;
+    engine::NodeRef panelGame;
+    // The shell's home panel and its Play button, the developer level field on it, and
+    // the layer the toasts appear in.
+    engine::NodeRef panelHome;
+    engine::NodeRef btnPlayPause;
+    engine::NodeRef tfTestLevel;
+    engine::NodeRef panelToastParent;
+};
+
+}  // namespace zunder

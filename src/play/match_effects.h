@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "board/board.h"
+#include "board/records.h"
+#include "engine/scene/node.h"
+
+namespace zunder {
+
+class TestController;
+
+// What the player sees of a selection and a match: the glow on the selected tile, the
+// connecting line and a burst at both ends of the path.
+class MatchEffects {
+  public:
+    explicit MatchEffects(TestController& controller) : c_(controller) {}
+
+    // Line and bursts of a path found for the two cells; none draws nothing.
+    void ShowMatchPath(const board::Cell& startCell, const board::Cell& endCell,
+                       const std::optional<board::PairPath>& path);
+    void ShowCardSelected(engine::Node& effect, const board::Cell& cell);
+    void DisableCardSelected(engine::Node& effect);
+    void DrawPath(const board::PairPath& path);
+    void AnimatePairMatch(const board::PairPath& path);
+
+  private:
+    TestController& c_;
+};
+
+}  // namespace zunder

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/cell_geometry.h"
+#include "board/random_source.h"
+#include "customise/sound_manager.h"
+#include "engine/app/context.h"
+#include "engine/app/frame_loop.h"
+#include "engine/audio/recording_audio.h"
+#include "engine/core/log.h"
+#include "engine/render/headless_render_backend.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/temp_directory.h"
+#include "engine/system/headless_device.h"
+#include "engine/time/clock.h"
+#include "play/game_scene.h"
+#include "play/test_controller.h"
+#include "storage/game_settings.h"
+
+// The game scene on the headless backend: its own data directory, the fake clock, audio
+// that records, and taps given at window points.
+class GameSceneTest : public ::testing::Test {
+  protected:
+    GameSceneTest() : context_(backend_), loop_(context_) {
+        engine::DataDirectory::SetPath(dir_.path().string());
+        zunder::GameSettings::ForgetSharedInstance();
+        engine::Log::Clear();
+        board::Util::Seed(7);
+        StartScene();
+    }
+    // Loads the game scene afresh, as shipped or with other scene data.
+    void StartScene(std::optional<zunder::GameSceneData> data = std::nullopt, int frames = 4) {
+        context_.scenes().Register(2, [data] { return std::make_unique<zunder::GameScene>(data); });
+        context_.LoadScene(2);
+        context_.ApplyPendingScene();
+        Frames(frames);
+    }
+    ~GameSceneTest() override {
+        zunder::SoundManager::Shutdown();
+        zunder::GameSettings::ForgetSharedInstance();
+        engine::DataDirectory::SetPath("");
+    }
+
+    zunder::TestController& controller() {
+        return *static_cast<zunder::GameScene*>(context_.scene())->controller();
+    }
+    zunder::GameSettings& settings() { return *controller().gameSettings; }
+    engine::RecordingAudio& audio() {
+        return static_cast<engine::RecordingAudio&>(context_.audio());
+    }
+    engine::HeadlessDevice& device() {
+        return static_cast<engine::HeadlessDevice&>(context_.device());
+    }
+    engine::FakeClock& clock() { return static_cast<engine::FakeClock&>(context_.clock()); }
+
+    void Frames(int count, double seconds = 1.0 / 60) {
+        for (int i = 0; i < count; ++i) {
+            clock().Advance(seconds);
+            loop_.RunFrame(seconds);
+        }
+    }
+
+    // A press and release at a window point, handled in the next frame.
+    void TapAt(engine::Vec2 window) {
+        context_.input().PointerDown(window);
+        context_.input().PointerUp(window);
+        Frames(1);
+    }
+    engine::Vec2 WindowOf(engine::Vec3 world) {
+        const engine::Vec3 s = context_.WorldToScreen(world);
+        return {s.x, s.y};
+    }
+    board::Cell& CellAt(int column, int row) {
+        return controller().gameBoard()->GetCellAt(column, row);
+    }
+    // The world point of a cell's centre on the board as it stands.
+    engine::Vec3 CellCentre(int columns, int rows, board::Vector2I cell) {
+        const zunder::BoardLayout& layout = controller().data.layout;
+        const engine::Vec3 local =
+            board::CellGeometry{layout.tileSize, layout.spacing}.CellCentre(columns, rows, cell);
+        const engine::Vec3 board = controller().nodes.boardTransform->WorldPosition();
+        return {board.x + local.x, board.y + local.y, board.z};
+    }
+    void TapCell(int column, int row) { TapAt(WindowOf(CellAt(column, row).tile->position)); }
+
+    // Deals a level of the given size; with keys, laid out as given.
+    void Deal(zunder::GameLevel level, std::vector<int> keys = {}) {
+        zunder::TestController& c = controller();
+        c.gameLevelDataList.gameLevels = {level};
+        c.currentGameIndex = 0;
+        c.nodes.panelHome->SetActive(false);
+        c.nodes.panelGame->SetActive(true);
+        c.nodes.boardTransform->SetActive(true);
+        if (keys.empty()) {
+            c.LoadNewGame(true);
+        } else {
+            c.LoadNewGame(true, std::move(keys));
+        }
+        Frames(2);
+    }
+    static zunder::GameLevel Level(int columns, int rows, int itemRepeat, int scroll = 0) {
+        zunder::GameLevel level;
+        level.number = 1;
+        level.totalColumn = columns;
+        level.totalRow = rows;
+        level.itemRepeat = itemRepeat;
+        level.scroll = scroll;
+        level.limitTime = 140;
+        return level;
+    }
+
+    // The clips played since the last call, by file name without folder or extension.
+    std::vector<std::string> TakeSounds() {
+        std::vector<std::string> names;
+        for (const auto& effect : audio().Effects()) {
+            const auto slash = effect.clip.find_last_of('/');
+            const auto dot = effect.clip.find_last_of('.');
+            names.push_back(effect.clip.substr(slash + 1, dot - slash - 1));
+        }
+        audio().ClearRecord();
+        return names;
+    }
+
+    TempDirectory dir_;
+    engine::HeadlessRenderBackend backend_;
+    engine::Context context_;
+    engine::FrameLoop loop_;
+};

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/net/scripted_http.h"
+#include "engine/ui/canvas.h"
+#include "play/game_scene_fixture.h"
+#include "storage/pack_info.h"
+
+namespace {
+
+using zunder::TestController;
+
+class GameStartTest : public GameSceneTest {
+  protected:
+    int ToastCount() { return static_cast<int>(controller().nodes.panelToastParent->ChildCount()); }
+    void PressPlay() {
+        controller().nodes.btnPlayPause->button()->Click();
+        Frames(2);
+    }
+};
+
+TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
+    TestController& c = controller();
+    EXPECT_EQ(TestController::instance, &c);
+    EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance());
+    EXPECT_EQ(c.timeMode, c.gameSettings->timeMode);
+    EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
+    EXPECT_FALSE(c.texturePackDataList.packs.empty());
+    EXPECT_FLOAT_EQ(c.shiftOneCellDistance, c.data.layout.ShiftOneCellDistance());
+    EXPECT_TRUE(device().ScreenKeptAwake());
+    EXPECT_FALSE(c.nodes.tfTestLevel->activeSelf());
+    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
+    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_NOT_START);
+    EXPECT_GT(c.remainHeight, 0);
+    EXPECT_FLOAT_EQ(c.remainWidth, 720);
+    // The world star icon waits, hidden, where the counter's icon is.
+    ASSERT_TRUE(c.worldStarIcon);
+    EXPECT_FALSE(c.worldStarIcon->activeSelf());
+    EXPECT_FALSE(c.nodes.starUI->activeSelf());
+    const engine::Vec2 icon = context_.WorldToCanvas(c.starUIWorldPoint);
+    const engine::Rect counter = engine::Canvas::BoundsInCanvas(*c.nodes.starUI);
+    EXPECT_NEAR(icon.x, counter.x + counter.w / 2, 0.5);
+    EXPECT_NEAR(icon.y, counter.y + counter.h / 2, 0.5);
+}
+
+TEST_F(GameStartTest, TheBackgroundsAreSortedAndTheChosenOneIsShown) {
+    const auto& list = controller().backgroundDataList.dataList;
+    ASSERT_GE(list.size(), 2u);
+    for (size_t i = 1; i < list.size(); ++i)
+        EXPECT_GT(std::stoi(list[i - 1].Id.substr(10)), std::stoi(list[i].Id.substr(10)));
+    const engine::Sprite* sprite = controller().nodes.background->sprite();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->texture(), nullptr);
+    EXPECT_NE(sprite->texture()->name().find("background01"), std::string::npos);
+}
+
+TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
+    EXPECT_TRUE(controller().gameSettings->musicEnable);
+    EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
+    EXPECT_NE(audio().MusicPath().find("background_music"), std::string::npos);
+
+    zunder::SoundManager::StopBackgroundMusic();
+    controller().gameSettings->musicEnable = false;
+    StartScene();
+    EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
+}
+
+TEST_F(GameStartTest, TheSceneFetchesTheMusicListFromItsAddress) {
+    zunder::SoundManager::Shutdown();
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    EXPECT_EQ(data.MusicListUrl, "") << "the shipped scene fetches nothing";
+    data.MusicListUrl = "https://music.test/list.json";
+    auto& http = static_cast<engine::ScriptedHttp&>(context_.http());
+    http.RespondText(data.MusicListUrl, R"({"dataList":[{"id":"song1","title":"One"}]})");
+    StartScene(data);
+    ASSERT_NE(zunder::SoundManager::instance, nullptr);
+    ASSERT_TRUE(zunder::SoundManager::instance->musicDataList.has_value());
+    EXPECT_EQ(zunder::SoundManager::instance->musicDataList->dataList.at(0).id, "song1");
+}
+
+TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
+    PressPlay();
+    TestController& c = controller();
+    EXPECT_FALSE(c.nodes.panelHome->activeSelf());
+    EXPECT_TRUE(c.nodes.panelGame->activeSelf());
+    EXPECT_EQ(c.currentGameIndex, 0);
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
+    EXPECT_EQ(c.gameBoard()->TotalColumn, first.totalColumn);
+    EXPECT_EQ(c.gameBoard()->TotalRow, first.totalRow);
+    EXPECT_TRUE(c.worldStarIcon->activeSelf());
+    EXPECT_EQ(TakeSounds().front(), "button_click");
+
+    EXPECT_TRUE(c.nodes.timePanel->activeSelf());
+
+    c.OnBoardCleared();
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
+    Frames(70);
+    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
+    EXPECT_EQ(c.gameBoard(), nullptr);
+    c.gameSettings->timeMode = false;  // switched off on the home panel
+    PressPlay();
+    EXPECT_EQ(c.currentGameIndex, 1);
+    EXPECT_FALSE(c.nodes.timePanel->activeSelf());
+    EXPECT_EQ(c.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
+}
+
+TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
+    for (int framesBeforePlay = 0; framesBeforePlay < 4; ++framesBeforePlay) {
+        SCOPED_TRACE(framesBeforePlay);
+        StartScene(std::nullopt, framesBeforePlay);
+        PressPlay();
+        Frames(4);
+        TestController& c = controller();
+        ASSERT_NE(c.gameBoard(), nullptr);
+        for (const auto& entry : *c.objectKeyIndexes())
+            for (const auto& tile : entry.tiles) {
+                const engine::Vec3 drawn = c.TileNode(*tile)->WorldPosition();
+                ASSERT_NEAR(drawn.x, tile->position.x, 1e-4);
+                ASSERT_NEAR(drawn.y, tile->position.y, 1e-4);
+            }
+        const engine::Vec2 centre = context_.WorldToCanvas(c.nodes.boardTransform->WorldPosition());
+        EXPECT_NEAR(centre.y, 640 + 640 - c.remainHeight / 2 - 96 - 11, 1.0);
+    }
+}
+
+TEST_F(GameStartTest, ToastsShowTheirTextForTheirTimeEach) {
+    controller().ShowToast("first", 1.0);
+    controller().ShowToast("second", 2.0);
+    Frames(1);
+    ASSERT_EQ(ToastCount(), 2);
+    EXPECT_EQ(controller().nodes.panelToastParent->Child(0)->Find("lbToast")->label()->text(),
+              "first");
+    EXPECT_FLOAT_EQ(controller().nodes.panelToastParent->Child(0)->image()->color().a, 0.8f);
+    Frames(61);
+    EXPECT_EQ(ToastCount(), 1);
+    Frames(60);
+    EXPECT_EQ(ToastCount(), 0);
+}
+
+TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    data.TestLevel = true;
+    StartScene(data);
+    TestController& c = controller();
+    ASSERT_TRUE(c.nodes.tfTestLevel->activeSelf());
+    const int levels = static_cast<int>(c.gameLevelDataList.gameLevels.size());
+    engine::Label& text = *c.nodes.tfTestLevel->Find("Text")->label();
+    for (const std::string& bad : {std::string("abc"), std::string(""), std::string("0"),
+                                   std::string("3x"), std::to_string(levels + 1)}) {
+        text.SetText(bad);
+        PressPlay();
+        EXPECT_EQ(c.playField, nullptr) << bad;
+        ASSERT_GE(ToastCount(), 1) << bad;
+        const engine::Node& toast =
+            *c.nodes.panelToastParent->Child(c.nodes.panelToastParent->ChildCount() - 1);
+        EXPECT_EQ(toast.Find("lbToast")->label()->text(), "Invalid level number");
+    }
+    text.SetText(std::to_string(levels));
+    PressPlay();
+    EXPECT_EQ(c.currentGameIndex, levels - 1);
+    EXPECT_EQ(c.gameBoard()->TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
+    EXPECT_FALSE(c.nodes.panelHome->activeSelf());
+}
+
+TEST_F(GameStartTest, TheShippedCatalogueCanBeDealtFromEveryPictureSet) {
+    TestController& c = controller();
+    int mostKinds = 0;
+    for (const zunder::GameLevel& level : c.gameLevelDataList.gameLevels) {
+        EXPECT_EQ(level.Cells() % 2, 0) << level.number;
+        mostKinds = std::max(mostKinds, level.Kinds());
+    }
+    for (const zunder::TexturePack& pack : c.texturePackDataList.packs) {
+        const auto info =
+            zunder::PackInfo::Parse(context_.resources().Text(pack.Textures).value_or(""), "");
+        ASSERT_TRUE(info) << pack.Textures;
+        EXPECT_GE(static_cast<int>(info->paths.size()), mostKinds) << pack.Textures;
+    }
+}
+
+}  // namespace

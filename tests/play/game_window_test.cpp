@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+using testing_support::RunProgram;
+using Json = nlohmann::json;
+
+const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
+const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
+
+bool OnPath(const std::string& program) {
+    return RunProgram({"sh", "-c", "command -v " + program + " >/dev/null"}) == 0;
+}
+
+template <class F>
+bool WaitFor(const F& condition, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+// An X server of our own on a display nobody uses, gone with the test.
+class PrivateXServer {
+  public:
+    PrivateXServer() {
+        for (int n = 140; n < 240 && !server_; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(socket)) continue;
+            auto server = std::make_unique<ChildProcess>(
+                std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0",
+                                         "1280x1024x24", "-nolisten", "tcp"});
+            WaitFor([&] { return !server->Running() || fs::exists(socket); }, 5);
+            if (server->Running() && fs::exists(socket)) {
+                server_ = std::move(server);
+                display_ = ":" + std::to_string(n);
+            }
+        }
+    }
+    bool ok() const { return server_ != nullptr; }
+    const std::string& display() const { return display_; }
+
+  private:
+    std::unique_ptr<ChildProcess> server_;
+    std::string display_;
+};
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zunder-window-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    std::string str() const { return path_.string(); }
+
+  private:
+    fs::path path_;
+};
+
+// The game under the X server, its state file and its window.
+class GameWindow {
+  public:
+    GameWindow(const std::string& display)
+        : env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
+          game_({kZunder, "--seed", "7", "--dump-state", (dir_ / "state.json").string(),
+                 "--data-dir", dir_.str()},
+                env_) {}
+
+    bool started() { return game_.started(); }
+    bool Running() { return game_.Running(); }
+    Json State() {
+        std::ifstream in(dir_ / "state.json");
+        return in ? Json::parse(in, nullptr, false) : Json();
+    }
+    bool WaitForState(const std::function<bool(const Json&)>& condition, double seconds = 10) {
+        return WaitFor(
+            [&] {
+                state_ = State();
+                return state_.is_object() && condition(state_);
+            },
+            seconds);
+    }
+    const Json& state() const { return state_; }
+
+    bool FindWindow() {
+        return WaitFor(
+            [&] {
+                std::string out;
+                if (RunProgram({"xdotool", "search", "--pid", std::to_string(game_.pid())}, &out,
+                               env_) != 0 ||
+                    out.empty())
+                    return false;
+                window_ = out.substr(0, out.find('\n'));
+                return true;
+            },
+            10);
+    }
+    bool Click(int x, int y) {
+        return RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(x),
+                           std::to_string(y), "click", "1"},
+                          nullptr, env_) == 0;
+    }
+    bool ClickCentre(const Json& rect) {
+        return Click(static_cast<int>(rect["x"].get<double>() + rect["w"].get<double>() / 2),
+                     static_cast<int>(rect["y"].get<double>() + rect["h"].get<double>() / 2));
+    }
+    bool Screenshot(const fs::path& png) {
+        return RunProgram({"import", "-window", window_, png.string()}, nullptr, env_) == 0;
+    }
+
+  private:
+    TempDir dir_;
+    std::vector<std::string> env_;
+    ChildProcess game_;
+    std::string window_;
+    Json state_;
+};
+
+const Json* TileAt(const Json& state, int cellIndex) {
+    const int columns = state["columns"];
+    for (const auto& tile : state["tiles"])
+        if (tile["row"].get<int>() * columns + tile["column"].get<int>() == cellIndex) return &tile;
+    return nullptr;
+}
+
+const Json* FindButton(const Json& state, const std::string& name) {
+    if (!state.is_object() || !state.contains("buttons")) return nullptr;
+    for (const auto& b : state["buttons"])
+        if (b.value("name", "") == name) return &b;
+    return nullptr;
+}
+
+TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
+    TempDir dir;
+    const fs::path state = dir / "state.json";
+    ASSERT_EQ(RunProgram({kZunder, "--headless", "--frames", "3", "--dump-state", state.string(),
+                          "--data-dir", dir.str()},
+                         nullptr, {"SDL_AUDIODRIVER=dummy"}),
+              0);
+    std::ifstream in(state);
+    const Json json = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(json.is_object());
+    for (const char* key : {"gamePlayStatus", "level", "columns", "rows", "remainTime",
+                            "starCounter", "pickedCell", "tiles", "pairMatches"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    EXPECT_EQ(json["gamePlayStatus"], 1000);
+    EXPECT_NE(FindButton(json, "btnPlayPause"), nullptr);
+}
+
+TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    PrivateXServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    GameWindow game(x.display());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return FindButton(s, "btnPlayPause"); }))
+        << "no home panel";
+    ASSERT_TRUE(game.FindWindow());
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
+               !s["pairMatches"].empty();
+    })) << game.state().dump();
+    // Let the camera settle on the board before reading where the tiles are.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["tiles"].empty(); }));
+
+    const Json dealt = game.state();
+    const size_t tiles = dealt["tiles"].size();
+    const int min = dealt["pairMatches"][0]["min"];
+    const int max = dealt["pairMatches"][0]["max"];
+    ASSERT_NE(TileAt(dealt, min), nullptr);
+    ASSERT_NE(TileAt(dealt, max), nullptr);
+    ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, min)));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }))
+        << TileAt(dealt, min)->dump() << "\n"
+        << dealt.dump() << "\n"
+        << game.state().dump();
+    ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, max)));
+    ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+        return s["tiles"].size() == tiles - 2 && !TileAt(s, min) && !TileAt(s, max);
+    })) << game.state().dump();
+
+    // Two different pictures: the second is selected, nothing vanishes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    const Json after = game.state();
+    const Json& first = after["tiles"][0];
+    const Json* other = nullptr;
+    for (const auto& tile : after["tiles"])
+        if (tile["key"] != first["key"]) {
+            other = &tile;
+            break;
+        }
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(game.ClickCentre(first));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }));
+    ASSERT_TRUE(game.ClickCentre(*other));
+    ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+        return !s["pickedCell"].is_null() && s["pickedCell"]["column"] == (*other)["column"] &&
+               s["pickedCell"]["row"] == (*other)["row"];
+    })) << game.state().dump();
+    EXPECT_EQ(game.state()["tiles"].size(), tiles - 2);
+
+    fs::create_directories(kArtefacts);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_board.png"));
+    EXPECT_TRUE(game.Running());
+}
+
+}  // namespace
