@@ -7,56 +7,21 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "child_process.h"
+#include "support/child_process.h"
+#include "support/private_x_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::OnPath;
+using testing_support::PrivateXServer;
 using testing_support::RunProgram;
+using testing_support::WaitFor;
 using Json = nlohmann::json;
 
 const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
-
-bool OnPath(const std::string& program) {
-    return RunProgram({"sh", "-c", "command -v " + program + " >/dev/null"}) == 0;
-}
-
-template <class F>
-bool WaitFor(const F& condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
-
-// An X server of our own on a display nobody uses, gone with the test.
-class PrivateXServer {
-  public:
-    PrivateXServer() {
-        for (int n = 140; n < 240 && !server_; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(socket)) continue;
-            auto server = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0",
-                                         "1280x1024x24", "-nolisten", "tcp"});
-            WaitFor([&] { return !server->Running() || fs::exists(socket); }, 5);
-            if (server->Running() && fs::exists(socket)) {
-                server_ = std::move(server);
-                display_ = ":" + std::to_string(n);
-            }
-        }
-    }
-    bool ok() const { return server_ != nullptr; }
-    const std::string& display() const { return display_; }
-
-  private:
-    std::unique_ptr<ChildProcess> server_;
-    std::string display_;
-};
 
 class TempDir {
   public:

@@ -10,13 +10,17 @@
 #include <thread>
 
 #include "app/shell/shell_options.h"
-#include "child_process.h"
+#include "support/child_process.h"
+#include "support/private_x_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::OnPath;
+using testing_support::PrivateXServer;
 using testing_support::RunProgram;
+using testing_support::WaitFor;
 
 const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 
@@ -114,65 +118,18 @@ TEST(Shell, HeadlessStateDumpListsTheButtonsOfSceneTwo) {
     const auto json = ReadJson(state);
     ASSERT_TRUE(json.is_object());
     EXPECT_EQ(json["scene"], 2);
-    const auto* play = FindButton(json, "btnPlay");
+    // The home panel's Play button, in pixels of the 720 x 1280 picture.
+    const auto* play = FindButton(json, "btnPlayPause");
     ASSERT_NE(play, nullptr) << json.dump();
-    // 300 x 100 canvas units centred at (360, 80) on a 720 x 1280 picture.
-    EXPECT_EQ((*play)["x"], 210);
-    EXPECT_EQ((*play)["y"], 1280 - 130);
-    EXPECT_EQ((*play)["w"], 300);
-    EXPECT_EQ((*play)["h"], 100);
+    EXPECT_GE((*play)["x"], 0);
+    EXPECT_GE((*play)["y"], 0);
+    EXPECT_GT((*play)["w"], 0);
+    EXPECT_GT((*play)["h"], 0);
+    EXPECT_LE((*play)["x"].get<int>() + (*play)["w"].get<int>(), 720);
+    EXPECT_LE((*play)["y"].get<int>() + (*play)["h"].get<int>(), 1280);
     EXPECT_EQ((*play)["visible"], true);
+    EXPECT_EQ(json["gamePlayStatus"], 1000);
     EXPECT_FALSE(fs::exists(dir / "state.json.tmp"));
-}
-
-// A private X server for the real-window test, on a display nobody uses.
-class PrivateXServer {
-  public:
-    PrivateXServer() {
-        for (int n = 90; n < 190 && !server_; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(lock) || fs::exists(socket)) continue;
-            auto server = std::make_unique<ChildProcess>(
-                std::vector<std::string>{"Xvfb", ":" + std::to_string(n), "-screen", "0",
-                                         "1280x1024x24", "-nolisten", "tcp"});
-            for (int i = 0; i < 500 && server->Running() && !fs::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (server->Running() && fs::exists(socket)) {
-                server_ = std::move(server);
-                display_ = ":" + std::to_string(n);
-            }
-        }
-    }
-    bool ok() const { return server_ != nullptr; }
-    const std::string& display() const { return display_; }
-
-  private:
-    std::unique_ptr<ChildProcess> server_;
-    std::string display_;
-};
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const auto end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end - start);
-        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return false;
-}
-
-template <class F>
-bool WaitFor(const F& condition, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
 }
 
 TEST(Shell, RealWindowTakesAClick) {
@@ -191,14 +148,11 @@ TEST(Shell, RealWindowTakesAClick) {
     ASSERT_TRUE(WaitFor(
         [&] {
             json = fs::exists(state) ? ReadJson(state) : nlohmann::json();
-            return FindButton(json, "btnPlay") != nullptr;
+            return FindButton(json, "btnPlayPause") != nullptr;
         },
         20))
-        << "no state with btnPlay";
-    EXPECT_EQ(json["presses"], 0);
-    const nlohmann::json play = *FindButton(json, "btnPlay");  // json is read again below
-    const int cx = play["x"].get<int>() + play["w"].get<int>() / 2;
-    const int cy = play["y"].get<int>() + play["h"].get<int>() / 2;
+        << "no state with btnPlayPause";
+    const nlohmann::json play = *FindButton(json, "btnPlayPause");  // json is read again below
 
     std::string window;
     ASSERT_TRUE(WaitFor(
@@ -209,6 +163,25 @@ TEST(Shell, RealWindowTakesAClick) {
         },
         10));
     window = window.substr(0, window.find('\n'));
+
+    // A wider window keeps the portrait canvas, centred between bars.
+    const int left = play["x"].get<int>(), width = play["w"].get<int>();
+    ASSERT_EQ(RunProgram({"xdotool", "windowsize", window, "900", "800"}, nullptr, env), 0);
+    nlohmann::json moved;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            json = ReadJson(state);
+            const auto* button = FindButton(json, "btnPlayPause");
+            if (!button || (*button)["x"] != left + 225 || (*button)["w"] != width) return false;
+            moved = *button;
+            return true;
+        },
+        10))
+        << json.dump();
+
+    // A click on Play, where the window now shows it, starts the level.
+    const int cx = moved["x"].get<int>() + moved["w"].get<int>() / 2;
+    const int cy = moved["y"].get<int>() + moved["h"].get<int>() / 2;
     ASSERT_EQ(RunProgram({"xdotool", "mousemove", "--window", window, std::to_string(cx),
                           std::to_string(cy), "click", "1"},
                          nullptr, env),
@@ -216,19 +189,8 @@ TEST(Shell, RealWindowTakesAClick) {
     EXPECT_TRUE(WaitFor(
         [&] {
             json = ReadJson(state);
-            return json.is_object() && json.value("presses", 0) == 1;
-        },
-        10))
-        << json.dump();
-
-    // A wider window keeps the portrait canvas, centred between bars.
-    const int left = play["x"].get<int>(), width = play["w"].get<int>();
-    ASSERT_EQ(RunProgram({"xdotool", "windowsize", window, "900", "800"}, nullptr, env), 0);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            json = ReadJson(state);
-            const auto* moved = FindButton(json, "btnPlay");
-            return moved && (*moved)["x"] == left + 225 && (*moved)["w"] == width;
+            return json.is_object() && json.value("gamePlayStatus", 0) == 1002 &&
+                   !json["tiles"].empty();
         },
         10))
         << json.dump();

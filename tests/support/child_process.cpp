@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -84,6 +84,15 @@ void ChildProcess::Kill() {
     kill(pid_, SIGKILL);
     waitpid(pid_, &status_, 0);
     exited_ = true;
+}
+
+void ChildProcess::Stop(double graceSeconds) {
+    if (!Running()) return;
+    kill(pid_, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
+    while (Running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Kill();
 }
 
 const std::string& ChildProcess::output() {

@@ -25,6 +25,9 @@ class ChildProcess {
     // (the child is then killed).
     int Wait(double timeoutSeconds = 30);
     void Kill();
+    // Asks the program to end (SIGTERM) so it can clean up after itself, and
+    // kills it if it has not ended after the grace period.
+    void Stop(double graceSeconds = 5);
     // Everything written to standard output so far (after Wait: all of it).
     const std::string& output();
 
