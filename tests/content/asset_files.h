@@ -12,8 +12,8 @@ namespace content_test {
 std::filesystem::path AssetDir();
 
 // The file a resource name stands for, with the extension the game loads
-// for that kind (".png" for pictures, ".json" for texts, ".ogg" for sounds). Nothing when no such
-// file exists or the name would leave the resource folder.
+// for that kind (".png" or ".jpg" for pictures, ".json" for texts, ".ogg" for sounds). Nothing when
+// no such file exists or the name would leave the resource folder.
 std::optional<std::filesystem::path> FindPicture(const std::string& name);
 std::optional<std::filesystem::path> FindText(const std::string& name);
 std::optional<std::filesystem::path> FindSound(const std::string& name);
