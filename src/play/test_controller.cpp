@@ -281,14 +281,19 @@ int TestController::GetSaveLevelIndex() const {
 
 void TestController::OnBoardCleared() {
     timer.Finish();
+    // The won level is behind the player from now on, also for a pause before the home
+    // panel is back.
+    const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;
+    currentGameIndex = std::min(currentGameIndex + 1, std::max(last, 0));
     context.scheduler().Start(*this, AsyncReturnHome());
 }
 
 engine::Task TestController::AsyncReturnHome() {
     co_await engine::wait(1.0);
+    // A pause in the meantime has gone to the home panel already, and the player may be
+    // playing again.
+    if (gamePlayStatus != GAME_FINISHED) co_return;
     deal_.ClearBoard();
-    const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;
-    currentGameIndex = std::min(currentGameIndex + 1, std::max(last, 0));
     timer.Leave();
     if (engine::Node* star = worldStarIcon.get()) star->SetActive(false);
     if (engine::Node* game = nodes.panelGame.get()) game->SetActive(false);

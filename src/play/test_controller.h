@@ -95,7 +95,7 @@ class TestController : public engine::Owner {
     void SaveCleanForReplayGameOnProgress();
     int GetSaveLevelIndex() const;
     // The last pair is gone: the level is won. Until the level-end flow exists the home
-    // panel comes back, and Play deals the next level.
+    // panel comes back a second later, and Play deals the next level.
     void OnBoardCleared();
 
     // The scene node of a tile on the board, or null.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/system/recording_url_opener.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene_fixture.h"
 #include "services/ads/ad_manager.h"
@@ -302,6 +303,45 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
     EXPECT_TRUE(shell().home().IsShown());
     EXPECT_FALSE(Shown(shell().home().btnReplay));
     EXPECT_EQ(SavedText(), saved) << "home saves nothing";
+}
+
+TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) {
+    Deal(Level(2, 1, 2), {10, 10});
+    TestController& c = controller();
+    c.gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
+    TapCell(0, 0);
+    TapCell(1, 0);
+    ASSERT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
+    TapElement(c.nodes.btnPause);
+    EXPECT_TRUE(Shown(shell().home().btnReplay));
+    EXPECT_EQ(SavedGame()["gameLevelIndex"], 1);
+    TapElement(shell().home().btnPlayPause);
+    Play(2);
+    EXPECT_EQ(c.currentGameIndex, 1);
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.gameBoard()->TotalColumn, 4);
+    EXPECT_FALSE(shell().home().IsShown());
+}
+
+TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevels) {
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    data.CompleteLevelAtPause = true;
+    StartScene(data);
+    DealLevel(60);
+    TestController& c = controller();
+    c.currentGameIndex = 2;
+    TapElement(c.nodes.btnPause);
+    EXPECT_EQ(c.currentGameIndex, 3);
+    EXPECT_EQ(c.nodes.tfTestLevel->Find("Text")->label()->text(), "4");
+    EXPECT_EQ(c.GetSaveLevelIndex(), 2);
+
+    c.currentGameIndex = 0;
+    TapElement(shell().home().btnSettings);
+    Play(1);
+    TapElement(shell().settingsPanel().btnContactUs);
+    const auto& opened = static_cast<engine::RecordingUrlOpener&>(context_.urlOpener()).Opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("Max%20Reach%20Level%3A%202"), std::string::npos) << opened[0];
 }
 
 TEST_F(LevelStatesTest, TheSettingsMusicSwitchStopsAndStartsTheMusic) {
