@@ -91,7 +91,10 @@ void LevelStates::OnButtonPauseClicked() {
 void LevelStates::OnButtonHomeReplayClicked() {
     c_.OnDefaultButtonClicked();
     c_.DisableCardSelected();
-    if (!c_.HasCurrentLevel()) return;
+    if (!c_.HasCurrentLevel()) {
+        engine::Log::Write("no level " + std::to_string(c_.currentGameIndex) + " to deal");
+        return;
+    }
     ShowLevelPanels(true);
     ClearLevel();
     c_.LoadNewGame(false);

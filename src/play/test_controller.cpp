@@ -260,6 +260,48 @@ void TestController::OnButtonReplayClicked() {
 void TestController::OnButtonHomeClicked() {
     states_.OnButtonHomeClicked();
 }
+void TestController::OnButtonSettingsClicked() {
+    if (shellPanels) shellPanels->OnButtonSettingsClicked();
+}
+void TestController::OnButtonCloseSettingsClicked() {
+    if (shellPanels) shellPanels->OnButtonCloseSettingsClicked();
+}
+void TestController::OnButtonSoundClicked() {
+    if (shellPanels) shellPanels->OnButtonSoundClicked();
+}
+void TestController::OnButtonMusicClicked() {
+    if (shellPanels) shellPanels->OnButtonMusicClicked();
+}
+void TestController::OnButtonTimeModeClicked() {
+    if (shellPanels) shellPanels->OnButtonTimeModeClicked();
+}
+void TestController::OnButtonVibraClicked() {
+    if (shellPanels) shellPanels->OnButtonVibraClicked();
+}
+void TestController::OnButtonHelpClicked() {
+    if (shellPanels) shellPanels->OnButtonHelpClicked();
+}
+void TestController::OnRateButtonClicked() {
+    if (shellPanels) shellPanels->OnRateButtonClicked();
+}
+void TestController::OnRatingOkButtonClicked() {
+    if (shellPanels) shellPanels->OnRatingOkButtonClicked();
+}
+void TestController::OnRatingLaterButtonClicked() {
+    if (shellPanels) shellPanels->OnRatingLaterButtonClicked();
+}
+void TestController::OnRatingClosedButtonClicked() {
+    if (shellPanels) shellPanels->OnRatingClosedButtonClicked();
+}
+void TestController::OnContactUsButtonClicked() {
+    if (shellPanels) shellPanels->OnContactUsButtonClicked();
+}
+void TestController::OnButtonViewAdRewardClicked() {
+    if (shellPanels) shellPanels->OnButtonViewAdRewardClicked();
+}
+void TestController::ShowRatingPannel() {
+    if (shellPanels) shellPanels->ShowRatingPannel();
+}
 void TestController::RewardExtras100Seconds(bool reward) {
     timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
 }

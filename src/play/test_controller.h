@@ -85,6 +85,22 @@ class TestController : public engine::Owner {
     void OnButtonReplayClicked();
     void OnButtonHomeClicked();
     void OnDefaultButtonClicked();
+    // The shell's buttons: settings and its switches, help, rating, mail, the lost
+    // panel's continue offer.
+    void OnButtonSettingsClicked();
+    void OnButtonCloseSettingsClicked();
+    void OnButtonSoundClicked();
+    void OnButtonMusicClicked();
+    void OnButtonTimeModeClicked();
+    void OnButtonVibraClicked();
+    void OnButtonHelpClicked();
+    void OnRateButtonClicked();
+    void OnRatingOkButtonClicked();
+    void OnRatingLaterButtonClicked();
+    void OnRatingClosedButtonClicked();
+    void OnContactUsButtonClicked();
+    void OnButtonViewAdRewardClicked();
+    void ShowRatingPannel();
     // Outcomes of the lost panel's videos.
     void RewardExtras100Seconds(bool reward);
     void RewardRemoveBomb(bool reward);

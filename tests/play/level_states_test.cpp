@@ -344,14 +344,14 @@ TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevel
     EXPECT_NE(opened[0].find("Max%20Reach%20Level%3A%202"), std::string::npos) << opened[0];
 }
 
-TEST_F(LevelStatesTest, TheSettingsMusicSwitchStopsAndStartsTheMusic) {
+TEST_F(LevelStatesTest, TheSettingsMusicSwitchAndItsHandlerStopAndStartTheMusic) {
     ASSERT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
     TapElement(shell().home().btnSettings);
     Play(1);
     TapElement(shell().settingsPanel().btnEnableMusic);
     EXPECT_FALSE(settings().musicEnable);
     EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
-    TapElement(shell().settingsPanel().btnEnableMusic);
+    controller().OnButtonMusicClicked();
     EXPECT_TRUE(settings().musicEnable);
     EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
 }
