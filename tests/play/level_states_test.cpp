@@ -194,6 +194,20 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     }
 }
 
+TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {
+    Deal(Level(4, 2, 2, 1), {10, 10, 11, 11, 12, 12, 13, 13});
+    TestController& c = controller();
+    TapCell(0, 0);
+    TapCell(1, 0);
+    ASSERT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    c.OnButtonPauseClicked();
+    Play(1);
+    EXPECT_EQ(c.nodes.boardTransform->ChildCount(), 0u);
+    TapElement(shell().home().btnPlayPause);
+    Play(1);
+    EXPECT_EQ(c.nodes.boardTransform->ChildCount(), 8u);
+}
+
 TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnReturn) {
     // What stands in front of the level when the application leaves.
     for (const std::string halt : {"nothing", "lost panel", "home panel"}) {
