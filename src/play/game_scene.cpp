@@ -124,11 +124,17 @@ void GameScene::Start(engine::Context& context) {
     TestController* controller = controller_.get();
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
+    nodes_.btnPause->button()->OnClick(*controller,
+                                       [controller] { controller->OnButtonPauseClicked(); });
     controller->Start();
 }
 
 void GameScene::Update(double) {
     if (controller_) controller_->Update();
+}
+
+void GameScene::OnApplicationPause(bool paused) {
+    if (controller_) controller_->OnApplicationPause(paused);
 }
 
 void GameScene::StartSound(engine::Context& context, const GameSceneData& data) {
@@ -234,8 +240,9 @@ void GameScene::BuildCanvas(engine::Context& context) {
     // The in-level bar: level number, time left and the star counter.
     engine::Node& game = engine::AddElement(content, "panelGame", {}, {});
     game.rect()->Stretch();
-    // The top bar: three pills. The star's pill leaves the icon's place open, since the
-    // icon shown there during a level is the world star that stars fly to.
+    // The top bar: the pause button and three pills. The star's pill leaves the icon's
+    // place open, since the icon shown there during a level is the world star that stars
+    // fly to.
     engine::Node& top = engine::AddElement(game, "topBar", {0, 640 - 48}, {720, 96});
     const auto pill = [&](engine::Node& parent, const char* name, engine::Vec2 at,
                           engine::Vec2 size) -> engine::Node& {
@@ -244,23 +251,32 @@ void GameScene::BuildCanvas(engine::Context& context) {
         node.image()->SetRaycastTarget(false);
         return node;
     };
-    engine::Node& levelPill = pill(top, "levelPill", {-232, 0}, {216, 64});
+    engine::Node& pause =
+        engine::AddImageElement(top, "btnPause", {-304, 0}, {84, 84}, {1, 1, 1, 1});
+    pause.image()->SetTexture(Picture(context, resources, "UI/btn_round_cream"));
+    pause.AddButton();
+    engine::Node& pauseIcon =
+        engine::AddImageElement(pause, "Icon", {0, 3}, {48, 48}, {1, 1, 1, 1});
+    pauseIcon.image()->SetTexture(Picture(context, resources, "UI/ic_pause"));
+    pauseIcon.image()->SetRaycastTarget(false);
+    nodes_.btnPause = pause;
+    engine::Node& levelPill = pill(top, "levelPill", {-156, 0}, {196, 64});
     nodes_.lbLevel =
-        engine::AddLabelElement(levelPill, "lbLevel", {}, {200, 60}, "Level 1", 36, kInk);
-    engine::Node& timePanel = pill(top, "timePanel", {0, 0}, {200, 64});
-    engine::AddImageElement(timePanel, "icTimer", {-70, 2}, {52, 52}, {1, 1, 1, 1})
+        engine::AddLabelElement(levelPill, "lbLevel", {}, {184, 60}, "Level 1", 34, kInk);
+    engine::Node& timePanel = pill(top, "timePanel", {42, 0}, {184, 64});
+    engine::AddImageElement(timePanel, "icTimer", {-64, 2}, {50, 50}, {1, 1, 1, 1})
         .image()
         ->SetTexture(Picture(context, resources, "UI/ic_timer"));
     nodes_.lbTime =
-        engine::AddLabelElement(timePanel, "lbTime", {22, 0}, {140, 60}, "00:00", 38, kInk);
+        engine::AddLabelElement(timePanel, "lbTime", {22, 0}, {130, 60}, "00:00", 36, kInk);
     nodes_.timePanel = timePanel;
-    engine::Node& panelStar = engine::AddElement(top, "panelStar", {232, 0}, {216, 64});
-    pill(panelStar, "starPill", {24, 0}, {168, 56});
+    engine::Node& panelStar = engine::AddElement(top, "panelStar", {252, 0}, {200, 64});
+    pill(panelStar, "starPill", {22, 0}, {152, 56});
     engine::Node& starUI =
-        engine::AddImageElement(panelStar, "starUI", {-76, 0}, {64, 64}, {1, 1, 1, 1});
+        engine::AddImageElement(panelStar, "starUI", {-70, 0}, {60, 60}, {1, 1, 1, 1});
     starUI.image()->SetTexture(Picture(context, resources, "UI/star"));
     nodes_.starUI = starUI;
-    nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", {24, 0}, {150, 60}, "0", 38, kInk);
+    nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", {22, 0}, {140, 60}, "0", 36, kInk);
     nodes_.panelStar = panelStar;
     engine::AddImageElement(game, "bottomBar", {0, -640 + 90}, {720, 180}, kCream)
         .image()
@@ -280,8 +296,15 @@ void GameScene::StartShell(engine::Context& context) {
             SoundManager::StopBackgroundMusic();
         }
     };
+    hooks.closeGameplayPanels = [c] { c->GamePlayCloseAllPanel(); };
     hooks.currentGameIndex = [c] { return c->currentGameIndex; };
+    hooks.savedLevelIndex = [c] { return c->GetSaveLevelIndex(); };
     hooks.play = [c] { c->OnButtonPlayPauseClicked(); };
+    hooks.replay = [c] { c->OnButtonHomeReplayClicked(); };
+    hooks.lostReplay = [c] { c->OnButtonReplayClicked(); };
+    hooks.lostHome = [c] { c->OnButtonHomeClicked(); };
+    hooks.RewardExtras100Seconds = [c](bool reward) { c->RewardExtras100Seconds(reward); };
+    hooks.RewardRemoveBomb = [c](bool reward) { c->RewardRemoveBomb(reward); };
     shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(), std::move(hooks));
     c->shellPanels = shell_.get();
 

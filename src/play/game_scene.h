@@ -25,6 +25,7 @@ class GameScene final : public engine::Scene {
 
     void Start(engine::Context& context) override;
     void Update(double deltaSeconds) override;
+    void OnApplicationPause(bool paused) override;
     void AddState(nlohmann::ordered_json& state) const override;
 
     TestController* controller() const { return controller_.get(); }

@@ -34,6 +34,7 @@ std::optional<GameSceneData> GameSceneData::Parse(std::string_view text, std::st
         Field(root, "defaultMaxColumn", data.layout.defaultMaxColumn);
         Field(root, "MusicListUrl", data.MusicListUrl);
         Field(root, "TestLevel", data.TestLevel);
+        Field(root, "CompleteLevelAtPause", data.CompleteLevelAtPause);
         if (const auto line = root.find("line"); line != root.end()) {
             Field(*line, "initWidth", data.line.initWidth);
             Field(*line, "targetWidth", data.line.targetWidth);

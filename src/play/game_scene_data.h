@@ -28,6 +28,8 @@ struct GameSceneData {
     std::string MusicListUrl;
     // Shows the developer field that deals any level by its number.
     bool TestLevel = false;
+    // Developer builds: every pause moves on to the next level, to reach late levels fast.
+    bool CompleteLevelAtPause = false;
     // Resource names of the ten clips, without extension.
     SoundClips sounds;
 

@@ -34,6 +34,7 @@ struct GameSceneNodes {
     engine::NodeRef lbStar;
     engine::NodeRef timePanel;
     engine::NodeRef panelGame;
+    engine::NodeRef btnPause;
     // The shell's home panel and its Play button, the developer level field on it, and
     // the layer the toasts appear in.
     engine::NodeRef panelHome;

@@ -83,22 +83,19 @@ void LevelDeal::LoadNewGame(bool reloadTexture, std::optional<std::vector<int>> 
     for (board::ObjectKeyIndex& entry : c_.playField->objectKeyIndexes)
         for (const auto& tile : entry.tiles) CreateTileNode(*tile);
 
-    c_.totalTime = level.limitTime;
+    // The whole limit on the clock and the time label, nothing counted yet.
+    const double now = c_.context.clock().WallSeconds();
+    c_.timer.StartLevel(level.limitTime, now);
     if (engine::Node* timePanel = c_.nodes.timePanel.get()) timePanel->SetActive(c_.timeMode);
-    c_.progressTime = 0;
     c_.starCollected = c_.starCounter = 0;
-    c_.remainTime = c_.totalTime;
     if (engine::Node* label = c_.nodes.lbLevel.get())
         label->label()->SetText("Level " + std::to_string(level.number));
-    if (engine::Node* label = c_.nodes.lbTime.get())
-        label->label()->SetText(TestController::GetTimeString(c_.remainTime));
     if (engine::Node* label = c_.nodes.lbStar.get()) label->label()->SetText("0");
     if (engine::Node* star = c_.worldStarIcon.get()) star->SetActive(true);
 
     // The booster lessons of the first four levels decide when those start; until they
     // exist, every level starts at once.
-    c_.gamePlayStatus = TestController::GAME_PLAYING;
-    c_.currentTime = c_.context.clock().WallSeconds();
+    c_.timer.Play(now);
 }
 
 void LevelDeal::CreateTileNode(board::TileGO& tile) {

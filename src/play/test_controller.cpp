@@ -35,13 +35,15 @@ std::optional<int> WholeNumber(const std::string& text) {
 
 TestController::TestController(engine::Context& sceneContext, GameSceneData sceneData,
                                GameSceneNodes& sceneNodes)
-    : context(sceneContext),
+    : timer(LevelStates::TimerEvents(*this)),
+      context(sceneContext),
       data(std::move(sceneData)),
       nodes(sceneNodes),
       deal_(*this),
       selection_(*this),
       effects_(*this),
-      cameraFit_(*this) {}
+      cameraFit_(*this),
+      states_(*this) {}
 
 TestController::~TestController() {
     deal_.ClearBoard();
@@ -111,22 +113,16 @@ void TestController::SetBackgroundImage() {
 
 void TestController::Update() {
     if (shellPanels) shellPanels->Update(ShouldShowDaily);
-    if (gamePlayStatus != GAME_PLAYING) return;
-    const double now = context.clock().WallSeconds();
-    progressTime += now - currentTime;
-    currentTime = now;
-    ShowRemainTime();
-}
-
-void TestController::ShowRemainTime() {
-    const int left = totalTime - static_cast<int>(progressTime);
-    if (left == remainTime) return;
-    remainTime = left;
-    if (engine::Node* label = nodes.lbTime.get()) label->label()->SetText(GetTimeString(left));
+    states_.Step();
 }
 
 const GameLevel& TestController::CurrentLevel() const {
     return gameLevelDataList.gameLevels.at(static_cast<size_t>(currentGameIndex));
+}
+
+bool TestController::HasCurrentLevel() const {
+    return currentGameIndex >= 0 &&
+           currentGameIndex < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
 board::Board* TestController::gameBoard() const {
@@ -219,8 +215,7 @@ engine::Task TestController::AsyncPlayWhenLaidOut() {
         LoadLevelForTest();
         co_return;
     }
-    if (currentGameIndex < 0 ||
-        currentGameIndex >= static_cast<int>(gameLevelDataList.gameLevels.size())) {
+    if (!HasCurrentLevel()) {
         engine::Log::Write("no level " + std::to_string(currentGameIndex) + " to deal");
         co_return;
     }
@@ -253,17 +248,53 @@ void TestController::ShowLevelPanels() {
     if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
 }
 
+void TestController::OnButtonHomeReplayClicked() {
+    states_.OnButtonHomeReplayClicked();
+}
+void TestController::OnButtonPauseClicked() {
+    states_.OnButtonPauseClicked();
+}
+void TestController::OnButtonReplayClicked() {
+    states_.OnButtonReplayClicked();
+}
+void TestController::OnButtonHomeClicked() {
+    states_.OnButtonHomeClicked();
+}
+void TestController::RewardExtras100Seconds(bool reward) {
+    timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
+}
+void TestController::RewardRemoveBomb(bool reward) {
+    timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
+}
+void TestController::GamePlayCloseAllPanel() {
+    if (shellPanels) shellPanels->GamePlayCloseAllPanel();
+}
+void TestController::OnApplicationPause(bool paused) {
+    states_.OnApplicationPause(paused);
+}
+void TestController::SaveCleanForReplayGameOnProgress() {
+    states_.SaveCleanForReplayGameOnProgress();
+}
+int TestController::GetSaveLevelIndex() const {
+    return LevelStates::GetSaveLevelIndex();
+}
+
 void TestController::OnBoardCleared() {
-    gamePlayStatus = GAME_FINISHED;
+    timer.Finish();
+    // The won level is behind the player from now on, also for a pause before the home
+    // panel is back.
+    const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;
+    currentGameIndex = std::min(currentGameIndex + 1, std::max(last, 0));
     context.scheduler().Start(*this, AsyncReturnHome());
 }
 
 engine::Task TestController::AsyncReturnHome() {
     co_await engine::wait(1.0);
+    // A pause in the meantime has gone to the home panel already, and the player may be
+    // playing again.
+    if (gamePlayStatus != GAME_FINISHED) co_return;
     deal_.ClearBoard();
-    const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;
-    currentGameIndex = std::min(currentGameIndex + 1, std::max(last, 0));
-    gamePlayStatus = GAME_NOT_START;
+    timer.Leave();
     if (engine::Node* star = worldStarIcon.get()) star->SetActive(false);
     if (engine::Node* game = nodes.panelGame.get()) game->SetActive(false);
     ShowHomePanel();

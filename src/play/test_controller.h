@@ -16,6 +16,8 @@
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_deal.h"
+#include "play/level_states.h"
+#include "play/level_timer.h"
 #include "play/match_effects.h"
 #include "play/tile_selection.h"
 #include "storage/background_data_list.h"
@@ -30,7 +32,8 @@ namespace zunder {
 
 // The game scene's controller: it runs one level at a time and is the one object the rest
 // of the game calls. It holds the level's shared state; its companions do the work, one
-// concern each: the deal, the selection and match, the match effects and the camera fit.
+// concern each: the deal, the selection and match, the match effects, the camera fit and
+// the level's states.
 class TestController : public engine::Owner {
   public:
     static constexpr int GAME_NOT_START = 1000;
@@ -48,7 +51,7 @@ class TestController : public engine::Owner {
 
     // The start-up sequence of the scene.
     void Start();
-    // Every frame: the time label of the level in play.
+    // Every frame: the shell, and the clock of the level in play.
     void Update();
 
     void LoadNewGame(bool reloadTexture);
@@ -74,11 +77,25 @@ class TestController : public engine::Owner {
     void OnFailed();
     engine::Task AsyncRerandomOnNoMatchFound();
 
-    // The home panel's Play button.
+    // The home panel's Play and Replay buttons, the game panel's pause button, and the
+    // lost panel's Replay and Home.
     void OnButtonPlayPauseClicked();
+    void OnButtonHomeReplayClicked();
+    void OnButtonPauseClicked();
+    void OnButtonReplayClicked();
+    void OnButtonHomeClicked();
     void OnDefaultButtonClicked();
+    // Outcomes of the lost panel's videos.
+    void RewardExtras100Seconds(bool reward);
+    void RewardRemoveBomb(bool reward);
+    // Hides the lost panel and the touch blocker.
+    void GamePlayCloseAllPanel();
+    // The application goes to the background (true) or comes back.
+    void OnApplicationPause(bool paused);
+    void SaveCleanForReplayGameOnProgress();
+    int GetSaveLevelIndex() const;
     // The last pair is gone: the level is won. Until the level-end flow exists the home
-    // panel comes back, and Play deals the next level.
+    // panel comes back a second later, and Play deals the next level.
     void OnBoardCleared();
 
     // The scene node of a tile on the board, or null.
@@ -86,6 +103,7 @@ class TestController : public engine::Owner {
 
     // The level in play.
     const GameLevel& CurrentLevel() const;
+    bool HasCurrentLevel() const;
     board::Board* gameBoard() const;
     board::ObjectKeyIndexes* objectKeyIndexes() const;
     board::PairMatches* pairMatches() const;
@@ -98,12 +116,14 @@ class TestController : public engine::Owner {
     std::vector<BoomMap> boomMaps;
     std::vector<BoomMap> spawBomb;
     std::vector<engine::NodeRef> arrayBomb;
-    int totalTime = 0;
-    int remainTime = 0;
-    double progressTime = 0;
-    double currentTime = 0;  // wall-clock seconds
+    // The level's state and clock; the names below reach into it.
+    LevelTimer timer;
+    int& totalTime = timer.totalTime;
+    int& remainTime = timer.remainTime;
+    double& progressTime = timer.progressTime;
+    double& currentTime = timer.currentTime;  // wall-clock seconds
+    int& gamePlayStatus = timer.gamePlayStatus;
     bool timeMode = false;
-    int gamePlayStatus = GAME_NOT_START;
     int starCollected = 0;
     int starCounter = 0;
     int starIndex = 0;
@@ -127,21 +147,21 @@ class TestController : public engine::Owner {
     GameSceneNodes& nodes;
 
   private:
-    // The match reaches the effects through the selection.
+    // The match reaches the effects through the selection; the states clear the deal.
     friend class TileSelection;
+    friend class LevelStates;
 
     void SetBackgroundImage();
     void ShowLevelPanels();
     void ShowHomePanel();
     engine::Task AsyncReturnHome();
     engine::Task AsyncPlayWhenLaidOut();
-    // The level's time label from the seconds counted so far.
-    void ShowRemainTime();
 
     LevelDeal deal_;
     TileSelection selection_;
     MatchEffects effects_;
     CameraFit cameraFit_;
+    LevelStates states_;
 };
 
 }  // namespace zunder

@@ -187,4 +187,48 @@ TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
     EXPECT_TRUE(game.Running());
 }
 
+bool ButtonVisible(const Json& state, const std::string& name) {
+    const Json* button = FindButton(state, name);
+    return button && button->value("visible", false);
+}
+
+TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    PrivateXServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    GameWindow game(x.display());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }))
+        << "no home panel";
+    EXPECT_FALSE(ButtonVisible(game.state(), "btnReplay")) << "nothing to replay at start";
+    ASSERT_TRUE(game.FindWindow());
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
+               ButtonVisible(s, "btnPause");
+    })) << game.state().dump();
+    const int level = game.state()["level"];
+
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPause")));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1001 && ButtonVisible(s, "btnReplay") &&
+               ButtonVisible(s, "btnPlayPause") && s["tiles"].empty();
+    })) << game.state().dump();
+    EXPECT_FALSE(ButtonVisible(game.state(), "btnPause"));
+    fs::create_directories(kArtefacts);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_paused.png"));
+
+    // Play deals the paused level again and its clock runs.
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
+    ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
+               s.value("level", -1) == level && ButtonVisible(s, "btnPause");
+    })) << game.state().dump();
+    const int remain = game.state()["remainTime"];
+    EXPECT_TRUE(
+        game.WaitForState([&](const Json& s) { return s.value("remainTime", remain) < remain; }, 5))
+        << game.state().dump();
+    EXPECT_TRUE(game.Running());
+}
+
 }  // namespace

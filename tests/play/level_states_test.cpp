@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/system/recording_url_opener.h"
+#include "engine/ui/canvas.h"
+#include "play/game_scene_fixture.h"
+#include "services/ads/ad_manager.h"
+#include "services/ads/scripted_cached_video_network.h"
+#include "services/ads/scripted_placement_ad_network.h"
+#include "services/ads/scripted_unit_ad_network.h"
+#include "storage/constant.h"
+#include "storage/record_file.h"
+#include "ui/shell_panels.h"
+
+namespace {
+
+using zunder::TestController;
+using Losed = ui::PanelLosedController;
+
+// A level of the game scene played on the fake clock, with a rewarded video the test
+// finishes by hand. Frames are 1/64 s so that whole seconds add up exactly.
+class LevelStatesTest : public GameSceneTest {
+  protected:
+    static constexpr double kStep = 1 / 64.0;
+
+    LevelStatesTest() {
+        auto network = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
+        cached = network.get();
+        ads = std::make_unique<services::AdManager>(
+            services::AdManager::Networks{
+                std::make_unique<services::testing::ScriptedUnitAdNetwork>(), std::move(network),
+                std::make_unique<services::testing::ScriptedPlacementAdNetwork>()},
+            services::AdSettings{},
+            [this](std::function<void()> action) { context_.queue().Post(std::move(action)); },
+            [](std::string_view) -> std::optional<std::string> {
+                return R"({"listAdConfig":[{"adProvider":"chartboost","adKind":1003,)"
+                       R"("adID":"lost","extraTag":""}]})";
+            });
+        EXPECT_TRUE(ads->Start());
+    }
+    ~LevelStatesTest() override { ads.reset(); }
+
+    ui::ShellPanels& shell() { return *controller().shellPanels; }
+    std::string TimeLabel() { return controller().nodes.lbTime->label()->text(); }
+
+    void DealLevel(int limitTime) {
+        zunder::GameLevel level = Level(4, 4, 2);
+        level.limitTime = limitTime;
+        Deal(level);
+        TakeSounds();
+    }
+    void Play(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5), kStep); }
+    // A press and release on the centre of a canvas element, through the input router,
+    // so whatever lies in front of the element gets the tap.
+    void TapElement(const engine::NodeRef& element) {
+        const engine::Rect r = engine::Canvas::BoundsInCanvas(*element);
+        TapAt(context_.screen().CanvasToWindow({r.x + r.w / 2, r.y + r.h / 2}));
+    }
+    static bool Shown(const engine::NodeRef& node) { return node && node->ActiveInHierarchy(); }
+    // The text of the saved game in progress, and the same parsed.
+    static std::string SavedText() {
+        return zunder::RecordFile::ReadText(zunder::Constant::GAME_ON_PROGRESS_FILE).text;
+    }
+    static nlohmann::json SavedGame() { return nlohmann::json::parse(SavedText(), nullptr, false); }
+    // Plays a level until its time is up and the lost panel has come in.
+    void RunOutOfTime(int limitTime) {
+        DealLevel(limitTime);
+        Play(limitTime + 1);
+        ASSERT_TRUE(shell().losed().IsShown());
+    }
+    void WatchVideo(bool toTheEnd) {
+        cached->FinishCaching();
+        TapElement(shell().losed().btnViewAd);
+        if (toTheEnd) cached->ReportCompleted();
+        cached->ReportDismissed();
+        Frames(1, kStep);  // the outcome reaches the game on the next frame
+    }
+
+    std::unique_ptr<services::AdManager> ads;
+    services::testing::ScriptedCachedVideoNetwork* cached = nullptr;
+};
+
+TEST_F(LevelStatesTest, ALateFrameCountsItsWholeDelayAndTheLabelSkipsToTheNewSecond) {
+    DealLevel(140);
+    EXPECT_EQ(TimeLabel(), "02:20");
+    Frames(1, 2.5);
+    TestController& c = controller();
+    EXPECT_NEAR(c.progressTime, 2.5 + 2 / 60.0, 1e-6);
+    EXPECT_EQ(c.remainTime, 138);
+    EXPECT_EQ(TimeLabel(), "02:18");
+}
+
+TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealtAnew) {
+    DealLevel(20);
+    TapCell(0, 0);
+    ASSERT_NE(controller().pickedCell, nullptr);
+    TakeSounds();
+    Play(20);
+    TestController& c = controller();
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(TimeLabel(), "00:00");
+    EXPECT_EQ(c.pickedCell, nullptr);
+    EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"pair_failed"});
+    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
+    EXPECT_EQ(shell().losed().lbTitle->label()->text(), Losed::LOSE_TIME_TITLE);
+    EXPECT_TRUE(shell().blocker().IsShown());
+    EXPECT_EQ(SavedText(), R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":0,)"
+                           R"("textureIndex":)" +
+                               std::to_string(c.texturePackIndex) +
+                               R"(,"totalStar":0,"timeRemain":20,)"
+                               R"("tileMaps":[],"boomMaps":[],"matchMaps":[]})");
+
+    // The blocker keeps taps from the board and the game bar behind the panel.
+    const size_t tiles = c.objectKeyIndexes()->size();
+    TapCell(0, 0);
+    TapElement(c.nodes.btnPause);
+    EXPECT_EQ(c.pickedCell, nullptr);
+    EXPECT_FALSE(shell().home().IsShown());
+    EXPECT_EQ(c.objectKeyIndexes()->size(), tiles);
+    Play(30);
+    EXPECT_EQ(c.remainTime, 0);
+}
+
+TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStillComeDue) {
+    settings().timeMode = false;
+    controller().timeMode = false;
+    zunder::GameLevel level = Level(4, 4, 2);
+    level.limitTime = 10;
+    level.boomMaps.resize(2);
+    level.boomMaps[0].timeSpaw = 5;
+    level.boomMaps[1].timeSpaw = 12;
+    Deal(level);
+    TestController& c = controller();
+    EXPECT_FALSE(c.nodes.timePanel->activeSelf());
+    Play(5);
+    EXPECT_EQ(c.boomMaps.size(), 1u);
+    Play(10);
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_EQ(c.remainTime, -5);
+    EXPECT_EQ(TimeLabel(), TestController::GetTimeString(-5));
+    EXPECT_TRUE(c.boomMaps.empty());
+}
+
+TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDealsTheLevelAnew) {
+    DealLevel(60);
+    Play(3);
+    TapCell(0, 0);
+    TakeSounds();
+    TestController& c = controller();
+    TapElement(c.nodes.btnPause);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"button_click"});
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(c.pickedCell, nullptr);
+    EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
+    EXPECT_EQ(c.playField, nullptr) << "the paused level is not kept";
+    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_FALSE(c.worldStarIcon->activeSelf());
+    EXPECT_TRUE(shell().home().IsShown());
+    EXPECT_TRUE(Shown(shell().home().btnReplay));
+    const nlohmann::json saved = SavedGame();
+    EXPECT_EQ(saved["gameLoad"], false);
+    EXPECT_EQ(saved["timeRemain"], 60);
+    EXPECT_TRUE(saved["tileMaps"].empty());
+    Play(30);
+    EXPECT_EQ(c.remainTime, 57);
+
+    struct Case {
+        const char* button;
+        const engine::NodeRef& node;
+    };
+    for (const Case& press :
+         {Case{"play", shell().home().btnPlayPause}, Case{"replay", shell().home().btnReplay}}) {
+        SCOPED_TRACE(press.button);
+        const int texture = c.texturePackIndex;
+        TapElement(press.node);
+        Frames(1, kStep);
+        EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+        EXPECT_FALSE(shell().home().IsShown());
+        EXPECT_TRUE(c.nodes.panelGame->activeSelf());
+        EXPECT_TRUE(c.worldStarIcon->activeSelf());
+        ASSERT_NE(c.gameBoard(), nullptr);
+        EXPECT_EQ(c.objectKeyIndexes()->size(), 8u);
+        EXPECT_EQ(c.remainTime, 60);
+        EXPECT_EQ(TimeLabel(), "01:00");
+        if (std::string(press.button) == "replay") {
+            EXPECT_EQ(c.texturePackIndex, texture) << "the same pictures again";
+        }
+        Play(2);
+        EXPECT_EQ(c.remainTime, 58);
+        TapElement(c.nodes.btnPause);
+    }
+}
+
+TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnReturn) {
+    // What stands in front of the level when the application leaves.
+    for (const std::string halt : {"nothing", "lost panel", "home panel"}) {
+        SCOPED_TRACE(halt);
+        StartScene();
+        TestController& c = controller();
+        if (halt == "lost panel") {
+            RunOutOfTime(10);
+        } else {
+            DealLevel(60);
+            Play(5);
+            if (halt == "home panel") TapElement(c.nodes.btnPause);
+        }
+        zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE, "{}");
+        const int remain = c.remainTime;
+
+        context_.input().SetPaused(true);
+        Frames(1, kStep);
+        EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PAUSE);
+        EXPECT_EQ(SavedGame().contains("gameLoad"), halt == "nothing") << "saved only in play";
+        Play(200);
+        context_.input().SetPaused(false);
+        Frames(1, kStep);
+        EXPECT_EQ(c.gamePlayStatus,
+                  halt == "nothing" ? TestController::GAME_PLAYING : TestController::GAME_PAUSE);
+        EXPECT_EQ(c.remainTime, remain) << "nothing counted while away";
+        EXPECT_EQ(shell().losed().IsShown(), halt == "lost panel");
+        EXPECT_EQ(shell().home().IsShown(), halt == "home panel");
+        if (halt == "nothing") {
+            Play(1);
+            EXPECT_EQ(c.remainTime, remain - 1);
+        }
+    }
+}
+
+TEST_F(LevelStatesTest, TheEarnedExtraTimeShowsOneFortyAndLosesAgainExactlyOneHundredSecondsOn) {
+    RunOutOfTime(20);
+    TestController& c = controller();
+    WatchVideo(true);
+    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().blocker().IsShown());
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(TimeLabel(), "01:40");
+    EXPECT_EQ(c.totalTime, 120);
+
+    Play(99 + 63 * kStep);
+    EXPECT_EQ(TimeLabel(), "00:01");
+    EXPECT_FALSE(shell().losed().IsShown());
+    Play(kStep);
+    EXPECT_TRUE(shell().losed().IsShown());
+    EXPECT_EQ(TimeLabel(), "00:00");
+}
+
+TEST_F(LevelStatesTest, AContinueWithoutAnEarnedVideoLeavesTheLevelLost) {
+    RunOutOfTime(20);
+    TapElement(shell().losed().btnViewAd);
+    ASSERT_EQ(shell().toastParent().ChildCount(), 1u);
+    EXPECT_EQ(shell().toastParent().Child(0)->Find("lbToast")->label()->text(),
+              Losed::AD_NOT_AVAILABLE);
+    WatchVideo(false);
+    EXPECT_TRUE(shell().losed().IsShown());
+    EXPECT_EQ(controller().gamePlayStatus, TestController::GAME_PAUSE);
+    Play(5);
+    EXPECT_EQ(TimeLabel(), "00:00");
+}
+
+TEST_F(LevelStatesTest, TheBombPanelsVideoLetsTheLevelPlayOnWithTheTimeItHad) {
+    DealLevel(60);
+    Play(10);
+    TestController& c = controller();
+    c.timer.Halt();
+    shell().ShowLosedPanel(Losed::PANEL_MODE_LOSED_BOMB);
+    Play(5);
+    WatchVideo(true);
+    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().blocker().IsShown());
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.totalTime, 60);
+    Play(1);
+    EXPECT_EQ(c.remainTime, 49);
+}
+
+TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
+    RunOutOfTime(20);
+    TestController& c = controller();
+    const int texture = c.texturePackIndex;
+    TakeSounds();
+    TapElement(shell().losed().btnReplay);
+    EXPECT_EQ(TakeSounds().front(), "button_click");
+    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().blocker().IsShown());
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.texturePackIndex, texture);
+    EXPECT_EQ(c.objectKeyIndexes()->size(), 8u);
+    EXPECT_EQ(c.progressTime, 0);
+    EXPECT_EQ(TimeLabel(), "00:20");
+
+    Play(21);
+    ASSERT_TRUE(shell().losed().IsShown());
+    const std::string saved = SavedText();
+    TapElement(shell().losed().btnHome);
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_NOT_START);
+    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().blocker().IsShown());
+    EXPECT_EQ(c.playField, nullptr);
+    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_TRUE(shell().home().IsShown());
+    EXPECT_FALSE(Shown(shell().home().btnReplay));
+    EXPECT_EQ(SavedText(), saved) << "home saves nothing";
+}
+
+TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) {
+    Deal(Level(2, 1, 2), {10, 10});
+    TestController& c = controller();
+    c.gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
+    TapCell(0, 0);
+    TapCell(1, 0);
+    ASSERT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
+    TapElement(c.nodes.btnPause);
+    EXPECT_TRUE(Shown(shell().home().btnReplay));
+    EXPECT_EQ(SavedGame()["gameLevelIndex"], 1);
+    TapElement(shell().home().btnPlayPause);
+    Play(2);
+    EXPECT_EQ(c.currentGameIndex, 1);
+    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.gameBoard()->TotalColumn, 4);
+    EXPECT_FALSE(shell().home().IsShown());
+}
+
+TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevels) {
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    data.CompleteLevelAtPause = true;
+    StartScene(data);
+    DealLevel(60);
+    TestController& c = controller();
+    c.currentGameIndex = 2;
+    TapElement(c.nodes.btnPause);
+    EXPECT_EQ(c.currentGameIndex, 3);
+    EXPECT_EQ(c.nodes.tfTestLevel->Find("Text")->label()->text(), "4");
+    EXPECT_EQ(c.GetSaveLevelIndex(), 2);
+
+    c.currentGameIndex = 0;
+    TapElement(shell().home().btnSettings);
+    Play(1);
+    TapElement(shell().settingsPanel().btnContactUs);
+    const auto& opened = static_cast<engine::RecordingUrlOpener&>(context_.urlOpener()).Opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("Max%20Reach%20Level%3A%202"), std::string::npos) << opened[0];
+}
+
+TEST_F(LevelStatesTest, TheSettingsMusicSwitchStopsAndStartsTheMusic) {
+    ASSERT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
+    TapElement(shell().home().btnSettings);
+    Play(1);
+    TapElement(shell().settingsPanel().btnEnableMusic);
+    EXPECT_FALSE(settings().musicEnable);
+    EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
+    TapElement(shell().settingsPanel().btnEnableMusic);
+    EXPECT_TRUE(settings().musicEnable);
+    EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
+}
+
+}  // namespace
