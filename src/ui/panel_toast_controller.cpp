@@ -1,6 +1,8 @@
 #include "ui/panel_toast_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
@@ -14,11 +16,18 @@ namespace {
 
 constexpr std::string_view kToastName = "panelToast";
 
-int LiveToasts(const engine::Node& parent) {
-    int count = 0;
-    for (const auto& child : parent.children())
-        if (child->name() == kToastName && !child->destroyed()) ++count;
-    return count;
+// The lowest place, counted upwards from the first, that no live toast holds. Toasts die
+// in any order, so a gap can open under one that is still up.
+int FreePlace(const engine::Node& parent, float firstY, float step) {
+    std::vector<int> taken;
+    for (const auto& child : parent.children()) {
+        if (child->name() != kToastName || child->destroyed()) continue;
+        taken.push_back(
+            static_cast<int>(std::lround((child->rect()->anchoredPosition().y - firstY) / step)));
+    }
+    int place = 0;
+    while (std::find(taken.begin(), taken.end(), place) != taken.end()) ++place;
+    return place;
 }
 
 }  // namespace
@@ -43,10 +52,10 @@ PanelToastController::PanelToastController(PanelArt& art, engine::Scheduler& sch
 
 void PanelToastController::ShowToast(engine::Node& parent, std::string message, double delay) {
     const ShellSceneData& data = art_.data();
-    const int below = LiveToasts(parent);
+    const float step = data.toastHeight + 16;
+    const int place = FreePlace(parent, data.toastY, step);
     engine::Node& toast = parent.AddChild(template_->Clone());
-    toast.rect()->SetAnchoredPosition(
-        {0, data.toastY + static_cast<float>(below) * (data.toastHeight + 16)});
+    toast.rect()->SetAnchoredPosition({0, data.toastY + static_cast<float>(place) * step});
     toast.Find("lbToast")->label()->SetText(message);
     // Until it has been fitted to its text the toast stays out of sight.
     const engine::Color clear{1, 1, 1, 0};

@@ -16,7 +16,7 @@ class PanelArt;
 
 // One-line messages over everything else. Each message gets its own toast made from the
 // template; it shows its text for its time and then destroys itself, so several can be
-// up at once, each over the one before.
+// up at once, stacked so that none covers another.
 class PanelToastController : public engine::Owner {
   public:
     PanelToastController(PanelArt& art, engine::Scheduler& scheduler);

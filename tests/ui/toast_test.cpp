@@ -49,6 +49,28 @@ TEST_F(ShellTest, SeveralToastsLiveTheirOwnTimes) {
     EXPECT_FALSE(first);
 }
 
+// A toast that outlives the one below it keeps its place; the next one takes the free
+// place rather than covering it.
+TEST_F(ShellTest, ANewToastTakesAFreePlaceAndCoversNoLiveOne) {
+    Build();
+    shell->ShowToast("short", 1.0);
+    shell->ShowToast("long", 2.0);
+    engine::NodeRef lower(Toasts(shell->toastParent())[0]);
+    engine::NodeRef upper(Toasts(shell->toastParent())[1]);
+    const float lowerY = lower->rect()->anchoredPosition().y;
+    const float upperY = upper->rect()->anchoredPosition().y;
+    Frames(1.2);
+    ASSERT_FALSE(lower);
+    ASSERT_TRUE(upper);
+
+    shell->ShowToast("next", 1.0);
+    shell->ShowToast("after", 1.0);
+    std::vector<float> ys;
+    for (engine::Node* toast : Toasts(shell->toastParent()))
+        ys.push_back(toast->rect()->anchoredPosition().y);
+    EXPECT_EQ(ys, (std::vector<float>{upperY, lowerY, upperY + (upperY - lowerY)}));
+}
+
 TEST_F(ShellTest, ToastsDoNotCatchTaps) {
     Build();
     shell->home().Hide();
