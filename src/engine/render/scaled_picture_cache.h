@@ -10,9 +10,10 @@ struct SDL_Texture;
 
 namespace engine {
 
-// Copies of pictures already resized to the sizes they are drawn at, for
-// renderers that scale on the CPU: a board of equal tiles then costs one
-// resize per picture and size instead of one per tile and frame. The copies
+// Copies of pictures already resized to the sizes they are drawn at and
+// tinted, for renderers that scale on the CPU: a board of equal tiles then
+// costs one resize per picture and size instead of one per tile and frame,
+// and a tinted bar is blended as plainly as an untinted one. The copies
 // together stay under a byte limit; the least recently drawn go first, and a
 // copy not drawn for a while is let go.
 class ScaledPictureCache {
@@ -24,10 +25,15 @@ class ScaledPictureCache {
     ScaledPictureCache& operator=(const ScaledPictureCache&) = delete;
 
     // The picture `id` (whose pixels are those of the streaming texture
-    // source) at exactly width x height. Null when the copy would not fit
-    // under the limit or this frame has already made its share of copies;
-    // the caller then scales as it draws.
-    SDL_Texture* Get(std::uint64_t id, SDL_Texture* source, int width, int height);
+    // source) at exactly width x height, its colours and alpha multiplied by
+    // tint (0xRRGGBBAA). Null when the copy would not fit under the limit or
+    // this frame has already made its share of copies, and for a tint first
+    // asked for in this frame (a fading tint changes every frame and is
+    // better applied while drawing); the caller then scales and tints as it
+    // draws.
+    SDL_Texture* Get(std::uint64_t id, SDL_Texture* source, int width, int height,
+                     std::uint32_t tint = kUntinted);
+    static constexpr std::uint32_t kUntinted = 0xffffffff;
     // Drops every copy of a picture that is gone.
     void Forget(std::uint64_t id);
     void BeginFrame();
@@ -41,8 +47,8 @@ class ScaledPictureCache {
         std::size_t bytes;
         unsigned lastFrame;
     };
-    using Key = std::tuple<std::uint64_t, int, int>;
-    SDL_Texture* Make(SDL_Texture* source, int width, int height);
+    using Key = std::tuple<std::uint64_t, int, int, std::uint32_t>;
+    SDL_Texture* Make(SDL_Texture* source, int width, int height, std::uint32_t tint);
     void Drop(std::map<Key, Entry>::iterator it);
     // Frees room for `needed` more bytes without touching copies drawn in
     // this frame; false when that is not enough.
@@ -52,6 +58,8 @@ class ScaledPictureCache {
     std::size_t limit_;
     std::size_t bytes_ = 0;
     std::map<Key, Entry> entries_;
+    // Tinted copies asked for but not made, by the frame they were asked in.
+    std::map<Key, unsigned> wanted_;
     unsigned frame_ = 0;
     std::size_t madeThisFrame_ = 0;  // pixels read and written by new copies
 };

@@ -269,22 +269,32 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
     const auto& picture = *static_cast<const SdlTexture*>(texture);
     SDL_Texture* handle = picture.handle();
     SDL_FRect rect = dst;
+    SDL_Color c = ToSdl(color);
+    const bool blend = !picture.opaque() || c.a != 255;
     if (cache_) {
         // The software renderer drops the fractions of a destination's size;
-        // a copy of exactly that size is drawn without any scaling.
+        // a copy of exactly that size is drawn without any scaling, and one
+        // with the tint in its pixels without any colour arithmetic.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-        if (w != picture.pixelWidth() || h != picture.pixelHeight())
-            if (SDL_Texture* copy = cache_->Get(picture.id(), handle, w, h)) {
-                handle = copy;
-                rect.w = static_cast<float>(w);
-                rect.h = static_cast<float>(h);
-            }
+        const bool scaled = w != picture.pixelWidth() || h != picture.pixelHeight();
+        const std::uint32_t tint = static_cast<std::uint32_t>(c.r) << 24 |
+                                   static_cast<std::uint32_t>(c.g) << 16 |
+                                   static_cast<std::uint32_t>(c.b) << 8 | c.a;
+        SDL_Texture* copy = nullptr;
+        if (tint != ScaledPictureCache::kUntinted) {
+            copy = cache_->Get(picture.id(), handle, w, h, tint);
+            if (copy) c = {255, 255, 255, 255};
+        }
+        if (!copy && scaled) copy = cache_->Get(picture.id(), handle, w, h);
+        if (copy) {
+            handle = copy;
+            rect.w = static_cast<float>(w);
+            rect.h = static_cast<float>(h);
+        }
     }
-    const SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(handle, c.a);
-    SDL_SetTextureBlendMode(
-        handle, picture.opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(handle, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (degrees == 0)
         SDL_RenderCopyF(renderer_, handle, nullptr, &rect);
     else

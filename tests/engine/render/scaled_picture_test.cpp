@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/sdl_render_backend.h"
@@ -93,6 +95,7 @@ class ScaledPictureTest : public ::testing::Test {
 };
 
 void ExpectNear(Rgba got, Rgba want, int tolerance) {
+    SCOPED_TRACE(std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b));
     EXPECT_NEAR(got.r, want.r, tolerance);
     EXPECT_NEAR(got.g, want.g, tolerance);
     EXPECT_NEAR(got.b, want.b, tolerance);
@@ -127,6 +130,49 @@ TEST_F(ScaledPictureTest, ResizedCopiesShowWhatScalingWhileDrawingShows) {
         const int right = kSide / 2 + static_cast<int>(size.x * 0.2f);
         ExpectNear(At(left, cy), {220, 20, 20, 255}, 2);
         ExpectNear(At(right, cy), {74, 74, 174, 255}, 3);
+    }
+}
+
+TEST_F(ScaledPictureTest, SteadyTintsAreBakedAndLookAsWhenAppliedWhileDrawing) {
+    auto texture = backend->LoadTexture(shape.string());
+    ASSERT_NE(texture, nullptr);
+    struct Case {
+        Vec2 size;
+        Color tint;
+    };
+    const Case cases[] = {
+        {{40, 40}, {1, 0.5f, 0.25f, 1}},
+        {{40, 40}, {1, 1, 1, 0.5f}},
+        {{25, 25}, {0.8f, 0.9f, 1, 0.7f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + " tint " + std::to_string(c.tint.g));
+        backend->SetScaledCacheLimit(0);
+        Draw(texture.get(), c.size, c.tint);
+        const std::vector<Rgba> plain = Frame();
+        backend->SetScaledCacheLimit(1 << 20);
+        for (int frame = 0; frame < 3; ++frame) {
+            Draw(texture.get(), c.size, c.tint);
+            const std::vector<Rgba> drawn = Frame();
+            int worst = 0;
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                worst = std::max({worst, std::abs(plain[i].r - drawn[i].r),
+                                  std::abs(plain[i].g - drawn[i].g),
+                                  std::abs(plain[i].b - drawn[i].b)});
+            // Scaling filters edges differently; at its own size only rounding.
+            if (c.size.x == 40) {
+                EXPECT_LE(worst, 2);
+            }
+        }
+        const int cy = kSide / 2, left = kSide / 2 - static_cast<int>(c.size.x * 0.2f);
+        ExpectNear(At(left, cy), plain[static_cast<std::size_t>(cy * kSide + left)], 2);
+    }
+    // A fade changes the tint every frame: applied while drawing, never copied.
+    backend->SetScaledCacheLimit(0);
+    backend->SetScaledCacheLimit(1 << 20);
+    for (int frame = 0; frame < 20; ++frame) {
+        Draw(texture.get(), {40, 40}, {1, 1, 1, 1 - 0.04f * static_cast<float>(frame)});
+        EXPECT_EQ(backend->scaledCacheBytes(), 0u);
     }
 }
 
@@ -183,8 +229,10 @@ TEST_F(ScaledPictureTest, OpaquePicturesCoverTheGroundYetFadeWhenTinted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.x) + " alpha " + std::to_string(c.alpha));
-        Draw(texture.get(), c.size, {1, 1, 1, c.alpha}, {0, 0, 0, 1});
-        ExpectNear(At(kSide / 2 - static_cast<int>(c.size.x / 4), kSide / 2), c.left, 2);
+        for (int frame = 0; frame < 3; ++frame) {  // a steady tint is baked into a copy
+            Draw(texture.get(), c.size, {1, 1, 1, c.alpha}, {0, 0, 0, 1});
+            ExpectNear(At(kSide / 2 - static_cast<int>(c.size.x / 4), kSide / 2), c.left, 2);
+        }
     }
 }
 
