@@ -65,7 +65,8 @@ void DrawLine(const LineRenderer& line, const CameraView& view, RenderBackend& b
     float total = 0;
     for (std::size_t i = 1; i < pts.size(); ++i)
         total += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-    std::vector<Vertex> tris;
+    thread_local std::vector<Vertex> tris;
+    tris.clear();
     float walked = 0;
     for (std::size_t i = 1; i < pts.size(); ++i) {
         const Vec2 a = view.ToScreen(pts[i - 1]), b = view.ToScreen(pts[i]);
@@ -175,12 +176,14 @@ void RenderPass::Draw(const SceneTree& tree, const Screen& screen, RenderBackend
     const Rect& viewport = screen.viewport();
     backend.SetClip(&viewport);
 
-    std::vector<const Node*> cameras;
+    // Kept between frames so drawing allocates nothing once warmed up.
+    thread_local std::vector<const Node*> cameras;
+    cameras.clear();
     CollectCameras(tree.root(), cameras);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Node* a, const Node* b) {
         return a->camera()->depth < b->camera()->depth;
     });
-    std::vector<WorldItem> items;
+    thread_local std::vector<WorldItem> items;
     for (const Node* camNode : cameras) {
         const Camera& camera = *camNode->camera();
         if (camera.clear) backend.FillRect(viewport, camera.clearColor);

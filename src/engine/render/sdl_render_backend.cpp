@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/scaled_picture_cache.h"
 
 namespace engine {
 
@@ -16,15 +17,36 @@ namespace {
 class SdlTexture final : public Texture {
   public:
     SdlTexture(SDL_Texture* handle, int w, int h, std::string name, std::weak_ptr<bool> backend)
-        : Texture(w, h, std::move(name)), handle_(handle), backend_(std::move(backend)) {}
+        : Texture(w, h, std::move(name)), handle_(handle), backend_(std::move(backend)) {
+        SDL_QueryTexture(handle_, nullptr, nullptr, &pixelWidth_, &pixelHeight_);
+    }
     ~SdlTexture() override {
+        if (auto cache = cache_.lock()) cache->Forget(id_);
         if (!backend_.expired()) SDL_DestroyTexture(handle_);
     }
     SDL_Texture* handle() const { return handle_; }
+    // The size the pixels are stored at, which the software renderer may
+    // have halved.
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    // Every pixel fully covers what is behind it.
+    bool opaque() const { return opaque_; }
+    // Resized copies of a picture that scales on the CPU; id is unique for
+    // the backend's life, so a new picture never finds a dead one's copies.
+    void ShareCache(std::weak_ptr<ScaledPictureCache> cache, std::uint64_t id, bool opaque) {
+        cache_ = std::move(cache);
+        id_ = id;
+        opaque_ = opaque;
+    }
+    std::uint64_t id() const { return id_; }
 
   private:
     SDL_Texture* handle_;
     std::weak_ptr<bool> backend_;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    std::weak_ptr<ScaledPictureCache> cache_;
+    std::uint64_t id_ = 0;
+    bool opaque_ = false;
 };
 
 Uint8 Byte(float v) {
@@ -42,6 +64,46 @@ constexpr unsigned kTextKeepFrames = 300;
 // nothing is drawn bigger than the canvas at its reference size, and a full
 // phone-sized background would otherwise cost 8 MB and a slow scale per frame.
 constexpr int kSoftwareMaxSide = 1280;
+
+// Room for resized copies of pictures on the software renderer: a full-screen
+// background and every tile face and picture of a large board at two sizes.
+constexpr std::size_t kScaledCacheBytes = std::size_t{8} << 20;
+
+// The layout pictures are kept in on the software renderer: that of the
+// window, with alpha, so that drawing them converts nothing; without a window
+// (pictures drawn into memory), the byte order SDL_image gives PNGs.
+Uint32 PictureFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : 0;
+    switch (format) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBX8888:
+        case SDL_PIXELFORMAT_RGBA8888:
+            return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRX8888:
+        case SDL_PIXELFORMAT_BGRA8888:
+            return SDL_PIXELFORMAT_BGRA8888;
+        default:
+            return SDL_PIXELFORMAT_RGBA32;
+    }
+}
+
+// Whether every pixel of a four-byte picture is fully opaque.
+bool Opaque(const SDL_Surface& s) {
+    const Uint32 mask = s.format->Amask;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
 
 // Halves a picture of 3 or 4 bytes per pixel by averaging 2 x 2 blocks; null
 // for other layouts.
@@ -71,6 +133,10 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) {
+        pictureFormat_ = PictureFormat(renderer_);
+        cache_ = std::make_shared<ScaledPictureCache>(renderer_, kScaledCacheBytes);
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Write(std::string("text disabled: ") + TTF_GetError());
         fontFailed_ = true;
@@ -79,6 +145,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    cache_.reset();
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
 }
@@ -106,6 +173,7 @@ std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) 
         SDL_FreeSurface(surface);
         surface = half;
     }
+    if (software_) return Keep(path, SoftwarePicture(surface, w, h, path));
     SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!handle) {
@@ -113,7 +181,39 @@ std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) 
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    return Keep(path, std::make_shared<SdlTexture>(handle, w, h, path, alive_));
+}
+
+std::shared_ptr<Texture> SdlRenderBackend::SoftwarePicture(SDL_Surface* surface, int w, int h,
+                                                           const std::string& path) {
+    // The pixels stay readable (a streaming texture is the software
+    // renderer's own surface), so resized copies are made from them.
+    const bool noAlpha = !surface->format->Amask && SDL_HasColorKey(surface) == SDL_FALSE;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, pictureFormat_, 0);
+    SDL_FreeSurface(surface);
+    SDL_Texture* handle = pixels
+                              ? SDL_CreateTexture(renderer_, pictureFormat_,
+                                                  SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h)
+                              : nullptr;
+    if (handle && SDL_UpdateTexture(handle, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(handle);
+        handle = nullptr;
+    }
+    const bool opaque = pixels && (noAlpha || Opaque(*pixels));
+    SDL_FreeSurface(pixels);
+    if (!handle) {
+        Log::Write("cannot make texture of " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     auto texture = std::make_shared<SdlTexture>(handle, w, h, path, alive_);
+    texture->ShareCache(cache_, ++lastPictureId_, opaque);
+    return texture;
+}
+
+std::shared_ptr<Texture> SdlRenderBackend::Keep(const std::string& path,
+                                                std::shared_ptr<Texture> texture) {
+    if (!texture) return nullptr;
     std::erase_if(loaded_, [](const auto& entry) { return entry.second.expired(); });
     loaded_[path] = texture;
     return texture;
@@ -121,6 +221,7 @@ std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) 
 
 void SdlRenderBackend::BeginFrame(Color background) {
     ++frame_;
+    if (cache_) cache_->BeginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(background);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -141,6 +242,7 @@ void SdlRenderBackend::SetClip(const Rect* clip) {
 void SdlRenderBackend::FillRect(const Rect& rect, Color color) {
     const SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(renderer_, &r);
 }
@@ -164,21 +266,49 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
         DrawTriangles({a, b, c, a, c, d});
         return;
     }
-    SDL_Texture* handle = static_cast<const SdlTexture*>(texture)->handle();
-    const SDL_Color c = ToSdl(color);
+    const auto& picture = *static_cast<const SdlTexture*>(texture);
+    SDL_Texture* handle = picture.handle();
+    SDL_FRect rect = dst;
+    SDL_Color c = ToSdl(color);
+    const bool blend = !picture.opaque() || c.a != 255;
+    if (cache_) {
+        // The software renderer drops the fractions of a destination's size;
+        // a copy of exactly that size is drawn without any scaling, and one
+        // with the tint in its pixels without any colour arithmetic.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        const bool scaled = w != picture.pixelWidth() || h != picture.pixelHeight();
+        const std::uint32_t tint = static_cast<std::uint32_t>(c.r) << 24 |
+                                   static_cast<std::uint32_t>(c.g) << 16 |
+                                   static_cast<std::uint32_t>(c.b) << 8 | c.a;
+        SDL_Texture* copy = nullptr;
+        if (tint != ScaledPictureCache::kUntinted) {
+            copy = cache_->Get(picture.id(), handle, w, h, tint);
+            if (copy) c = {255, 255, 255, 255};
+        }
+        if (!copy && scaled) copy = cache_->Get(picture.id(), handle, w, h);
+        if (copy) {
+            handle = copy;
+            rect.w = static_cast<float>(w);
+            rect.h = static_cast<float>(h);
+        }
+    }
     SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(handle, c.a);
-    SDL_RenderCopyExF(renderer_, handle, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+    SDL_SetTextureBlendMode(handle, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (degrees == 0)
+        SDL_RenderCopyF(renderer_, handle, nullptr, &rect);
+    else
+        SDL_RenderCopyExF(renderer_, handle, nullptr, &rect, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 void SdlRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
     if (vertices.size() < 3) return;
-    std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
+    geometry_.clear();
     for (const auto& v : vertices)
-        out.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
-    SDL_RenderGeometry(renderer_, nullptr, out.data(), static_cast<int>(out.size() / 3 * 3),
-                       nullptr, 0);
+        geometry_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, geometry_.data(),
+                       static_cast<int>(geometry_.size() / 3 * 3), nullptr, 0);
 }
 
 TTF_Font* SdlRenderBackend::Font(int pixelHeight) {
@@ -261,6 +391,14 @@ void SdlRenderBackend::DropUnusedText() {
 void SdlRenderBackend::EndFrame() {
     SDL_RenderPresent(renderer_);
     if (frame_ % kTextKeepFrames == 0) DropUnusedText();
+}
+
+void SdlRenderBackend::SetScaledCacheLimit(std::size_t bytes) {
+    if (cache_) cache_->SetLimit(bytes);
+}
+
+std::size_t SdlRenderBackend::scaledCacheBytes() const {
+    return cache_ ? cache_->bytes() : 0;
 }
 
 bool SdlRenderBackend::SavePng(const std::string& path) {

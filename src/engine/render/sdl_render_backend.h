@@ -1,22 +1,30 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/render/render_backend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class ScaledPictureCache;
+
 // Draws through an SDL renderer (a window's or a software one on a surface).
 // Text is rendered with SDL_ttf from one font file and kept as textures while
-// it stays in use.
+// it stays in use. On the software renderer, pictures drawn at another size
+// than their own are drawn from resized copies kept for a while.
 class SdlRenderBackend final : public RenderBackend {
   public:
     // The renderer stays owned by the caller and must outlive this backend.
@@ -39,6 +47,10 @@ class SdlRenderBackend final : public RenderBackend {
     void EndFrame() override;
     bool SavePng(const std::string& path) override;
 
+    // Bytes the resized copies may take together; 0 turns them off.
+    void SetScaledCacheLimit(std::size_t bytes);
+    std::size_t scaledCacheBytes() const;
+
   private:
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -50,6 +62,10 @@ class SdlRenderBackend final : public RenderBackend {
     using TextKey = std::tuple<int, int, TextAlign, std::string>;
     CachedText* Text(const std::string& text, int pixelHeight, int wrapWidth, TextAlign align);
     void DropUnusedText();
+    // Takes the surface.
+    std::shared_ptr<Texture> SoftwarePicture(SDL_Surface* surface, int w, int h,
+                                             const std::string& path);
+    std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
@@ -59,6 +75,10 @@ class SdlRenderBackend final : public RenderBackend {
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, CachedText> texts_;
     unsigned frame_ = 0;
+    std::uint32_t pictureFormat_ = 0;
+    std::shared_ptr<ScaledPictureCache> cache_;
+    std::uint64_t lastPictureId_ = 0;
+    std::vector<SDL_Vertex> geometry_;
     // Textures handed out may outlive the backend; they check this first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
