@@ -40,8 +40,10 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
 }
 
 bool FrameLoop::Idle() const {
-    // Half a second of an unchanged screen before the loop slows down.
-    constexpr int kUnchangedFrames = 30;
+    // A few unchanged frames before the loop slows down: anything that animates
+    // changes the screen every frame and so keeps the full rate, while a screen
+    // that changes once a second (the level's time label) idles in between.
+    constexpr int kUnchangedFrames = 4;
     Context& c = context_;
     return unchangedFrames_ >= kUnchangedFrames && !effectsAlive_ && !c.HasPendingScene() &&
            c.scheduler().Count() == 0 && !c.tweens().Active() && c.queue().Empty() &&
