@@ -9,6 +9,7 @@
 
 #include "support/child_process.h"
 #include "support/private_x_server.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -17,25 +18,12 @@ using testing_support::ChildProcess;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
+using testing_support::TempDir;
 using testing_support::WaitFor;
 using Json = nlohmann::json;
 
 const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zunder-window-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    std::string str() const { return path_.string(); }
-
-  private:
-    fs::path path_;
-};
 
 // The game under the X server, its state file and its window.
 class GameWindow {

@@ -30,8 +30,9 @@ PrivateXServer::PrivateXServer() {
                                  "-nolisten", "tcp"},
         std::vector<std::string>{}, true);
     if (!server_->started()) return;
-    WaitFor([&] { return !server_->Running() || server_->output().find('\n') != std::string::npos; },
-            10);
+    WaitFor(
+        [&] { return !server_->Running() || server_->output().find('\n') != std::string::npos; },
+        10);
     const std::string& out = server_->output();
     const auto newline = out.find('\n');
     if (server_->Running() && newline != std::string::npos && newline > 0)

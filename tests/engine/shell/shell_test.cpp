@@ -12,6 +12,7 @@
 #include "app/shell/shell_options.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -20,26 +21,13 @@ using testing_support::ChildProcess;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
+using testing_support::TempDir;
 using testing_support::WaitFor;
 
 const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 
 // Quiet, reproducible children: no sound card, no stray display.
 const std::vector<std::string> kChildEnv = {"SDL_AUDIODRIVER=dummy"};
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zunder-shell-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    std::string str() const { return path_.string(); }
-
-  private:
-    fs::path path_;
-};
 
 nlohmann::json ReadJson(const fs::path& path) {
     std::ifstream in(path);
