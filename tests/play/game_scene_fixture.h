@@ -75,7 +75,7 @@ class GameSceneTest : public ::testing::Test {
         return {s.x, s.y};
     }
     board::Cell& CellAt(int column, int row) {
-        return controller().gameBoard()->GetCellAt(column, row);
+        return controller().session.gameBoard()->GetCellAt(column, row);
     }
     // The world point of a cell's centre on the board as it stands.
     engine::Vec3 CellCentre(int columns, int rows, board::Vector2I cell) {

@@ -24,22 +24,21 @@ TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     TestController& c = controller();
     EXPECT_EQ(TestController::instance, &c);
     EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance());
-    EXPECT_EQ(c.timeMode, c.gameSettings->timeMode);
+    EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
     EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
     EXPECT_FALSE(c.texturePackDataList.packs.empty());
-    EXPECT_FLOAT_EQ(c.shiftOneCellDistance, c.data.layout.ShiftOneCellDistance());
     EXPECT_TRUE(device().ScreenKeptAwake());
     EXPECT_FALSE(c.nodes.tfTestLevel->activeSelf());
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_NOT_START);
-    EXPECT_GT(c.remainHeight, 0);
-    EXPECT_FLOAT_EQ(c.remainWidth, 720);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_NOT_START);
+    EXPECT_GT(c.cameraFit().remainHeight, 0);
+    EXPECT_FLOAT_EQ(c.cameraFit().remainWidth, 720);
     // The world star icon waits, hidden, where the counter's icon is.
-    ASSERT_TRUE(c.worldStarIcon);
-    EXPECT_FALSE(c.worldStarIcon->activeSelf());
+    ASSERT_TRUE(c.cameraFit().worldStarIcon);
+    EXPECT_FALSE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_FALSE(c.nodes.starUI->activeSelf());
-    const engine::Vec2 icon = context_.WorldToCanvas(c.starUIWorldPoint);
+    const engine::Vec2 icon = context_.WorldToCanvas(c.cameraFit().starUIWorldPoint);
     const engine::Rect counter = engine::Canvas::BoundsInCanvas(*c.nodes.starUI);
     EXPECT_NEAR(icon.x, counter.x + counter.w / 2, 0.5);
     EXPECT_NEAR(icon.y, counter.y + counter.h / 2, 0.5);
@@ -86,25 +85,25 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
     EXPECT_TRUE(c.nodes.panelGame->activeSelf());
     EXPECT_EQ(c.currentGameIndex, 0);
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
-    EXPECT_EQ(c.gameBoard()->TotalColumn, first.totalColumn);
-    EXPECT_EQ(c.gameBoard()->TotalRow, first.totalRow);
-    EXPECT_TRUE(c.worldStarIcon->activeSelf());
+    EXPECT_EQ(c.session.gameBoard()->TotalColumn, first.totalColumn);
+    EXPECT_EQ(c.session.gameBoard()->TotalRow, first.totalRow);
+    EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_EQ(TakeSounds().front(), "button_click");
 
     EXPECT_TRUE(c.nodes.timePanel->activeSelf());
 
     c.OnBoardCleared();
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     Frames(70);
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
-    EXPECT_EQ(c.gameBoard(), nullptr);
+    EXPECT_EQ(c.session.gameBoard(), nullptr);
     c.gameSettings->timeMode = false;  // switched off on the home panel
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, 1);
     EXPECT_FALSE(c.nodes.timePanel->activeSelf());
-    EXPECT_EQ(c.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
+    EXPECT_EQ(c.session.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
 }
 
 TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
@@ -114,15 +113,15 @@ TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
         PressPlay();
         Frames(4);
         TestController& c = controller();
-        ASSERT_NE(c.gameBoard(), nullptr);
-        for (const auto& entry : *c.objectKeyIndexes())
+        ASSERT_NE(c.session.gameBoard(), nullptr);
+        for (const auto& entry : *c.session.objectKeyIndexes())
             for (const auto& tile : entry.tiles) {
                 const engine::Vec3 drawn = c.TileNode(*tile)->WorldPosition();
                 ASSERT_NEAR(drawn.x, tile->position.x, 1e-4);
                 ASSERT_NEAR(drawn.y, tile->position.y, 1e-4);
             }
         const engine::Vec2 centre = context_.WorldToCanvas(c.nodes.boardTransform->WorldPosition());
-        EXPECT_NEAR(centre.y, 640 + 640 - c.remainHeight / 2 - 96 - 11, 1.0);
+        EXPECT_NEAR(centre.y, 640 + 640 - c.cameraFit().remainHeight / 2 - 96 - 11, 1.0);
     }
 }
 
@@ -152,7 +151,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
                                    std::string("3x"), std::to_string(levels + 1)}) {
         text.SetText(bad);
         PressPlay();
-        EXPECT_EQ(c.playField, nullptr) << bad;
+        EXPECT_EQ(c.session.playField, nullptr) << bad;
         ASSERT_GE(ToastCount(), 1) << bad;
         const engine::Node& toast =
             *c.nodes.panelToastParent->Child(c.nodes.panelToastParent->ChildCount() - 1);
@@ -161,7 +160,8 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     text.SetText(std::to_string(levels));
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, levels - 1);
-    EXPECT_EQ(c.gameBoard()->TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
+    EXPECT_EQ(c.session.gameBoard()->TotalColumn,
+              c.gameLevelDataList.gameLevels.back().totalColumn);
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
 
