@@ -65,6 +65,9 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     void LoadLevelForTest();
     engine::Task AsyncConfigUIOnLoad();
     void ShowToast(std::string message, double delay);
+    // Shows the selected background (the first selected, else the first), covering the
+    // background camera's view.
+    void SetBackgroundImage();
 
     // The board's tap handler.
     void OnBoardTapped(const engine::Tap& tap);
@@ -121,7 +124,6 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     void ShowLosedPanel(int panelMode) override;
     bool HaltingPanelShown() const override;
 
-    void SetBackgroundImage();
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.
     void ShowLevelPanels(bool shown);

@@ -55,6 +55,31 @@ TEST_F(GameStartTest, TheBackgroundsAreSortedAndTheChosenOneIsShown) {
     EXPECT_NE(sprite->texture()->name().find("background01"), std::string::npos);
 }
 
+TEST_F(GameStartTest, TheBackgroundCoversTheViewAndCropsOnlyItsLongerSide) {
+    const engine::Node& camera = context_.tree().backgroundCamera();
+    const float viewHeight = camera.camera()->orthographicSize * 2;
+    const engine::Vec2 reference = context_.screen().referenceSize();
+    const float viewWidth = viewHeight * reference.x / reference.y;
+    // A wide picture and a tall one: the smallest scale that leaves no border.
+    for (const char* picture : {"UI/bottom_bar", "Backgrounds/background02"}) {
+        SCOPED_TRACE(picture);
+        zunder::BackgroundData entry;
+        entry.Id = "background99";
+        entry.Image = picture;
+        entry.Selected = true;
+        controller().backgroundDataList.dataList = {entry};
+        controller().SetBackgroundImage();
+        const engine::Node& background = *controller().nodes.background;
+        const engine::Vec2 size = background.sprite()->WorldSize();
+        ASSERT_GT(size.x, 0);
+        const float scale = background.localScale().x;
+        EXPECT_GE(size.x * scale, viewWidth - 1e-3f);
+        EXPECT_GE(size.y * scale, viewHeight - 1e-3f);
+        EXPECT_TRUE(std::abs(size.x * scale - viewWidth) < 1e-3f ||
+                    std::abs(size.y * scale - viewHeight) < 1e-3f);
+    }
+}
+
 TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
     EXPECT_TRUE(controller().gameSettings->musicEnable);
     EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
@@ -87,8 +112,8 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
     EXPECT_EQ(c.currentGameIndex, 0);
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
-    EXPECT_EQ(c.session.gameBoard()->TotalColumn, first.totalColumn);
-    EXPECT_EQ(c.session.gameBoard()->TotalRow, first.totalRow);
+    EXPECT_EQ(Board().TotalColumn, first.totalColumn);
+    EXPECT_EQ(Board().TotalRow, first.totalRow);
     EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_EQ(TakeSounds().front(), "button_click");
 
@@ -103,7 +128,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, 1);
     EXPECT_FALSE(c.nodes.timePanel->activeSelf());
-    EXPECT_EQ(c.session.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
+    EXPECT_EQ(Board().TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
 }
 
 TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
@@ -160,8 +185,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     text.SetText(std::to_string(levels));
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, levels - 1);
-    EXPECT_EQ(c.session.gameBoard()->TotalColumn,
-              c.gameLevelDataList.gameLevels.back().totalColumn);
+    EXPECT_EQ(Board().TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
 

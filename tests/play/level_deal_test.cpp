@@ -15,7 +15,7 @@ class LevelDealTest : public GameSceneTest {
   protected:
     std::map<int, int> KeyCounts() {
         std::map<int, int> counts;
-        const board::Board& board = *controller().session.gameBoard();
+        const board::Board& board = Board();
         for (int i = 0; i < board.CellCount(); ++i) ++counts[board.GetCellAt(i).tile->key];
         return counts;
     }
@@ -43,7 +43,7 @@ TEST_F(LevelDealTest, PicturesComeInTheCountsTheLevelAsksFor) {
 TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
     Deal(Level(5, 6, 2));
     int tiles = 0;
-    for (const auto& entry : *controller().session.objectKeyIndexes()) {
+    for (const auto& entry : KeyIndexes()) {
         EXPECT_TRUE(entry.ArrayCell.empty());
         for (const auto& tile : entry.tiles) {
             ++tiles;

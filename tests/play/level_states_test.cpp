@@ -114,12 +114,12 @@ TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealt
                                R"("tileMaps":[],"boomMaps":[],"matchMaps":[]})");
 
     // The blocker keeps taps from the board and the game bar behind the panel.
-    const size_t tiles = c.session.objectKeyIndexes()->size();
+    const size_t tiles = KeyIndexes().size();
     TapCell(0, 0);
     TapElement(c.nodes.btnPause);
     EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(shell().home().IsShown());
-    EXPECT_EQ(c.session.objectKeyIndexes()->size(), tiles);
+    EXPECT_EQ(KeyIndexes().size(), tiles);
     Play(30);
     EXPECT_EQ(c.session.timer.remainTime, 0);
 }
@@ -183,7 +183,7 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
         EXPECT_TRUE(c.nodes.panelGame->activeSelf());
         EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
         ASSERT_NE(c.session.gameBoard(), nullptr);
-        EXPECT_EQ(c.session.objectKeyIndexes()->size(), 8u);
+        EXPECT_EQ(KeyIndexes().size(), 8u);
         EXPECT_EQ(c.session.timer.remainTime, 60);
         EXPECT_EQ(TimeLabel(), "01:00");
         if (std::string(press.button) == "replay") {
@@ -302,7 +302,7 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
     EXPECT_FALSE(shell().blocker().IsShown());
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     EXPECT_EQ(c.session.texturePackIndex, texture);
-    EXPECT_EQ(c.session.objectKeyIndexes()->size(), 8u);
+    EXPECT_EQ(KeyIndexes().size(), 8u);
     EXPECT_EQ(c.session.timer.progressTime, 0);
     EXPECT_EQ(TimeLabel(), "00:20");
 
@@ -334,7 +334,7 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) 
     Play(2);
     EXPECT_EQ(c.currentGameIndex, 1);
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_EQ(c.session.gameBoard()->TotalColumn, 4);
+    EXPECT_EQ(Board().TotalColumn, 4);
     EXPECT_FALSE(shell().home().IsShown());
 }
 
