@@ -79,10 +79,10 @@ void LargestLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (++count % kFramesPerMatch == 0) {
             state.PauseTiming();
-            if (!controller.pairMatches() || controller.pairMatches()->empty() ||
-                controller.gamePlayStatus != zunder::TestController::GAME_PLAYING)
+            if (!controller.session.pairMatches() || controller.session.pairMatches()->empty() ||
+                controller.session.timer.gamePlayStatus != zunder::TestController::GAME_PLAYING)
                 deal();
-            const board::PairMatch pair = controller.pairMatches()->front();
+            const board::PairMatch pair = controller.session.pairMatches()->front();
             tapTile(*pair.minCell);
             state.ResumeTiming();
             // The second tap goes through the frame, like a player's.

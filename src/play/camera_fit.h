@@ -4,22 +4,39 @@
 #include "engine/scene/node_ref.h"
 #include "engine/time/task.h"
 
+namespace engine {
+class Context;
+}
+
 namespace zunder {
 
-class TestController;
+struct BoardLayout;
+struct GameSceneNodes;
 
 // Fits the world camera to the board and keeps the world star icon over the star counter:
 // once when the scene starts (measuring the canvas) and for every deal.
 class CameraFit {
   public:
-    explicit CameraFit(TestController& controller) : c_(controller) {}
+    CameraFit(engine::Context& context, const GameSceneNodes& nodes, const BoardLayout& layout)
+        : context_(context), nodes_(nodes), layout_(layout) {}
 
     void FirstFit();
+    // Measures the canvas and places the board node and the world star, a frame after
+    // the scene started.
     engine::Task AsyncConfigUIOnLoad();
     engine::Task AsyncConfigCamera(int totalColumn, int totalRow);
     // Whether the canvas has been measured and the board node placed, so that tiles dealt
     // now stand where they will be drawn.
     bool LaidOut() const { return laidOut_; }
+
+    // The room the bars leave for the board, in canvas units.
+    float remainWidth = 0;
+    float remainHeight = 0;
+    // The star counter's icon in the world, its height there, and the world star icon
+    // that stands in for it while a level is shown.
+    engine::Vec3 starUIWorldPoint;
+    float starUISizeInWorld = 0;
+    engine::NodeRef worldStarIcon;
 
   private:
     // A point of the canvas content (origin at its centre) in the world.
@@ -32,7 +49,9 @@ class CameraFit {
     // board node, whatever the zoom.
     void KeepBoardUnderItsArea();
 
-    TestController& c_;
+    engine::Context& context_;
+    const GameSceneNodes& nodes_;
+    const BoardLayout& layout_;
     engine::Vec2 starUIPosition_;
     engine::Vec2 boardCentre_;
     bool laidOut_ = false;

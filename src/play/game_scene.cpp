@@ -287,25 +287,7 @@ void GameScene::BuildCanvas(engine::Context& context) {
 
 void GameScene::StartShell(engine::Context& context) {
     TestController* c = controller_.get();
-    ui::ShellPanels::Hooks hooks;
-    hooks.playButtonClicked = [c] { c->OnDefaultButtonClicked(); };
-    hooks.musicSwitched = [](bool on) {
-        if (on) {
-            SoundManager::PlayBackgroundMusic();
-        } else {
-            SoundManager::StopBackgroundMusic();
-        }
-    };
-    hooks.closeGameplayPanels = [c] { c->GamePlayCloseAllPanel(); };
-    hooks.currentGameIndex = [c] { return c->currentGameIndex; };
-    hooks.savedLevelIndex = [c] { return c->GetSaveLevelIndex(); };
-    hooks.play = [c] { c->OnButtonPlayPauseClicked(); };
-    hooks.replay = [c] { c->OnButtonHomeReplayClicked(); };
-    hooks.lostReplay = [c] { c->OnButtonReplayClicked(); };
-    hooks.lostHome = [c] { c->OnButtonHomeClicked(); };
-    hooks.RewardExtras100Seconds = [c](bool reward) { c->RewardExtras100Seconds(reward); };
-    hooks.RewardRemoveBomb = [c](bool reward) { c->RewardRemoveBomb(reward); };
-    shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(), std::move(hooks));
+    shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(), *c);
     c->shellPanels = shell_.get();
 
     ui::PanelHomeController& home = shell_->home();
@@ -323,21 +305,22 @@ void GameScene::StartShell(engine::Context& context) {
 void GameScene::AddState(nlohmann::ordered_json& state) const {
     const TestController* c = controller_.get();
     if (!c || !context_) return;
-    state["gamePlayStatus"] = c->gamePlayStatus;
+    const LevelSession& session = c->session;
+    state["gamePlayStatus"] = session.timer.gamePlayStatus;
     state["level"] = c->currentGameIndex;
-    const board::Board* board = c->gameBoard();
+    const board::Board* board = session.gameBoard();
     state["columns"] = board ? board->TotalColumn : 0;
     state["rows"] = board ? board->TotalRow : 0;
-    state["remainTime"] = c->remainTime;
-    state["starCounter"] = c->starCounter;
-    if (c->pickedCell) {
-        state["pickedCell"] = {{"column", c->pickedCell->Column}, {"row", c->pickedCell->Row}};
+    state["remainTime"] = session.timer.remainTime;
+    state["starCounter"] = session.starCounter;
+    if (const board::Cell* picked = session.pickedCell) {
+        state["pickedCell"] = {{"column", picked->Column}, {"row", picked->Row}};
     } else {
         state["pickedCell"] = nullptr;
     }
     auto tiles = nlohmann::ordered_json::array();
     auto pairs = nlohmann::ordered_json::array();
-    if (const board::ObjectKeyIndexes* keys = c->objectKeyIndexes()) {
+    if (const board::ObjectKeyIndexes* keys = session.objectKeyIndexes()) {
         const float half = static_cast<float>(c->data.layout.tileSize) / 200.0f;
         for (const board::ObjectKeyIndex& entry : *keys) {
             for (const auto& tile : entry.tiles) {
@@ -354,7 +337,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
             }
         }
     }
-    if (const board::PairMatches* matches = c->pairMatches()) {
+    if (const board::PairMatches* matches = session.pairMatches()) {
         for (const board::PairMatch& pair : *matches)
             pairs.push_back({{"min", pair.minCell->CellIndex}, {"max", pair.maxCell->CellIndex}});
     }

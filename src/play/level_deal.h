@@ -9,23 +9,36 @@
 #include "engine/scene/node_ref.h"
 #include "engine/time/tweens.h"
 
+namespace engine {
+class Context;
+}
+
 namespace zunder {
 
-class TestController;
+struct BoardLayout;
+struct GameLevel;
+struct GameSceneNodes;
+struct LevelSession;
+struct TexturePackDataList;
 
-// Deals a level: the picture set, the board with its keys and index, a scene node for
-// every tile, and the level's counters and labels. It also owns the tiles' nodes for as
-// long as they are on the board, so their slides and removals follow the board.
+// Deals a level into the session: the picture set, the board with its keys and index, a
+// scene node for every tile, and the level's clock, counters and labels. It also owns the
+// tiles' nodes for as long as they are on the board, so their slides and removals follow
+// the board.
 class LevelDeal {
   public:
-    explicit LevelDeal(TestController& controller) : c_(controller) {}
+    LevelDeal(engine::Context& context, const GameSceneNodes& nodes, const BoardLayout& layout,
+              LevelSession& session)
+        : context_(context), nodes_(nodes), layout_(layout), session_(session) {}
     ~LevelDeal();
     LevelDeal(const LevelDeal&) = delete;
     LevelDeal& operator=(const LevelDeal&) = delete;
 
-    // Deals the current level; without keys (one per cell, in cell-index order) the
-    // pictures are laid out at random.
-    void LoadNewGame(bool reloadTexture, std::optional<std::vector<int>> arrayKeyObject);
+    // Deals the level; without keys (one per cell, in cell-index order) the pictures are
+    // laid out at random. With reloadTexture a picture set is chosen anew from the packs.
+    // The clock is set to the level's limit but not started.
+    void LoadNewGame(const GameLevel& level, const TexturePackDataList& packs, bool reloadTexture,
+                     std::optional<std::vector<int>> arrayKeyObject);
     // Removes every tile of the current deal from the screen and drops the board.
     void ClearBoard();
 
@@ -38,12 +51,15 @@ class LevelDeal {
         engine::TweenHandle move;
     };
 
-    void ChooseTexturePack();
+    void ChooseTexturePack(const TexturePackDataList& packs);
     void CreateTileNode(board::TileGO& tile);
     void SlideTile(board::TileGO& tile, const board::TileMove& move);
     void RemoveTile(board::TileGO& tile);
 
-    TestController& c_;
+    engine::Context& context_;
+    const GameSceneNodes& nodes_;
+    const BoardLayout& layout_;
+    LevelSession& session_;
     std::unordered_map<const board::TileGO*, TileView> views_;
 };
 

@@ -2,132 +2,67 @@
 
 #include <nlohmann/json.hpp>
 
-#include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/core/log.h"
 #include "engine/time/clock.h"
-#include "play/test_controller.h"
+#include "play/game_level.h"
+#include "play/level_feedback.h"
+#include "play/level_session.h"
+#include "play/match_effects.h"
+#include "play/time_string.h"
 #include "storage/constant.h"
+#include "storage/game_settings.h"
 #include "storage/record_file.h"
-#include "ui/shell_panels.h"
+#include "ui/panel_losed_controller.h"
 
 namespace zunder {
 
-LevelTimer::Events LevelStates::TimerEvents(TestController& controller) {
-    TestController* c = &controller;
+LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchEffects& effects,
+                         const LevelFeedback& feedback, LevelHost& host, engine::NodeRef timeLabel)
+    : context_(context),
+      session_(session),
+      effects_(effects),
+      feedback_(feedback),
+      host_(host),
+      timeLabel_(timeLabel) {
     LevelTimer::Events events;
-    events.showTime = [c](int seconds) { c->states_.ShowTime(seconds); };
-    events.timeUp = [c] { c->states_.OnTimeUp(); };
-    events.secondReached = [c](int elapsed) { c->states_.OnSecondReached(elapsed); };
-    events.saveForBackground = [c] { c->states_.SaveHaltedLevel(); };
-    events.closeAllPanels = [c] { c->GamePlayCloseAllPanel(); };
-    return events;
+    events.showTime = [this](int seconds) { ShowTime(seconds); };
+    events.timeUp = [this] { OnTimeUp(); };
+    events.secondReached = [this](int elapsed) { OnSecondReached(elapsed); };
+    events.saveForBackground = [this] { SaveHaltedLevel(); };
+    events.closeAllPanels = [this] { host_.GamePlayCloseAllPanel(); };
+    session_.timer.SetEvents(std::move(events));
 }
 
 void LevelStates::Step() {
     // The setting as it is now decides whether time running out ends the level.
-    const bool timeModeOn = c_.gameSettings && c_.gameSettings->timeMode;
-    c_.timer.Step(c_.context.clock().WallSeconds(), timeModeOn);
+    const GameSettings* settings = feedback_.settings();
+    session_.timer.Step(context_.clock().WallSeconds(), settings && settings->timeMode);
 }
 
 void LevelStates::ShowTime(int seconds) {
-    if (engine::Node* label = c_.nodes.lbTime.get())
-        label->label()->SetText(TestController::GetTimeString(seconds));
+    if (engine::Node* label = timeLabel_.get()) label->label()->SetText(GetTimeString(seconds));
 }
 
 void LevelStates::OnTimeUp() {
-    c_.pickedCell = nullptr;
-    c_.DisableCardSelected();
+    session_.pickedCell = nullptr;
+    effects_.DisableCardSelected();
     // Closing the game now starts the level afresh next time.
     SaveCleanForReplayGameOnProgress();
-    if (c_.gameSettings && c_.gameSettings->soundEnable) SoundManager::PlaySoundPairFailed();
-    if (c_.shellPanels)
-        c_.shellPanels->ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_TIME);
+    feedback_.PairFailed();
+    host_.ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_TIME);
 }
 
 void LevelStates::OnSecondReached(int elapsedSeconds) {
-    if (c_.boomMaps.empty()) return;
+    if (session_.boomMaps.empty()) return;
     // Bombs are not drawn on tiles yet: those whose second has come leave the waiting
     // list just as they will when they are placed.
-    TakeDueBombs(c_.boomMaps, elapsedSeconds);
-}
-
-void LevelStates::ClearLevel() {
-    c_.deal_.ClearBoard();
-    c_.boomMaps.clear();
-    c_.spawBomb.clear();
-    c_.arrayBomb.clear();
-}
-
-void LevelStates::ShowLevelPanels(bool shown) {
-    if (engine::Node* game = c_.nodes.panelGame.get()) game->SetActive(shown);
-    if (engine::Node* star = c_.worldStarIcon.get()) star->SetActive(shown);
-    if (!shown) return;
-    if (c_.shellPanels) c_.shellPanels->home().Hide();
-    if (engine::Node* board = c_.nodes.boardTransform.get()) board->SetActive(true);
-}
-
-void LevelStates::OnButtonPauseClicked() {
-    c_.OnDefaultButtonClicked();
-    c_.DisableCardSelected();
-    c_.pickedCell = nullptr;
-    SaveHaltedLevel();
-    // The paused level is not kept in memory: Play starts it again from the saved game.
-    ClearLevel();
-    ShowLevelPanels(false);
-    if (c_.shellPanels) {
-        c_.shellPanels->home().LoadPauseHomeScreen();
-        c_.shellPanels->home().Show();
-    }
-    c_.timer.Halt();
-    if (c_.data.CompleteLevelAtPause) {
-        ++c_.currentGameIndex;
-        engine::Node* field = c_.nodes.tfTestLevel.get();
-        if (engine::Node* text = field ? field->Find("Text") : nullptr)
-            text->label()->SetText(std::to_string(c_.currentGameIndex + 1));
-    }
-}
-
-void LevelStates::OnButtonHomeReplayClicked() {
-    c_.OnDefaultButtonClicked();
-    c_.DisableCardSelected();
-    if (!c_.HasCurrentLevel()) {
-        engine::Log::Write("no level " + std::to_string(c_.currentGameIndex) + " to deal");
-        return;
-    }
-    ShowLevelPanels(true);
-    ClearLevel();
-    c_.LoadNewGame(false);
-}
-
-void LevelStates::OnButtonReplayClicked() {
-    c_.OnDefaultButtonClicked();
-    c_.GamePlayCloseAllPanel();
-    c_.DisableCardSelected();
-    ShowLevelPanels(true);
-    ClearLevel();
-    // The deal starts the clock and the counters afresh: the whole limit, no stars.
-    if (c_.HasCurrentLevel()) c_.LoadNewGame(false);
-}
-
-void LevelStates::OnButtonHomeClicked() {
-    c_.OnDefaultButtonClicked();
-    c_.GamePlayCloseAllPanel();
-    c_.DisableCardSelected();
-    c_.pickedCell = nullptr;
-    ClearLevel();
-    ShowLevelPanels(false);
-    if (c_.shellPanels) {
-        c_.shellPanels->home().LoadFreshHomeScreen();
-        c_.shellPanels->home().Show();
-    }
-    // Nothing is saved: the record written when the level was lost stands.
-    c_.timer.Leave();
+    TakeDueBombs(session_.boomMaps, elapsedSeconds);
 }
 
 void LevelStates::OnApplicationPause(bool paused) {
-    const bool halting = c_.shellPanels && c_.shellPanels->HaltingPanelShown();
-    c_.timer.OnApplicationPause(paused, c_.context.clock().WallSeconds(), halting);
+    session_.timer.OnApplicationPause(paused, context_.clock().WallSeconds(),
+                                      host_.HaltingPanelShown());
 }
 
 void LevelStates::SaveHaltedLevel() {
@@ -137,13 +72,14 @@ void LevelStates::SaveHaltedLevel() {
 }
 
 void LevelStates::SaveCleanForReplayGameOnProgress() {
+    const GameLevel* level = host_.CurrentLevelOrNull();
     nlohmann::ordered_json record;
     record["gameLoad"] = false;
     record["gameFinished"] = false;
-    record["gameLevelIndex"] = c_.currentGameIndex;
-    record["textureIndex"] = c_.texturePackIndex;
+    record["gameLevelIndex"] = host_.CurrentGameIndex();
+    record["textureIndex"] = session_.texturePackIndex;
     record["totalStar"] = 0;
-    record["timeRemain"] = c_.HasCurrentLevel() ? c_.CurrentLevel().limitTime : 0;
+    record["timeRemain"] = level ? level->limitTime : 0;
     record["tileMaps"] = nlohmann::ordered_json::array();
     record["boomMaps"] = nlohmann::ordered_json::array();
     record["matchMaps"] = nlohmann::ordered_json::array();

@@ -1,28 +1,46 @@
 #pragma once
 
-#include "play/level_timer.h"
+#include "engine/scene/node_ref.h"
+
+namespace engine {
+class Context;
+}
 
 namespace zunder {
 
-class TestController;
+class LevelFeedback;
+class MatchEffects;
+struct GameLevel;
+struct LevelSession;
 
-// What the level's states mean on the board and the panels: the time running out, the
-// pause to the home panel and the way back, the lost panel's Replay and Home, and the
-// application leaving for the background. The timer decides when; this does the rest.
+// What the level's states ask of the scene around the board.
+class LevelHost {
+  public:
+    virtual ~LevelHost() = default;
+    virtual int CurrentGameIndex() const = 0;
+    // The catalogue's level at the current index, or null.
+    virtual const GameLevel* CurrentLevelOrNull() const = 0;
+    // Shows the blocker and the lost panel in a mode.
+    virtual void ShowLosedPanel(int panelMode) = 0;
+    virtual void GamePlayCloseAllPanel() = 0;
+    // Whether a panel is up that keeps the level halted when the application comes back.
+    virtual bool HaltingPanelShown() const = 0;
+};
+
+// What the clock's states mean for the level: the time label, time running out, the
+// seconds that bring bombs, the application leaving for the background and coming back,
+// and the records a halted level leaves. The session's timer decides when; this does the
+// rest.
 class LevelStates {
   public:
-    explicit LevelStates(TestController& controller) : c_(controller) {}
-
-    // The timer's events, bound to the controller.
-    static LevelTimer::Events TimerEvents(TestController& controller);
+    // Binds the session's timer to these states.
+    LevelStates(engine::Context& context, LevelSession& session, MatchEffects& effects,
+                const LevelFeedback& feedback, LevelHost& host, engine::NodeRef timeLabel);
+    LevelStates(const LevelStates&) = delete;
+    LevelStates& operator=(const LevelStates&) = delete;
 
     // Every frame.
     void Step();
-
-    void OnButtonPauseClicked();
-    void OnButtonHomeReplayClicked();
-    void OnButtonReplayClicked();
-    void OnButtonHomeClicked();
     void OnApplicationPause(bool paused);
 
     // Time ran out: the level is already halted.
@@ -38,11 +56,12 @@ class LevelStates {
     static int GetSaveLevelIndex();
 
   private:
-    // Every tile goes, with the bombs on them and those still waiting.
-    void ClearLevel();
-    void ShowLevelPanels(bool shown);
-
-    TestController& c_;
+    engine::Context& context_;
+    LevelSession& session_;
+    MatchEffects& effects_;
+    const LevelFeedback& feedback_;
+    LevelHost& host_;
+    engine::NodeRef timeLabel_;
 };
 
 }  // namespace zunder

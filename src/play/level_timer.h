@@ -6,9 +6,9 @@
 
 namespace zunder {
 
-// The clock of the level in play and the states the level moves through. The game
-// controller owns one, calls Step every frame with the wall clock, and forwards its
-// pause, resume and continue handlers here; what must happen on the board or the panels
+// The clock of the level in play and the states the level moves through. The level's
+// session holds one; its Step runs every frame with the wall clock, and the pause,
+// resume and continue handlers end here; what must happen on the board or the panels
 // comes back through the events.
 class LevelTimer {
   public:
@@ -39,6 +39,8 @@ class LevelTimer {
     };
 
     explicit LevelTimer(Events events = {}) : events_(std::move(events)) {}
+    // Whoever handles the level's states binds its events once.
+    void SetEvents(Events events) { events_ = std::move(events); }
 
     // A level was dealt or restored: the clock starts from nothing. The state is left to
     // the caller, since the first levels may wait for a booster lesson first.

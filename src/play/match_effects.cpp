@@ -1,8 +1,8 @@
 #include "play/match_effects.h"
 
 #include "engine/core/log.h"
+#include "play/game_scene_nodes.h"
 #include "play/line_controller.h"
-#include "play/test_controller.h"
 
 namespace zunder {
 
@@ -28,6 +28,14 @@ void MatchEffects::ShowMatchPath(const board::Cell& startCell, const board::Cell
     AnimatePairMatch(*path);
 }
 
+void MatchEffects::ShowCardSelected(const board::Cell& cell) {
+    if (engine::Node* effect = nodes_.cardSelectedEffect.get()) ShowCardSelected(*effect, cell);
+}
+
+void MatchEffects::DisableCardSelected() {
+    if (engine::Node* effect = nodes_.cardSelectedEffect.get()) DisableCardSelected(*effect);
+}
+
 void MatchEffects::ShowCardSelected(engine::Node& effect, const board::Cell& cell) {
     if (!cell.tile) return;
     effect.SetActive(true);
@@ -50,13 +58,13 @@ void MatchEffects::DrawPath(const board::PairPath& path) {
     engine::Node* line = nullptr;
     switch (path.SegmentPoints.size()) {
         case 2:
-            line = c_.nodes.oneLineSegment.get();
+            line = nodes_.oneLineSegment.get();
             break;
         case 3:
-            line = c_.nodes.twoLineSegment.get();
+            line = nodes_.twoLineSegment.get();
             break;
         case 4:
-            line = c_.nodes.threeLineSegment.get();
+            line = nodes_.threeLineSegment.get();
             break;
         default:
             return;
@@ -71,7 +79,7 @@ void MatchEffects::AnimatePairMatch(const board::PairPath& path) {
     if (path.SegmentPoints.empty()) return;
     const engine::Vec3 ends[2] = {path.SegmentPoints.front(), path.SegmentPoints.back()};
     for (int i = 0; i < 2; ++i) {
-        engine::Node* effect = c_.nodes.animateObjects[static_cast<size_t>(i)].get();
+        engine::Node* effect = nodes_.animateObjects[static_cast<size_t>(i)].get();
         if (!effect) continue;
         effect->SetWorldPosition(ends[i]);
         PlayParticles(*effect);

@@ -8,24 +8,27 @@
 
 namespace zunder {
 
-class TestController;
+struct GameSceneNodes;
 
 // What the player sees of a selection and a match: the glow on the selected tile, the
 // connecting line and a burst at both ends of the path.
 class MatchEffects {
   public:
-    explicit MatchEffects(TestController& controller) : c_(controller) {}
+    explicit MatchEffects(const GameSceneNodes& nodes) : nodes_(nodes) {}
 
     // Line and bursts of a path found for the two cells; none draws nothing.
     void ShowMatchPath(const board::Cell& startCell, const board::Cell& endCell,
                        const std::optional<board::PairPath>& path);
+    // The selection glow on a cell's tile; without an effect node, the player's own.
+    void ShowCardSelected(const board::Cell& cell);
     void ShowCardSelected(engine::Node& effect, const board::Cell& cell);
+    void DisableCardSelected();
     void DisableCardSelected(engine::Node& effect);
     void DrawPath(const board::PairPath& path);
     void AnimatePairMatch(const board::PairPath& path);
 
   private:
-    TestController& c_;
+    const GameSceneNodes& nodes_;
 };
 
 }  // namespace zunder

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
-#include "board/path_search.h"
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/core/log.h"
@@ -11,7 +11,7 @@
 #include "engine/system/device.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
-#include "play/time_string.h"
+#include "storage/game_settings.h"
 #include "ui/shell_panels.h"
 
 namespace zunder {
@@ -31,19 +31,26 @@ std::optional<int> WholeNumber(const std::string& text) {
     return value;
 }
 
+void LogNoLevel(int index) {
+    engine::Log::Write("no level " + std::to_string(index) + " to deal");
+}
+
 }  // namespace
 
 TestController::TestController(engine::Context& sceneContext, GameSceneData sceneData,
                                GameSceneNodes& sceneNodes)
-    : timer(LevelStates::TimerEvents(*this)),
-      context(sceneContext),
+    : context(sceneContext),
       data(std::move(sceneData)),
       nodes(sceneNodes),
-      deal_(*this),
-      selection_(*this),
-      effects_(*this),
-      cameraFit_(*this),
-      states_(*this) {}
+      feedback_(sceneContext.device()),
+      effects_(sceneNodes),
+      cameraFit_(sceneContext, sceneNodes, data.layout),
+      deal_(sceneContext, sceneNodes, data.layout, session),
+      selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
+                 board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
+      states_(sceneContext, session, effects_, feedback_, *this, sceneNodes.lbTime) {
+    selection_.onBoardCleared = [this] { OnBoardCleared(); };
+}
 
 TestController::~TestController() {
     deal_.ClearBoard();
@@ -53,7 +60,8 @@ TestController::~TestController() {
 void TestController::Start() {
     instance = this;
     gameSettings = &GameSettings::SharedInstance();
-    timeMode = gameSettings->timeMode;
+    feedback_.SetSettings(gameSettings);
+    session.timeMode = gameSettings->timeMode;
 
     engine::Resources& resources = context.resources();
     backgroundDataList =
@@ -72,19 +80,36 @@ void TestController::Start() {
         TexturePackDataList::Load(resources.Text(TexturePackDataList::FILE_NAME).value_or(""));
 
     cameraFit_.FirstFit();
-    shiftOneCellDistance = data.layout.ShiftOneCellDistance();
     context.scheduler().Start(*this, AsyncConfigUIOnLoad());
     context.device().KeepScreenAwake(true);
     if (engine::Node* field = nodes.tfTestLevel.get()) field->SetActive(data.TestLevel);
     // The daily reward is not offered yet.
     ShouldShowDaily = false;
-    ShowHomePanel();
+    ShowHomePanel(false);
 }
 
-void TestController::ShowHomePanel() {
+engine::Task TestController::AsyncConfigUIOnLoad() {
+    co_await cameraFit_.AsyncConfigUIOnLoad();
+    co_await engine::nextFrame();
+    if (gameSettings && gameSettings->musicEnable) SoundManager::PlayBackgroundMusic();
+}
+
+void TestController::ShowHomePanel(bool pauseForm) {
     if (!shellPanels) return;
-    shellPanels->home().LoadFreshHomeScreen();
+    if (pauseForm) {
+        shellPanels->home().LoadPauseHomeScreen();
+    } else {
+        shellPanels->home().LoadFreshHomeScreen();
+    }
     shellPanels->home().Show();
+}
+
+void TestController::ShowLevelPanels(bool shown) {
+    if (engine::Node* game = nodes.panelGame.get()) game->SetActive(shown);
+    if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(shown);
+    if (!shown) return;
+    if (shellPanels) shellPanels->home().Hide();
+    if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
 }
 
 void TestController::SetBackgroundImage() {
@@ -125,82 +150,45 @@ bool TestController::HasCurrentLevel() const {
            currentGameIndex < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
-board::Board* TestController::gameBoard() const {
-    return playField && playField->HasBoard() ? &playField->gameBoard() : nullptr;
-}
-board::ObjectKeyIndexes* TestController::objectKeyIndexes() const {
-    return playField ? &playField->objectKeyIndexes : nullptr;
-}
-board::PairMatches* TestController::pairMatches() const {
-    return playField ? &playField->pairMatches : nullptr;
+const GameLevel* TestController::CurrentLevelOrNull() const {
+    return HasCurrentLevel() ? &CurrentLevel() : nullptr;
 }
 
 void TestController::LoadNewGame(bool reloadTexture) {
-    deal_.LoadNewGame(reloadTexture, std::nullopt);
+    LoadNewGame(reloadTexture, {});
 }
+
 void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject) {
-    deal_.LoadNewGame(reloadTexture, std::move(arrayKeyObject));
+    const GameLevel& level = CurrentLevel();
+    context.scheduler().Start(*this,
+                              cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
+    std::optional<std::vector<int>> keys;
+    if (!arrayKeyObject.empty()) keys = std::move(arrayKeyObject);
+    deal_.LoadNewGame(level, texturePackDataList, reloadTexture, std::move(keys));
+    if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
+    // The booster lessons of the first four levels decide when those start; until they
+    // exist, every level starts at once.
+    session.timer.Play(context.clock().WallSeconds());
 }
-engine::Task TestController::AsyncConfigCamera(int totalColumn, int totalRow) {
-    return cameraFit_.AsyncConfigCamera(totalColumn, totalRow);
-}
-engine::Task TestController::AsyncConfigUIOnLoad() {
-    return cameraFit_.AsyncConfigUIOnLoad();
-}
-std::string TestController::GetTimeString(int seconds) {
-    return zunder::GetTimeString(seconds);
-}
+
 void TestController::ShowToast(std::string message, double delay) {
     if (shellPanels) shellPanels->ShowToast(std::move(message), delay);
 }
+
 void TestController::OnBoardTapped(const engine::Tap& tap) {
     selection_.OnBoardTapped(tap);
 }
-void TestController::OnFailed() {
-    selection_.OnFailed();
-}
-
-board::Vector2I TestController::CastLocalPosition(const GameLevel& gameLevel,
-                                                  engine::Vec3 localPosition) const {
-    const board::CellGeometry geometry{data.layout.tileSize, data.layout.spacing};
-    return geometry.CastLocalPosition(gameLevel.totalColumn, gameLevel.totalRow,
-                                      {localPosition.x, localPosition.y});
-}
-
-void TestController::ProcessMatchTwoCell(board::Cell& startCell, board::Cell& endCell) {
-    if (!playField || !startCell.HasTile() || !endCell.HasTile()) return;
-    const board::PathSearch search(playField->gameBoard(), shiftOneCellDistance);
-    effects_.ShowMatchPath(startCell, endCell, search.ProcessPathForMatch(startCell, endCell));
-}
-
-void TestController::ShowCardSelected(board::Cell& cell) {
-    if (engine::Node* effect = nodes.cardSelectedEffect.get())
-        effects_.ShowCardSelected(*effect, cell);
-}
-void TestController::ShowCardSelected(engine::Node& effect, board::Cell& cell) {
-    effects_.ShowCardSelected(effect, cell);
-}
-void TestController::DisableCardSelected() {
-    if (engine::Node* effect = nodes.cardSelectedEffect.get())
-        effects_.DisableCardSelected(*effect);
-}
-void TestController::DisableCardSelected(engine::Node& effect) {
-    effects_.DisableCardSelected(effect);
-}
-void TestController::DrawPath(const board::PairPath& path) {
-    effects_.DrawPath(path);
-}
-void TestController::AnimatePairMatch(const board::PairPath& path) {
-    effects_.AnimatePairMatch(path);
-}
-
-engine::Task TestController::AsyncRerandomOnNoMatchFound() {
-    co_await engine::nextFrame();
-    if (playField && playField->HasBoard()) playField->RerandomTilesOnNoMatchFound();
-}
 
 void TestController::OnDefaultButtonClicked() {
-    if (gameSettings && gameSettings->soundEnable) SoundManager::PlayButtonClicked();
+    feedback_.ButtonClicked();
+}
+
+void TestController::OnMusicSwitched(bool on) {
+    if (on) {
+        SoundManager::PlayBackgroundMusic();
+    } else {
+        SoundManager::StopBackgroundMusic();
+    }
 }
 
 void TestController::OnButtonPlayPauseClicked() {
@@ -216,12 +204,12 @@ engine::Task TestController::AsyncPlayWhenLaidOut() {
         co_return;
     }
     if (!HasCurrentLevel()) {
-        engine::Log::Write("no level " + std::to_string(currentGameIndex) + " to deal");
+        LogNoLevel(currentGameIndex);
         co_return;
     }
     // The time-mode switch may have changed on the home panel since the last level.
-    if (gameSettings) timeMode = gameSettings->timeMode;
-    ShowLevelPanels();
+    if (gameSettings) session.timeMode = gameSettings->timeMode;
+    ShowLevelPanels(true);
     deal_.ClearBoard();
     LoadNewGame(true);
 }
@@ -237,92 +225,106 @@ void TestController::LoadLevelForTest() {
         return;
     }
     currentGameIndex = *number - 1;
-    ShowLevelPanels();
+    ShowLevelPanels(true);
     deal_.ClearBoard();
     LoadNewGame(true);
 }
 
-void TestController::ShowLevelPanels() {
-    if (shellPanels) shellPanels->home().Hide();
-    if (engine::Node* game = nodes.panelGame.get()) game->SetActive(true);
-    if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
+void TestController::ClearLevel() {
+    deal_.ClearBoard();
+    session.ClearBombs();
+}
+
+void TestController::OnButtonPauseClicked() {
+    OnDefaultButtonClicked();
+    effects_.DisableCardSelected();
+    session.pickedCell = nullptr;
+    states_.SaveHaltedLevel();
+    // The paused level is not kept in memory: Play starts it again from the saved game.
+    ClearLevel();
+    ShowLevelPanels(false);
+    ShowHomePanel(true);
+    session.timer.Halt();
+    if (data.CompleteLevelAtPause) {
+        ++currentGameIndex;
+        engine::Node* field = nodes.tfTestLevel.get();
+        if (engine::Node* text = field ? field->Find("Text") : nullptr)
+            text->label()->SetText(std::to_string(currentGameIndex + 1));
+    }
 }
 
 void TestController::OnButtonHomeReplayClicked() {
-    states_.OnButtonHomeReplayClicked();
+    OnDefaultButtonClicked();
+    effects_.DisableCardSelected();
+    if (!HasCurrentLevel()) {
+        LogNoLevel(currentGameIndex);
+        return;
+    }
+    ShowLevelPanels(true);
+    ClearLevel();
+    LoadNewGame(false);
 }
-void TestController::OnButtonPauseClicked() {
-    states_.OnButtonPauseClicked();
-}
+
 void TestController::OnButtonReplayClicked() {
-    states_.OnButtonReplayClicked();
+    OnDefaultButtonClicked();
+    GamePlayCloseAllPanel();
+    effects_.DisableCardSelected();
+    ShowLevelPanels(true);
+    ClearLevel();
+    // The deal starts the clock and the counters afresh: the whole limit, no stars.
+    if (HasCurrentLevel()) LoadNewGame(false);
 }
+
 void TestController::OnButtonHomeClicked() {
-    states_.OnButtonHomeClicked();
+    OnDefaultButtonClicked();
+    GamePlayCloseAllPanel();
+    effects_.DisableCardSelected();
+    session.pickedCell = nullptr;
+    ClearLevel();
+    ShowLevelPanels(false);
+    ShowHomePanel(false);
+    // Nothing is saved: the record written when the level was lost stands.
+    session.timer.Leave();
 }
-void TestController::OnButtonSettingsClicked() {
-    if (shellPanels) shellPanels->OnButtonSettingsClicked();
-}
-void TestController::OnButtonCloseSettingsClicked() {
-    if (shellPanels) shellPanels->OnButtonCloseSettingsClicked();
-}
-void TestController::OnButtonSoundClicked() {
-    if (shellPanels) shellPanels->OnButtonSoundClicked();
-}
-void TestController::OnButtonMusicClicked() {
-    if (shellPanels) shellPanels->OnButtonMusicClicked();
-}
-void TestController::OnButtonTimeModeClicked() {
-    if (shellPanels) shellPanels->OnButtonTimeModeClicked();
-}
-void TestController::OnButtonVibraClicked() {
-    if (shellPanels) shellPanels->OnButtonVibraClicked();
-}
-void TestController::OnButtonHelpClicked() {
-    if (shellPanels) shellPanels->OnButtonHelpClicked();
-}
-void TestController::OnRateButtonClicked() {
-    if (shellPanels) shellPanels->OnRateButtonClicked();
-}
-void TestController::OnRatingOkButtonClicked() {
-    if (shellPanels) shellPanels->OnRatingOkButtonClicked();
-}
-void TestController::OnRatingLaterButtonClicked() {
-    if (shellPanels) shellPanels->OnRatingLaterButtonClicked();
-}
-void TestController::OnRatingClosedButtonClicked() {
-    if (shellPanels) shellPanels->OnRatingClosedButtonClicked();
-}
-void TestController::OnContactUsButtonClicked() {
-    if (shellPanels) shellPanels->OnContactUsButtonClicked();
-}
-void TestController::OnButtonViewAdRewardClicked() {
-    if (shellPanels) shellPanels->OnButtonViewAdRewardClicked();
-}
-void TestController::ShowRatingPannel() {
-    if (shellPanels) shellPanels->ShowRatingPannel();
-}
+
 void TestController::RewardExtras100Seconds(bool reward) {
-    timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
+    session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
 }
+
 void TestController::RewardRemoveBomb(bool reward) {
-    timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
+    session.timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
 }
+
 void TestController::GamePlayCloseAllPanel() {
     if (shellPanels) shellPanels->GamePlayCloseAllPanel();
 }
+
+void TestController::LoadNewGameAfterRating() {
+    GamePlayCloseAllPanel();
+    ++currentGameIndex;
+    if (!HasCurrentLevel()) return;
+    session.loadTextures.clear();
+    LoadNewGame(true);
+}
+
+void TestController::ShowLosedPanel(int panelMode) {
+    if (shellPanels) shellPanels->ShowLosedPanel(panelMode);
+}
+
+bool TestController::HaltingPanelShown() const {
+    return shellPanels && shellPanels->HaltingPanelShown();
+}
+
 void TestController::OnApplicationPause(bool paused) {
     states_.OnApplicationPause(paused);
 }
-void TestController::SaveCleanForReplayGameOnProgress() {
-    states_.SaveCleanForReplayGameOnProgress();
-}
+
 int TestController::GetSaveLevelIndex() const {
     return LevelStates::GetSaveLevelIndex();
 }
 
 void TestController::OnBoardCleared() {
-    timer.Finish();
+    session.timer.Finish();
     // The won level is behind the player from now on, also for a pause before the home
     // panel is back.
     const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;
@@ -334,12 +336,11 @@ engine::Task TestController::AsyncReturnHome() {
     co_await engine::wait(1.0);
     // A pause in the meantime has gone to the home panel already, and the player may be
     // playing again.
-    if (gamePlayStatus != GAME_FINISHED) co_return;
+    if (session.timer.gamePlayStatus != GAME_FINISHED) co_return;
     deal_.ClearBoard();
-    timer.Leave();
-    if (engine::Node* star = worldStarIcon.get()) star->SetActive(false);
-    if (engine::Node* game = nodes.panelGame.get()) game->SetActive(false);
-    ShowHomePanel();
+    session.timer.Leave();
+    ShowLevelPanels(false);
+    ShowHomePanel(false);
 }
 
 engine::Node* TestController::TileNode(const board::TileGO& tile) const {

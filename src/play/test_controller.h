@@ -1,28 +1,28 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "board/play_field.h"
-#include "engine/app/context.h"
-#include "engine/core/math.h"
 #include "engine/core/owner.h"
 #include "engine/input/tap.h"
-#include "engine/render/texture.h"
 #include "engine/time/task.h"
 #include "play/camera_fit.h"
 #include "play/game_level.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_deal.h"
+#include "play/level_feedback.h"
+#include "play/level_session.h"
 #include "play/level_states.h"
-#include "play/level_timer.h"
 #include "play/match_effects.h"
 #include "play/tile_selection.h"
 #include "storage/background_data_list.h"
-#include "storage/game_settings.h"
 #include "storage/texture_pack_data_list.h"
+#include "ui/shell_game.h"
+
+namespace engine {
+class Context;
+}
 
 namespace ui {
 class ShellPanels;
@@ -30,16 +30,19 @@ class ShellPanels;
 
 namespace zunder {
 
+class GameSettings;
+
 // The game scene's controller: it runs one level at a time and is the one object the rest
-// of the game calls. It holds the level's shared state; its companions do the work, one
-// concern each: the deal, the selection and match, the match effects, the camera fit and
-// the level's states.
-class TestController : public engine::Owner {
+// of the game calls. It owns the level's session and the catalogues; its companions do
+// the work, one concern each, on the session: the deal, the selection and match, the
+// match effects, the camera fit and the clock's states. Its handlers are what the buttons
+// and the shell call.
+class TestController : public engine::Owner, public ui::ShellGame, private LevelHost {
   public:
-    static constexpr int GAME_NOT_START = 1000;
-    static constexpr int GAME_PAUSE = 1001;
-    static constexpr int GAME_PLAYING = 1002;
-    static constexpr int GAME_FINISHED = 1003;
+    static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
+    static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
+    static constexpr int GAME_PLAYING = LevelTimer::GAME_PLAYING;
+    static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
 
     // The controller of the running game scene, or null.
     static TestController* instance;
@@ -54,62 +57,39 @@ class TestController : public engine::Owner {
     // Every frame: the shell, and the clock of the level in play.
     void Update();
 
+    // Deals the current level; with reloadTexture a picture set is chosen anew.
     void LoadNewGame(bool reloadTexture);
     // The same deal with the pictures laid out as given, one key per cell in cell-index
     // order (fixed boards such as lessons).
     void LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject);
     void LoadLevelForTest();
-    engine::Task AsyncConfigCamera(int totalColumn, int totalRow);
     engine::Task AsyncConfigUIOnLoad();
-    static std::string GetTimeString(int seconds);
     void ShowToast(std::string message, double delay);
+    // Shows the selected background (the first selected, else the first), covering the
+    // background camera's view.
+    void SetBackgroundImage();
 
     // The board's tap handler.
     void OnBoardTapped(const engine::Tap& tap);
-    board::Vector2I CastLocalPosition(const GameLevel& gameLevel, engine::Vec3 localPosition) const;
-    void ProcessMatchTwoCell(board::Cell& startCell, board::Cell& endCell);
-    void ShowCardSelected(board::Cell& cell);
-    void ShowCardSelected(engine::Node& effect, board::Cell& cell);
-    void DisableCardSelected();
-    void DisableCardSelected(engine::Node& effect);
-    void DrawPath(const board::PairPath& path);
-    void AnimatePairMatch(const board::PairPath& path);
-    void OnFailed();
-    engine::Task AsyncRerandomOnNoMatchFound();
 
-    // The home panel's Play and Replay buttons, the game panel's pause button, and the
-    // lost panel's Replay and Home.
-    void OnButtonPlayPauseClicked();
-    void OnButtonHomeReplayClicked();
+    // The game panel's pause button.
     void OnButtonPauseClicked();
-    void OnButtonReplayClicked();
-    void OnButtonHomeClicked();
-    void OnDefaultButtonClicked();
-    // The shell's buttons: settings and its switches, help, rating, mail, the lost
-    // panel's continue offer.
-    void OnButtonSettingsClicked();
-    void OnButtonCloseSettingsClicked();
-    void OnButtonSoundClicked();
-    void OnButtonMusicClicked();
-    void OnButtonTimeModeClicked();
-    void OnButtonVibraClicked();
-    void OnButtonHelpClicked();
-    void OnRateButtonClicked();
-    void OnRatingOkButtonClicked();
-    void OnRatingLaterButtonClicked();
-    void OnRatingClosedButtonClicked();
-    void OnContactUsButtonClicked();
-    void OnButtonViewAdRewardClicked();
-    void ShowRatingPannel();
-    // Outcomes of the lost panel's videos.
-    void RewardExtras100Seconds(bool reward);
-    void RewardRemoveBomb(bool reward);
+    // The shell's buttons and the lost panel's video outcomes.
+    void OnDefaultButtonClicked() override;
+    void OnMusicSwitched(bool on) override;
+    void OnButtonPlayPauseClicked() override;
+    void OnButtonHomeReplayClicked() override;
+    void OnButtonReplayClicked() override;
+    void OnButtonHomeClicked() override;
+    void RewardExtras100Seconds(bool reward) override;
+    void RewardRemoveBomb(bool reward) override;
     // Hides the lost panel and the touch blocker.
-    void GamePlayCloseAllPanel();
+    void GamePlayCloseAllPanel() override;
+    void LoadNewGameAfterRating() override;
+    int CurrentGameIndex() const override { return currentGameIndex; }
+    int GetSaveLevelIndex() const override;
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
-    void SaveCleanForReplayGameOnProgress();
-    int GetSaveLevelIndex() const;
     // The last pair is gone: the level is won. Until the level-end flow exists the home
     // panel comes back a second later, and Play deals the next level.
     void OnBoardCleared();
@@ -117,37 +97,15 @@ class TestController : public engine::Owner {
     // The scene node of a tile on the board, or null.
     engine::Node* TileNode(const board::TileGO& tile) const;
 
-    // The level in play.
+    // The level at the current index of the catalogue.
     const GameLevel& CurrentLevel() const;
     bool HasCurrentLevel() const;
-    board::Board* gameBoard() const;
-    board::ObjectKeyIndexes* objectKeyIndexes() const;
-    board::PairMatches* pairMatches() const;
 
+    const CameraFit& cameraFit() const { return cameraFit_; }
+
+    // The level in play.
+    LevelSession session;
     int currentGameIndex = 0;
-    std::unique_ptr<board::PlayField> playField;
-    board::Cell* pickedCell = nullptr;
-    std::vector<std::shared_ptr<engine::Texture>> loadTextures;
-    int texturePackIndex = 0;
-    std::vector<BoomMap> boomMaps;
-    std::vector<BoomMap> spawBomb;
-    std::vector<engine::NodeRef> arrayBomb;
-    // The level's state and clock; the names below reach into it.
-    LevelTimer timer;
-    int& totalTime = timer.totalTime;
-    int& remainTime = timer.remainTime;
-    double& progressTime = timer.progressTime;
-    double& currentTime = timer.currentTime;  // wall-clock seconds
-    int& gamePlayStatus = timer.gamePlayStatus;
-    bool timeMode = false;
-    int starCollected = 0;
-    int starCounter = 0;
-    int starIndex = 0;
-    float shiftOneCellDistance = 0;
-    engine::Vec3 starUIWorldPoint;
-    float starUISizeInWorld = 0;
-    float remainWidth = 0;
-    float remainHeight = 0;
     GameLevelDataList gameLevelDataList;
     TexturePackDataList texturePackDataList;
     BackgroundDataList backgroundDataList;
@@ -155,28 +113,31 @@ class TestController : public engine::Owner {
     bool ShouldShowDaily = false;
     // The home, settings, help, rating and lost panels and the toasts around the board.
     ui::ShellPanels* shellPanels = nullptr;
-    // The world star icon that stands in for the counter's own while a level is shown.
-    engine::NodeRef worldStarIcon;
 
     engine::Context& context;
     const GameSceneData data;
     GameSceneNodes& nodes;
 
   private:
-    // The match reaches the effects through the selection; the states clear the deal.
-    friend class TileSelection;
-    friend class LevelStates;
+    // What the clock's states ask of the scene.
+    const GameLevel* CurrentLevelOrNull() const override;
+    void ShowLosedPanel(int panelMode) override;
+    bool HaltingPanelShown() const override;
 
-    void SetBackgroundImage();
-    void ShowLevelPanels();
-    void ShowHomePanel();
+    // Shows or hides the level's bar and the world star; showing also hides the home panel
+    // and shows the board.
+    void ShowLevelPanels(bool shown);
+    void ShowHomePanel(bool pauseForm);
+    // Every tile goes, with the bombs on them and those still waiting.
+    void ClearLevel();
     engine::Task AsyncReturnHome();
     engine::Task AsyncPlayWhenLaidOut();
 
-    LevelDeal deal_;
-    TileSelection selection_;
+    LevelFeedback feedback_;
     MatchEffects effects_;
     CameraFit cameraFit_;
+    LevelDeal deal_;
+    TileSelection selection_;
     LevelStates states_;
 };
 

@@ -1,37 +1,43 @@
 #include "play/tile_selection.h"
 
 #include "board/pair_index.h"
-#include "customise/sound_manager.h"
 #include "engine/app/context.h"
-#include "engine/system/device.h"
 #include "engine/time/scheduler.h"
-#include "play/test_controller.h"
+#include "play/level_feedback.h"
+#include "play/level_session.h"
+#include "play/match_effects.h"
 
 namespace zunder {
 
+board::Vector2I TileSelection::CastLocalPosition(engine::Vec3 localPosition) const {
+    const board::Board* board = session_.gameBoard();
+    if (!board) return {};
+    return geometry_.CastLocalPosition(board->TotalColumn, board->TotalRow,
+                                       {localPosition.x, localPosition.y});
+}
+
 void TileSelection::OnBoardTapped(const engine::Tap& tap) {
-    if (!c_.playField || c_.gamePlayStatus != TestController::GAME_PLAYING) return;
-    engine::Node* boardNode = c_.nodes.boardTransform.get();
+    if (!session_.playField || !session_.timer.Playing()) return;
+    engine::Node* boardNode = boardTransform_.get();
     if (!boardNode) return;
-    const engine::Vec3 world = c_.context.ScreenToWorld({tap.window.x, tap.window.y, 0});
-    const board::Vector2I position =
-        c_.CastLocalPosition(c_.CurrentLevel(), boardNode->WorldToLocal(world));
-    board::Board& board = c_.playField->gameBoard();
+    const engine::Vec3 world = context_.ScreenToWorld({tap.window.x, tap.window.y, 0});
+    const board::Vector2I position = CastLocalPosition(boardNode->WorldToLocal(world));
+    board::Board& board = session_.playField->gameBoard();
     if (!position.Valid(board.TotalColumn, board.TotalRow)) return;
     board::Cell& cell = board.GetCellAt(position);
     if (!cell.HasTile()) return;
 
-    if (!c_.pickedCell) {
+    if (!session_.pickedCell) {
         Select(cell);
         return;
     }
-    c_.DisableCardSelected();
-    board::Cell& picked = *c_.pickedCell;
+    effects_.DisableCardSelected();
+    board::Cell& picked = *session_.pickedCell;
     if (&cell == &picked) {
         Reject();
     } else if (cell.tile->key != picked.tile->key) {
         Select(cell);
-    } else if (board::PairExist(c_.playField->pairMatches,
+    } else if (board::PairExist(session_.playField->pairMatches,
                                 board::Board::GetPairKey(picked, cell))) {
         ResolveMatch(picked, cell);
     } else {
@@ -40,37 +46,43 @@ void TileSelection::OnBoardTapped(const engine::Tap& tap) {
 }
 
 void TileSelection::Select(board::Cell& cell) {
-    c_.pickedCell = &cell;
-    c_.ShowCardSelected(cell);
-    if (c_.gameSettings && c_.gameSettings->soundEnable) SoundManager::PlaySoundTileSelected();
+    session_.pickedCell = &cell;
+    effects_.ShowCardSelected(cell);
+    feedback_.TileSelected();
 }
 
 void TileSelection::Reject() {
-    c_.pickedCell = nullptr;
-    if (c_.gameSettings && c_.gameSettings->soundEnable) SoundManager::PlaySoundPairFailed();
-    if (c_.gameSettings && c_.gameSettings->vibraEnable) c_.context.device().Vibrate();
+    session_.pickedCell = nullptr;
+    feedback_.PairFailed();
+    feedback_.Vibrate();
 }
 
 void TileSelection::ResolveMatch(board::Cell& startCell, board::Cell& endCell) {
-    if (c_.gameSettings && c_.gameSettings->soundEnable) SoundManager::PlaySoundPairMatch();
-    const int scroll = c_.CurrentLevel().scroll;
+    feedback_.PairMatch();
     // The path is found while both tiles still stand; the board's match code then removes
     // them, slides the rest under the level's shift rule and brings the index up to date.
-    const board::MatchOutcome outcome = c_.playField->Match(startCell, endCell, scroll);
-    c_.effects_.ShowMatchPath(startCell, endCell, outcome.path);
+    const board::MatchOutcome outcome =
+        session_.playField->Match(startCell, endCell, session_.level.scroll);
+    effects_.ShowMatchPath(startCell, endCell, outcome.path);
+    session_.pickedCell = nullptr;
     if (outcome.boardCleared) {
-        c_.OnBoardCleared();
+        if (onBoardCleared) onBoardCleared();
     } else if (outcome.noPairLeft) {
         OnFailed();
     }
-    c_.pickedCell = nullptr;
 }
 
 void TileSelection::OnFailed() {
-    c_.pickedCell = nullptr;
-    c_.DisableCardSelected();
-    if (c_.gameSettings && c_.gameSettings->soundEnable) SoundManager::PlaySoundPairFailed();
-    c_.context.scheduler().Start(c_, c_.AsyncRerandomOnNoMatchFound());
+    session_.pickedCell = nullptr;
+    effects_.DisableCardSelected();
+    feedback_.PairFailed();
+    context_.scheduler().Start(*this, AsyncRerandomOnNoMatchFound());
+}
+
+engine::Task TileSelection::AsyncRerandomOnNoMatchFound() {
+    co_await engine::nextFrame();
+    if (session_.playField && session_.playField->HasBoard())
+        session_.playField->RerandomTilesOnNoMatchFound();
 }
 
 }  // namespace zunder

@@ -1,28 +1,62 @@
 #pragma once
 
+#include <functional>
+
 #include "board/board.h"
+#include "board/cell_geometry.h"
+#include "engine/core/owner.h"
 #include "engine/input/tap.h"
+#include "engine/scene/node_ref.h"
+#include "engine/time/task.h"
+
+namespace engine {
+class Context;
+}
 
 namespace zunder {
 
-class TestController;
+class LevelFeedback;
+class MatchEffects;
+struct LevelSession;
 
 // The player's taps on the board: the first selects a tile, a second one on an equal
 // tile that the index lists as a pair resolves the match within the same tap; anything
-// else selects anew or rejects.
-class TileSelection {
+// else selects anew or rejects. A match that leaves no connectable pair reshuffles the
+// board a frame later.
+class TileSelection : public engine::Owner {
   public:
-    explicit TileSelection(TestController& controller) : c_(controller) {}
+    TileSelection(engine::Context& context, LevelSession& session, MatchEffects& effects,
+                  const LevelFeedback& feedback, engine::NodeRef boardTransform,
+                  board::CellGeometry geometry)
+        : context_(context),
+          session_(session),
+          effects_(effects),
+          feedback_(feedback),
+          boardTransform_(boardTransform),
+          geometry_(geometry) {}
 
+    // The last pair is gone: the level is won.
+    std::function<void()> onBoardCleared;
+
+    // Taps count only while the level is playing.
     void OnBoardTapped(const engine::Tap& tap);
+    // The cell under a point of the board node's own space, or an invalid position.
+    board::Vector2I CastLocalPosition(engine::Vec3 localPosition) const;
+    // No connectable pair is left: drop the selection and reshuffle.
     void OnFailed();
+    engine::Task AsyncRerandomOnNoMatchFound();
 
   private:
     void Select(board::Cell& cell);
     void Reject();
     void ResolveMatch(board::Cell& startCell, board::Cell& endCell);
 
-    TestController& c_;
+    engine::Context& context_;
+    LevelSession& session_;
+    MatchEffects& effects_;
+    const LevelFeedback& feedback_;
+    engine::NodeRef boardTransform_;
+    board::CellGeometry geometry_;
 };
 
 }  // namespace zunder

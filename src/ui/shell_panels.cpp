@@ -23,11 +23,11 @@ engine::Node& ToastLayer(engine::Node& canvas) {
 
 ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
                          const engine::Resources& resources, PanelServices services,
-                         zunder::GameSettings& settings, ShellSceneData data, Hooks hooks)
+                         zunder::GameSettings& settings, ShellSceneData data, ShellGame& game)
     : art_(renderer, resources, data),
       services_(services),
       settings_(settings),
-      hooks_(std::move(hooks)),
+      game_(game),
       home_(art_, canvas, services.scheduler, services.store),
       blocker_(canvas),
       settingsPanel_(art_, canvas, services.tweens, services.store, home_),
@@ -38,19 +38,19 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
       toastParent_(ToastLayer(canvas)),
       toasts_(art_, services.scheduler) {
     home_.onShowDaily = [this] {
-        if (hooks_.showDaily) hooks_.showDaily();
+        if (onShowDaily) onShowDaily();
     };
     help_.onButtonClick = [this] { Click(); };
     BindButtons();
 }
 
 std::unique_ptr<ShellPanels> ShellPanels::Create(engine::Context& context,
-                                                 zunder::GameSettings& settings, Hooks hooks) {
+                                                 zunder::GameSettings& settings, ShellGame& game) {
     return std::make_unique<ShellPanels>(
         context.tree().canvas(), context.renderer(), context.resources(),
         PanelServices{context.scheduler(), context.tweens(), context.keyValueStore(),
                       context.urlOpener(), context.device()},
-        settings, ShellSceneData::Load(), std::move(hooks));
+        settings, ShellSceneData::Load(), game);
 }
 
 void ShellPanels::Bind(const engine::NodeRef& button, std::function<void()> handler) {
@@ -58,13 +58,8 @@ void ShellPanels::Bind(const engine::NodeRef& button, std::function<void()> hand
 }
 
 void ShellPanels::BindButtons() {
-    const auto hook = [this](std::function<void()> Hooks::*member) {
-        return [this, member] {
-            if (hooks_.*member) (hooks_.*member)();
-        };
-    };
-    Bind(home_.btnPlayPause, hook(&Hooks::play));
-    Bind(home_.btnReplay, hook(&Hooks::replay));
+    Bind(home_.btnPlayPause, [this] { game_.OnButtonPlayPauseClicked(); });
+    Bind(home_.btnReplay, [this] { game_.OnButtonHomeReplayClicked(); });
     Bind(home_.btnSettings, [this] { OnButtonSettingsClicked(); });
     Bind(home_.btnHelp, [this] { OnButtonHelpClicked(); });
 
@@ -82,8 +77,8 @@ void ShellPanels::BindButtons() {
     Bind(rating_.btnClose, [this] { OnRatingClosedButtonClicked(); });
 
     Bind(losed_.btnViewAd, [this] { OnButtonViewAdRewardClicked(); });
-    Bind(losed_.btnReplay, hook(&Hooks::lostReplay));
-    Bind(losed_.btnHome, hook(&Hooks::lostHome));
+    Bind(losed_.btnReplay, [this] { game_.OnButtonReplayClicked(); });
+    Bind(losed_.btnHome, [this] { game_.OnButtonHomeClicked(); });
 }
 
 void ShellPanels::Update(bool& ShouldShowDaily) {
@@ -91,7 +86,7 @@ void ShellPanels::Update(bool& ShouldShowDaily) {
 }
 
 void ShellPanels::Click() {
-    if (hooks_.playButtonClicked) hooks_.playButtonClicked();
+    game_.OnDefaultButtonClicked();
 }
 
 void ShellPanels::OnButtonSettingsClicked() {
@@ -119,7 +114,7 @@ void ShellPanels::OnButtonMusicClicked() {
     settings_.musicEnable = !settings_.musicEnable;
     settings_.SaveGameSettings();
     settingsPanel_.UpdateMusicSettings(settings_.musicEnable);
-    if (hooks_.musicSwitched) hooks_.musicSwitched(settings_.musicEnable);
+    game_.OnMusicSwitched(settings_.musicEnable);
 }
 
 void ShellPanels::OnButtonTimeModeClicked() {
@@ -146,24 +141,20 @@ void ShellPanels::OnRateButtonClicked() {
     ShowRatingPannel();
 }
 
-int ShellPanels::CurrentGameIndex() const {
-    return hooks_.currentGameIndex ? hooks_.currentGameIndex() : 0;
-}
-
 void ShellPanels::ShowRatingPannel() {
-    if (hooks_.closeGameplayPanels) hooks_.closeGameplayPanels();
+    game_.GamePlayCloseAllPanel();
     if (settingsPanel_.IsShown()) {
         settingsPanel_.Hide();
         _openRatingFromSetting = true;
     }
     blocker_.Show();
     rating_.Show();
-    rating_.ShowRatingDialog(CurrentGameIndex());
+    rating_.ShowRatingDialog(game_.CurrentGameIndex());
 }
 
 void ShellPanels::OnRatingOkButtonClicked() {
     Click();
-    rating_.updateRatingShow(CurrentGameIndex(), true);
+    rating_.updateRatingShow(game_.CurrentGameIndex(), true);
     const ShellSceneData& data = art_.data();
     const std::string& link =
         data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
@@ -179,7 +170,7 @@ void ShellPanels::OnRatingClosedButtonClicked() {
     blocker_.Hide();
     rating_.Hide();
     if (!_openRatingFromSetting) {
-        if (hooks_.loadNewGameAfterRating) hooks_.loadNewGameAfterRating();
+        game_.LoadNewGameAfterRating();
         return;
     }
     _openRatingFromSetting = false;
@@ -190,8 +181,8 @@ void ShellPanels::OnRatingClosedButtonClicked() {
 
 void ShellPanels::OnContactUsButtonClicked() {
     Click();
-    int level = CurrentGameIndex();
-    if (level == 0 && hooks_.savedLevelIndex) level = hooks_.savedLevelIndex();
+    int level = game_.CurrentGameIndex();
+    if (level == 0) level = game_.GetSaveLevelIndex();
     const FeedbackDetails details{services_.device.Model(), services_.device.OperatingSystem(),
                                   engine::Device::AppVersion(), level};
     if (!services_.urlOpener.OpenUrl(FeedbackMailUrl(art_.data().supportAddress, details)))
@@ -202,7 +193,8 @@ void ShellPanels::OnButtonViewAdRewardClicked() {
     losed_.OnButtonViewAdRewardClicked(
         {services::AdManager::instance,
          [this](std::string message, double delay) { ShowToast(std::move(message), delay); },
-         hooks_.RewardExtras100Seconds, hooks_.RewardRemoveBomb});
+         [this](bool reward) { game_.RewardExtras100Seconds(reward); },
+         [this](bool reward) { game_.RewardRemoveBomb(reward); }});
 }
 
 void ShellPanels::ShowLosedPanel(int panelMode) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,21 @@ class GameSceneTest : public ::testing::Test {
         const engine::Vec3 s = context_.WorldToScreen(world);
         return {s.x, s.y};
     }
-    board::Cell& CellAt(int column, int row) {
-        return controller().gameBoard()->GetCellAt(column, row);
+    // The level's board, keys and pairs. A test without a dealt level fails here with a
+    // message instead of crashing the whole test program.
+    template <typename T>
+    static T& Require(T* part, const char* what) {
+        if (!part) throw std::runtime_error(std::string("no ") + what + " dealt");
+        return *part;
     }
+    board::Board& Board() { return Require(controller().session.gameBoard(), "board"); }
+    board::ObjectKeyIndexes& KeyIndexes() {
+        return Require(controller().session.objectKeyIndexes(), "key map");
+    }
+    board::PairMatches& Pairs() {
+        return Require(controller().session.pairMatches(), "pair index");
+    }
+    board::Cell& CellAt(int column, int row) { return Board().GetCellAt(column, row); }
     // The world point of a cell's centre on the board as it stands.
     engine::Vec3 CellCentre(int columns, int rows, board::Vector2I cell) {
         const zunder::BoardLayout& layout = controller().data.layout;

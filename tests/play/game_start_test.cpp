@@ -24,22 +24,21 @@ TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     TestController& c = controller();
     EXPECT_EQ(TestController::instance, &c);
     EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance());
-    EXPECT_EQ(c.timeMode, c.gameSettings->timeMode);
+    EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
     EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
     EXPECT_FALSE(c.texturePackDataList.packs.empty());
-    EXPECT_FLOAT_EQ(c.shiftOneCellDistance, c.data.layout.ShiftOneCellDistance());
     EXPECT_TRUE(device().ScreenKeptAwake());
     EXPECT_FALSE(c.nodes.tfTestLevel->activeSelf());
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_NOT_START);
-    EXPECT_GT(c.remainHeight, 0);
-    EXPECT_FLOAT_EQ(c.remainWidth, 720);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_NOT_START);
+    EXPECT_GT(c.cameraFit().remainHeight, 0);
+    EXPECT_FLOAT_EQ(c.cameraFit().remainWidth, 720);
     // The world star icon waits, hidden, where the counter's icon is.
-    ASSERT_TRUE(c.worldStarIcon);
-    EXPECT_FALSE(c.worldStarIcon->activeSelf());
+    ASSERT_TRUE(c.cameraFit().worldStarIcon);
+    EXPECT_FALSE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_FALSE(c.nodes.starUI->activeSelf());
-    const engine::Vec2 icon = context_.WorldToCanvas(c.starUIWorldPoint);
+    const engine::Vec2 icon = context_.WorldToCanvas(c.cameraFit().starUIWorldPoint);
     const engine::Rect counter = engine::Canvas::BoundsInCanvas(*c.nodes.starUI);
     EXPECT_NEAR(icon.x, counter.x + counter.w / 2, 0.5);
     EXPECT_NEAR(icon.y, counter.y + counter.h / 2, 0.5);
@@ -54,6 +53,31 @@ TEST_F(GameStartTest, TheBackgroundsAreSortedAndTheChosenOneIsShown) {
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->texture(), nullptr);
     EXPECT_NE(sprite->texture()->name().find("background01"), std::string::npos);
+}
+
+TEST_F(GameStartTest, TheBackgroundCoversTheViewAndCropsOnlyItsLongerSide) {
+    const engine::Node& camera = context_.tree().backgroundCamera();
+    const float viewHeight = camera.camera()->orthographicSize * 2;
+    const engine::Vec2 reference = context_.screen().referenceSize();
+    const float viewWidth = viewHeight * reference.x / reference.y;
+    // A wide picture and a tall one: the smallest scale that leaves no border.
+    for (const char* picture : {"UI/bottom_bar", "Backgrounds/background02"}) {
+        SCOPED_TRACE(picture);
+        zunder::BackgroundData entry;
+        entry.Id = "background99";
+        entry.Image = picture;
+        entry.Selected = true;
+        controller().backgroundDataList.dataList = {entry};
+        controller().SetBackgroundImage();
+        const engine::Node& background = *controller().nodes.background;
+        const engine::Vec2 size = background.sprite()->WorldSize();
+        ASSERT_GT(size.x, 0);
+        const float scale = background.localScale().x;
+        EXPECT_GE(size.x * scale, viewWidth - 1e-3f);
+        EXPECT_GE(size.y * scale, viewHeight - 1e-3f);
+        EXPECT_TRUE(std::abs(size.x * scale - viewWidth) < 1e-3f ||
+                    std::abs(size.y * scale - viewHeight) < 1e-3f);
+    }
 }
 
 TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
@@ -86,25 +110,25 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
     EXPECT_TRUE(c.nodes.panelGame->activeSelf());
     EXPECT_EQ(c.currentGameIndex, 0);
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
-    EXPECT_EQ(c.gameBoard()->TotalColumn, first.totalColumn);
-    EXPECT_EQ(c.gameBoard()->TotalRow, first.totalRow);
-    EXPECT_TRUE(c.worldStarIcon->activeSelf());
+    EXPECT_EQ(Board().TotalColumn, first.totalColumn);
+    EXPECT_EQ(Board().TotalRow, first.totalRow);
+    EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_EQ(TakeSounds().front(), "button_click");
 
     EXPECT_TRUE(c.nodes.timePanel->activeSelf());
 
     c.OnBoardCleared();
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     Frames(70);
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
-    EXPECT_EQ(c.gameBoard(), nullptr);
+    EXPECT_EQ(c.session.gameBoard(), nullptr);
     c.gameSettings->timeMode = false;  // switched off on the home panel
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, 1);
     EXPECT_FALSE(c.nodes.timePanel->activeSelf());
-    EXPECT_EQ(c.gameBoard()->TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
+    EXPECT_EQ(Board().TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
 }
 
 TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
@@ -114,15 +138,15 @@ TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
         PressPlay();
         Frames(4);
         TestController& c = controller();
-        ASSERT_NE(c.gameBoard(), nullptr);
-        for (const auto& entry : *c.objectKeyIndexes())
+        ASSERT_NE(c.session.gameBoard(), nullptr);
+        for (const auto& entry : *c.session.objectKeyIndexes())
             for (const auto& tile : entry.tiles) {
                 const engine::Vec3 drawn = c.TileNode(*tile)->WorldPosition();
                 ASSERT_NEAR(drawn.x, tile->position.x, 1e-4);
                 ASSERT_NEAR(drawn.y, tile->position.y, 1e-4);
             }
         const engine::Vec2 centre = context_.WorldToCanvas(c.nodes.boardTransform->WorldPosition());
-        EXPECT_NEAR(centre.y, 640 + 640 - c.remainHeight / 2 - 96 - 11, 1.0);
+        EXPECT_NEAR(centre.y, 640 + 640 - c.cameraFit().remainHeight / 2 - 96 - 11, 1.0);
     }
 }
 
@@ -152,7 +176,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
                                    std::string("3x"), std::to_string(levels + 1)}) {
         text.SetText(bad);
         PressPlay();
-        EXPECT_EQ(c.playField, nullptr) << bad;
+        EXPECT_EQ(c.session.playField, nullptr) << bad;
         ASSERT_GE(ToastCount(), 1) << bad;
         const engine::Node& toast =
             *c.nodes.panelToastParent->Child(c.nodes.panelToastParent->ChildCount() - 1);
@@ -161,7 +185,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     text.SetText(std::to_string(levels));
     PressPlay();
     EXPECT_EQ(c.currentGameIndex, levels - 1);
-    EXPECT_EQ(c.gameBoard()->TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
+    EXPECT_EQ(Board().TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
 

@@ -15,7 +15,7 @@ class LevelDealTest : public GameSceneTest {
   protected:
     std::map<int, int> KeyCounts() {
         std::map<int, int> counts;
-        const board::Board& board = *controller().gameBoard();
+        const board::Board& board = Board();
         for (int i = 0; i < board.CellCount(); ++i) ++counts[board.GetCellAt(i).tile->key];
         return counts;
     }
@@ -36,14 +36,14 @@ TEST_F(LevelDealTest, PicturesComeInTheCountsTheLevelAsksFor) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
         Deal(Level(c.columns, c.rows, c.itemRepeat));
         EXPECT_EQ(KeyCounts(), c.counts);
-        EXPECT_EQ(controller().loadTextures.size(), c.counts.size());
+        EXPECT_EQ(controller().session.loadTextures.size(), c.counts.size());
     }
 }
 
 TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
     Deal(Level(5, 6, 2));
     int tiles = 0;
-    for (const auto& entry : *controller().objectKeyIndexes()) {
+    for (const auto& entry : KeyIndexes()) {
         EXPECT_TRUE(entry.ArrayCell.empty());
         for (const auto& tile : entry.tiles) {
             ++tiles;
@@ -55,7 +55,7 @@ TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
             EXPECT_NEAR(node->WorldPosition().x, centre.x, 1e-4);
             EXPECT_NEAR(node->WorldPosition().y, centre.y, 1e-4);
             EXPECT_EQ(node->Find("picture")->sprite()->texture(),
-                      controller().loadTextures[static_cast<size_t>(tile->key - 10)]);
+                      controller().session.loadTextures[static_cast<size_t>(tile->key - 10)]);
         }
     }
     EXPECT_EQ(tiles, 30);
@@ -70,16 +70,16 @@ TEST_F(LevelDealTest, ANewSetIsDrawnOnlyFromSetsThatAreOnAndUnlocked) {
     std::set<int> chosen;
     for (int i = 0; i < 30; ++i) {
         Deal(Level(4, 4, 2));
-        chosen.insert(controller().texturePackIndex);
+        chosen.insert(controller().session.texturePackIndex);
     }
     EXPECT_FALSE(chosen.contains(0));
     EXPECT_FALSE(chosen.contains(1));
     EXPECT_GT(chosen.size(), 1u);
 
     // Dealing again without a new set keeps the pictures.
-    const auto pictures = controller().loadTextures;
+    const auto pictures = controller().session.loadTextures;
     controller().LoadNewGame(false);
-    EXPECT_EQ(controller().loadTextures, pictures);
+    EXPECT_EQ(controller().session.loadTextures, pictures);
 }
 
 TEST_F(LevelDealTest, ThreeColumnsAreFittedAsIfThereWereFour) {
@@ -89,7 +89,8 @@ TEST_F(LevelDealTest, ThreeColumnsAreFittedAsIfThereWereFour) {
     EXPECT_FLOAT_EQ(Ortho(), four);
     const engine::Rect& v = context_.screen().viewport();
     EXPECT_FLOAT_EQ(four, controller().data.layout.FitOrthographicSize(
-                              4, 6, controller().remainWidth, controller().remainHeight, v.w, v.h));
+                              4, 6, controller().cameraFit().remainWidth,
+                              controller().cameraFit().remainHeight, v.w, v.h));
     Deal(Level(8, 12, 2));
     EXPECT_GT(Ortho(), four);
 }
@@ -102,7 +103,7 @@ TEST_F(LevelDealTest, TheBoardStaysInItsAreaWhateverItsSize) {
         const float half = static_cast<float>(controller().data.layout.tileSize) / 200.0f *
                            context_.screen().referenceSize().y / (2 * Ortho());
         EXPECT_LT(top.y + half, 1280 - 96) << columns << " x " << rows << " under the top bar";
-        EXPECT_GT(bottom.y - half, 1280 - 96 - 11 - controller().remainHeight - 1)
+        EXPECT_GT(bottom.y - half, 1280 - 96 - 11 - controller().cameraFit().remainHeight - 1)
             << columns << " x " << rows;
     }
 }
@@ -116,10 +117,10 @@ TEST_F(LevelDealTest, TheLabelsShowTheFreshLevel) {
     EXPECT_EQ(c.nodes.lbLevel->label()->text(), "Level 17");
     EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
     EXPECT_EQ(c.nodes.lbStar->label()->text(), "0");
-    EXPECT_EQ(c.totalTime, 185);
-    EXPECT_EQ(c.remainTime, 185);
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_EQ(c.nodes.timePanel->activeSelf(), c.timeMode);
+    EXPECT_EQ(c.session.timer.totalTime, 185);
+    EXPECT_EQ(c.session.timer.remainTime, 185);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.nodes.timePanel->activeSelf(), c.session.timeMode);
     Frames(30);  // half a second: still the full time
     EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
     Frames(31);
@@ -133,11 +134,11 @@ TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
     bomb.timeLength = 40;
     level.boomMaps = {bomb, bomb};
     Deal(level);
-    ASSERT_EQ(controller().boomMaps.size(), 2u);
-    controller().boomMaps[0].timeRemain = 3;
+    ASSERT_EQ(controller().session.boomMaps.size(), 2u);
+    controller().session.boomMaps[0].timeRemain = 3;
     EXPECT_EQ(controller().CurrentLevel().boomMaps[0].timeRemain, 0);
-    EXPECT_TRUE(controller().spawBomb.empty());
-    EXPECT_TRUE(controller().arrayBomb.empty());
+    EXPECT_TRUE(controller().session.spawBomb.empty());
+    EXPECT_TRUE(controller().session.arrayBomb.empty());
 }
 
 }  // namespace

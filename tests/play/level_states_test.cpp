@@ -5,6 +5,7 @@
 #include "engine/system/recording_url_opener.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene_fixture.h"
+#include "play/time_string.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/scripted_cached_video_network.h"
 #include "services/ads/scripted_placement_ad_network.h"
@@ -86,21 +87,21 @@ TEST_F(LevelStatesTest, ALateFrameCountsItsWholeDelayAndTheLabelSkipsToTheNewSec
     EXPECT_EQ(TimeLabel(), "02:20");
     Frames(1, 2.5);
     TestController& c = controller();
-    EXPECT_NEAR(c.progressTime, 2.5 + 2 / 60.0, 1e-6);
-    EXPECT_EQ(c.remainTime, 138);
+    EXPECT_NEAR(c.session.timer.progressTime, 2.5 + 2 / 60.0, 1e-6);
+    EXPECT_EQ(c.session.timer.remainTime, 138);
     EXPECT_EQ(TimeLabel(), "02:18");
 }
 
 TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealtAnew) {
     DealLevel(20);
     TapCell(0, 0);
-    ASSERT_NE(controller().pickedCell, nullptr);
+    ASSERT_NE(controller().session.pickedCell, nullptr);
     TakeSounds();
     Play(20);
     TestController& c = controller();
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
     EXPECT_EQ(TimeLabel(), "00:00");
-    EXPECT_EQ(c.pickedCell, nullptr);
+    EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"pair_failed"});
     EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
@@ -108,24 +109,24 @@ TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealt
     EXPECT_TRUE(shell().blocker().IsShown());
     EXPECT_EQ(SavedText(), R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":0,)"
                            R"("textureIndex":)" +
-                               std::to_string(c.texturePackIndex) +
+                               std::to_string(c.session.texturePackIndex) +
                                R"(,"totalStar":0,"timeRemain":20,)"
                                R"("tileMaps":[],"boomMaps":[],"matchMaps":[]})");
 
     // The blocker keeps taps from the board and the game bar behind the panel.
-    const size_t tiles = c.objectKeyIndexes()->size();
+    const size_t tiles = KeyIndexes().size();
     TapCell(0, 0);
     TapElement(c.nodes.btnPause);
-    EXPECT_EQ(c.pickedCell, nullptr);
+    EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(shell().home().IsShown());
-    EXPECT_EQ(c.objectKeyIndexes()->size(), tiles);
+    EXPECT_EQ(KeyIndexes().size(), tiles);
     Play(30);
-    EXPECT_EQ(c.remainTime, 0);
+    EXPECT_EQ(c.session.timer.remainTime, 0);
 }
 
 TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStillComeDue) {
     settings().timeMode = false;
-    controller().timeMode = false;
+    controller().session.timeMode = false;
     zunder::GameLevel level = Level(4, 4, 2);
     level.limitTime = 10;
     level.boomMaps.resize(2);
@@ -135,13 +136,13 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     TestController& c = controller();
     EXPECT_FALSE(c.nodes.timePanel->activeSelf());
     Play(5);
-    EXPECT_EQ(c.boomMaps.size(), 1u);
+    EXPECT_EQ(c.session.boomMaps.size(), 1u);
     Play(10);
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     EXPECT_FALSE(shell().losed().IsShown());
-    EXPECT_EQ(c.remainTime, -5);
-    EXPECT_EQ(TimeLabel(), TestController::GetTimeString(-5));
-    EXPECT_TRUE(c.boomMaps.empty());
+    EXPECT_EQ(c.session.timer.remainTime, -5);
+    EXPECT_EQ(TimeLabel(), zunder::GetTimeString(-5));
+    EXPECT_TRUE(c.session.boomMaps.empty());
 }
 
 TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDealsTheLevelAnew) {
@@ -152,12 +153,12 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     TestController& c = controller();
     TapElement(c.nodes.btnPause);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"button_click"});
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PAUSE);
-    EXPECT_EQ(c.pickedCell, nullptr);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
-    EXPECT_EQ(c.playField, nullptr) << "the paused level is not kept";
+    EXPECT_EQ(c.session.playField, nullptr) << "the paused level is not kept";
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
-    EXPECT_FALSE(c.worldStarIcon->activeSelf());
+    EXPECT_FALSE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_TRUE(shell().home().IsShown());
     EXPECT_TRUE(Shown(shell().home().btnReplay));
     const nlohmann::json saved = SavedGame();
@@ -165,7 +166,7 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     EXPECT_EQ(saved["timeRemain"], 60);
     EXPECT_TRUE(saved["tileMaps"].empty());
     Play(30);
-    EXPECT_EQ(c.remainTime, 57);
+    EXPECT_EQ(c.session.timer.remainTime, 57);
 
     struct Case {
         const char* button;
@@ -174,22 +175,22 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     for (const Case& press :
          {Case{"play", shell().home().btnPlayPause}, Case{"replay", shell().home().btnReplay}}) {
         SCOPED_TRACE(press.button);
-        const int texture = c.texturePackIndex;
+        const int texture = c.session.texturePackIndex;
         TapElement(press.node);
         Frames(1, kStep);
-        EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+        EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
         EXPECT_FALSE(shell().home().IsShown());
         EXPECT_TRUE(c.nodes.panelGame->activeSelf());
-        EXPECT_TRUE(c.worldStarIcon->activeSelf());
-        ASSERT_NE(c.gameBoard(), nullptr);
-        EXPECT_EQ(c.objectKeyIndexes()->size(), 8u);
-        EXPECT_EQ(c.remainTime, 60);
+        EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
+        ASSERT_NE(c.session.gameBoard(), nullptr);
+        EXPECT_EQ(KeyIndexes().size(), 8u);
+        EXPECT_EQ(c.session.timer.remainTime, 60);
         EXPECT_EQ(TimeLabel(), "01:00");
         if (std::string(press.button) == "replay") {
-            EXPECT_EQ(c.texturePackIndex, texture) << "the same pictures again";
+            EXPECT_EQ(c.session.texturePackIndex, texture) << "the same pictures again";
         }
         Play(2);
-        EXPECT_EQ(c.remainTime, 58);
+        EXPECT_EQ(c.session.timer.remainTime, 58);
         TapElement(c.nodes.btnPause);
     }
 }
@@ -199,7 +200,7 @@ TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {
     TestController& c = controller();
     TapCell(0, 0);
     TapCell(1, 0);
-    ASSERT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     c.OnButtonPauseClicked();
     Play(1);
     EXPECT_EQ(c.nodes.boardTransform->ChildCount(), 0u);
@@ -222,23 +223,23 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
             if (halt == "home panel") TapElement(c.nodes.btnPause);
         }
         zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE, "{}");
-        const int remain = c.remainTime;
+        const int remain = c.session.timer.remainTime;
 
         context_.input().SetPaused(true);
         Frames(1, kStep);
-        EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PAUSE);
+        EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
         EXPECT_EQ(SavedGame().contains("gameLoad"), halt == "nothing") << "saved only in play";
         Play(200);
         context_.input().SetPaused(false);
         Frames(1, kStep);
-        EXPECT_EQ(c.gamePlayStatus,
+        EXPECT_EQ(c.session.timer.gamePlayStatus,
                   halt == "nothing" ? TestController::GAME_PLAYING : TestController::GAME_PAUSE);
-        EXPECT_EQ(c.remainTime, remain) << "nothing counted while away";
+        EXPECT_EQ(c.session.timer.remainTime, remain) << "nothing counted while away";
         EXPECT_EQ(shell().losed().IsShown(), halt == "lost panel");
         EXPECT_EQ(shell().home().IsShown(), halt == "home panel");
         if (halt == "nothing") {
             Play(1);
-            EXPECT_EQ(c.remainTime, remain - 1);
+            EXPECT_EQ(c.session.timer.remainTime, remain - 1);
         }
     }
 }
@@ -249,9 +250,9 @@ TEST_F(LevelStatesTest, TheEarnedExtraTimeShowsOneFortyAndLosesAgainExactlyOneHu
     WatchVideo(true);
     EXPECT_FALSE(shell().losed().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     EXPECT_EQ(TimeLabel(), "01:40");
-    EXPECT_EQ(c.totalTime, 120);
+    EXPECT_EQ(c.session.timer.totalTime, 120);
 
     Play(99 + 63 * kStep);
     EXPECT_EQ(TimeLabel(), "00:01");
@@ -269,7 +270,7 @@ TEST_F(LevelStatesTest, AContinueWithoutAnEarnedVideoLeavesTheLevelLost) {
               Losed::AD_NOT_AVAILABLE);
     WatchVideo(false);
     EXPECT_TRUE(shell().losed().IsShown());
-    EXPECT_EQ(controller().gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PAUSE);
     Play(5);
     EXPECT_EQ(TimeLabel(), "00:00");
 }
@@ -278,41 +279,41 @@ TEST_F(LevelStatesTest, TheBombPanelsVideoLetsTheLevelPlayOnWithTheTimeItHad) {
     DealLevel(60);
     Play(10);
     TestController& c = controller();
-    c.timer.Halt();
+    c.session.timer.Halt();
     shell().ShowLosedPanel(Losed::PANEL_MODE_LOSED_BOMB);
     Play(5);
     WatchVideo(true);
     EXPECT_FALSE(shell().losed().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_EQ(c.totalTime, 60);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.totalTime, 60);
     Play(1);
-    EXPECT_EQ(c.remainTime, 49);
+    EXPECT_EQ(c.session.timer.remainTime, 49);
 }
 
 TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
     RunOutOfTime(20);
     TestController& c = controller();
-    const int texture = c.texturePackIndex;
+    const int texture = c.session.texturePackIndex;
     TakeSounds();
     TapElement(shell().losed().btnReplay);
     EXPECT_EQ(TakeSounds().front(), "button_click");
     EXPECT_FALSE(shell().losed().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_EQ(c.texturePackIndex, texture);
-    EXPECT_EQ(c.objectKeyIndexes()->size(), 8u);
-    EXPECT_EQ(c.progressTime, 0);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.texturePackIndex, texture);
+    EXPECT_EQ(KeyIndexes().size(), 8u);
+    EXPECT_EQ(c.session.timer.progressTime, 0);
     EXPECT_EQ(TimeLabel(), "00:20");
 
     Play(21);
     ASSERT_TRUE(shell().losed().IsShown());
     const std::string saved = SavedText();
     TapElement(shell().losed().btnHome);
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_NOT_START);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_NOT_START);
     EXPECT_FALSE(shell().losed().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.playField, nullptr);
+    EXPECT_EQ(c.session.playField, nullptr);
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
     EXPECT_TRUE(shell().home().IsShown());
     EXPECT_FALSE(Shown(shell().home().btnReplay));
@@ -325,15 +326,15 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) 
     c.gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
     TapCell(0, 0);
     TapCell(1, 0);
-    ASSERT_EQ(c.gamePlayStatus, TestController::GAME_FINISHED);
+    ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     TapElement(c.nodes.btnPause);
     EXPECT_TRUE(Shown(shell().home().btnReplay));
     EXPECT_EQ(SavedGame()["gameLevelIndex"], 1);
     TapElement(shell().home().btnPlayPause);
     Play(2);
     EXPECT_EQ(c.currentGameIndex, 1);
-    EXPECT_EQ(c.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_EQ(c.gameBoard()->TotalColumn, 4);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(Board().TotalColumn, 4);
     EXPECT_FALSE(shell().home().IsShown());
 }
 
@@ -365,7 +366,7 @@ TEST_F(LevelStatesTest, TheSettingsMusicSwitchAndItsHandlerStopAndStartTheMusic)
     TapElement(shell().settingsPanel().btnEnableMusic);
     EXPECT_FALSE(settings().musicEnable);
     EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
-    controller().OnButtonMusicClicked();
+    shell().OnButtonMusicClicked();
     EXPECT_TRUE(settings().musicEnable);
     EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
 }

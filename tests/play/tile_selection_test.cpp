@@ -19,26 +19,25 @@ class TileSelectionTest : public GameSceneTest {
         TakeSounds();
     }
     bool Listed(const board::Cell& a, const board::Cell& b) {
-        return board::PairExist(*controller().pairMatches(), board::Board::GetPairKey(a, b));
+        return board::PairExist(Pairs(), board::Board::GetPairKey(a, b));
     }
     int TileCount() {
         int count = 0;
-        for (const auto& entry : *controller().objectKeyIndexes())
-            count += static_cast<int>(entry.tiles.size());
+        for (const auto& entry : KeyIndexes()) count += static_cast<int>(entry.tiles.size());
         return count;
     }
-    const board::PairMatch& FirstPair() { return controller().pairMatches()->front(); }
+    const board::PairMatch& FirstPair() { return Pairs().front(); }
     engine::Node& Effect() { return *controller().nodes.cardSelectedEffect; }
 };
 
 TEST_F(TileSelectionTest, TappingOneTileTwiceDeselectsItWithTheFailureFeedback) {
     TapCell(1, 1);
-    EXPECT_EQ(controller().pickedCell, &CellAt(1, 1));
+    EXPECT_EQ(controller().session.pickedCell, &CellAt(1, 1));
     EXPECT_TRUE(Effect().activeSelf());
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"tile_selected"});
 
     TapCell(1, 1);
-    EXPECT_EQ(controller().pickedCell, nullptr);
+    EXPECT_EQ(controller().session.pickedCell, nullptr);
     EXPECT_FALSE(Effect().activeSelf());
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"pair_failed"});
     EXPECT_EQ(device().Vibrations(), 1);
@@ -65,7 +64,7 @@ TEST_F(TileSelectionTest, AnotherPictureMovesTheSelectionWithoutFailureFeedback)
     ASSERT_NE(other, nullptr);
     TapCell(0, 0);
     TapCell(other->Column, other->Row);
-    EXPECT_EQ(controller().pickedCell, other);
+    EXPECT_EQ(controller().session.pickedCell, other);
     EXPECT_EQ(Effect().WorldPosition(), other->tile->position);
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "tile_selected"}));
     EXPECT_EQ(device().Vibrations(), 0);
@@ -75,14 +74,14 @@ TEST_F(TileSelectionTest, EqualTilesTheIndexDoesNotListAreRejected) {
     board::Cell *a = nullptr, *b = nullptr;
     for (int i = 0; i < 16 && !a; ++i)
         for (int j = i + 1; j < 16 && !a; ++j) {
-            board::Cell& x = controller().gameBoard()->GetCellAt(i);
-            board::Cell& y = controller().gameBoard()->GetCellAt(j);
+            board::Cell& x = Board().GetCellAt(i);
+            board::Cell& y = Board().GetCellAt(j);
             if (x.tile->key == y.tile->key && !Listed(x, y)) a = &x, b = &y;
         }
     ASSERT_NE(a, nullptr) << "the deal has no unlisted equal pair";
     TapCell(a->Column, a->Row);
     TapCell(b->Column, b->Row);
-    EXPECT_EQ(controller().pickedCell, nullptr);
+    EXPECT_EQ(controller().session.pickedCell, nullptr);
     EXPECT_EQ(TileCount(), 16);
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "pair_failed"}));
     EXPECT_EQ(device().Vibrations(), 1);
@@ -98,11 +97,11 @@ TEST_F(TileSelectionTest, AListedPairVanishesWithinTheTapAndTheLineShowsThatFram
     EXPECT_FALSE(a.HasTile());
     EXPECT_FALSE(b.HasTile());
     EXPECT_EQ(TileCount(), 14);
-    EXPECT_EQ(controller().pickedCell, nullptr);
+    EXPECT_EQ(controller().session.pickedCell, nullptr);
     EXPECT_FALSE(Listed(a, b));
     EXPECT_FALSE(nodeA) << "the tile's node is gone by the end of the frame";
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "pair_match"}));
-    EXPECT_EQ(controller().gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PLAYING);
 
     // The frame that handled the tap already drew a line of some width.
     int lines = 0;
@@ -114,6 +113,29 @@ TEST_F(TileSelectionTest, AListedPairVanishesWithinTheTapAndTheLineShowsThatFram
         EXPECT_GT(ref->line()->startWidth(), 0.0f);
     }
     EXPECT_EQ(lines, 1);
+}
+
+TEST_F(TileSelectionTest, AMatchBurstsAtBothEndsOfItsPath) {
+    const board::PairMatch pair = FirstPair();
+    const engine::Vec3 first = pair.minCell->tile->position;
+    const engine::Vec3 second = pair.maxCell->tile->position;
+    TapCell(pair.minCell->Column, pair.minCell->Row);
+    TapCell(pair.maxCell->Column, pair.maxCell->Row);
+    const auto& bursts = controller().nodes.animateObjects;
+    std::vector<engine::Vec3> at;
+    for (const engine::NodeRef& burst : bursts) {
+        ASSERT_TRUE(burst);
+        const engine::ParticleSystem* particles = burst->Find("burst")->particles();
+        ASSERT_NE(particles, nullptr);
+        EXPECT_TRUE(particles->IsAlive()) << burst->name();
+        at.push_back(burst->WorldPosition());
+    }
+    // One burst stands on each tile that went, whichever end the path starts from.
+    const auto near = [](engine::Vec3 a, engine::Vec3 b) {
+        return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
+    };
+    EXPECT_TRUE((near(at[0], first) && near(at[1], second)) ||
+                (near(at[0], second) && near(at[1], first)));
 }
 
 TEST_F(TileSelectionTest, TheLineObjectFollowsTheNumberOfPathPoints) {
@@ -158,11 +180,11 @@ TEST_F(TileSelectionTest, MatchingTheLastPairWinsWithoutAReshuffle) {
     TapCell(0, 1);
     TapCell(1, 1);
     EXPECT_EQ(TileCount(), 0);
-    EXPECT_EQ(controller().gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     const auto sounds = TakeSounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pair_failed"), 0);
     TapAt(corner);  // nothing left to tap; nothing breaks
-    EXPECT_EQ(controller().pickedCell, nullptr);
+    EXPECT_EQ(controller().session.pickedCell, nullptr);
 }
 
 TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
@@ -171,16 +193,16 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
     TapCell(0, 0);
     // The second tap goes straight to the board's handler, to look inside the tap.
     controller().OnBoardTapped({WindowOf(CellAt(0, 1).tile->position), {}});
-    EXPECT_TRUE(controller().pairMatches()->empty());
-    EXPECT_EQ(controller().gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_TRUE(Pairs().empty());
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PLAYING);
     EXPECT_EQ(TakeSounds(),
               (std::vector<std::string>{"tile_selected", "pair_match", "pair_failed"}));
     Frames(2);
-    EXPECT_FALSE(controller().pairMatches()->empty());
+    EXPECT_FALSE(Pairs().empty());
     EXPECT_EQ(TileCount(), 4);
     Frames(30);
     // Every tile slid to the centre of the cell it now stands on.
-    for (const auto& entry : *controller().objectKeyIndexes())
+    for (const auto& entry : KeyIndexes())
         for (const auto& tile : entry.tiles) {
             const engine::Vec3 rest = controller().TileNode(*tile)->WorldPosition();
             const engine::Vec3 centre = CellCentre(3, 2, tile->cell->Position());
@@ -197,7 +219,7 @@ TEST_F(TileSelectionTest, TapsGoToTheCellWhoseSquareHoldsThem) {
     const engine::Vec3 centre = CellAt(1, 1).tile->position;
     // In the spacing just right of the tile: still that tile.
     TapAt(WindowOf({centre.x + half + gap * 0.5f, centre.y, centre.z}));
-    EXPECT_EQ(controller().pickedCell, &CellAt(1, 1));
+    EXPECT_EQ(controller().session.pickedCell, &CellAt(1, 1));
     TapCell(1, 1);
 
     const engine::Vec3 corner = CellAt(0, 0).tile->position;
@@ -205,15 +227,15 @@ TEST_F(TileSelectionTest, TapsGoToTheCellWhoseSquareHoldsThem) {
                                  engine::Vec3{corner.x, corner.y - half - 0.05f, 0},
                                  engine::Vec3{corner.x + 10, corner.y + 10, 0}}) {
         TapAt(WindowOf(outside));
-        EXPECT_EQ(controller().pickedCell, nullptr);
+        EXPECT_EQ(controller().session.pickedCell, nullptr);
     }
     EXPECT_TRUE(TakeSounds().size() == 2);
 }
 
 TEST_F(TileSelectionTest, TapsOutsidePlayAreIgnored) {
-    controller().gamePlayStatus = TestController::GAME_PAUSE;
+    controller().session.timer.gamePlayStatus = TestController::GAME_PAUSE;
     TapCell(1, 1);
-    EXPECT_EQ(controller().pickedCell, nullptr);
+    EXPECT_EQ(controller().session.pickedCell, nullptr);
     EXPECT_TRUE(TakeSounds().empty());
 }
 
@@ -225,9 +247,9 @@ class TileSlideTest : public TileSelectionTest {
   protected:
     // Every tile's node against the centre of the cell the board puts it on.
     float WorstDistanceFromCentres() {
-        const board::Board& board = *controller().gameBoard();
+        const board::Board& board = Board();
         float worst = 0;
-        for (const auto& entry : *controller().objectKeyIndexes())
+        for (const auto& entry : KeyIndexes())
             for (const auto& tile : entry.tiles) {
                 const engine::Vec3 at = controller().TileNode(*tile)->WorldPosition();
                 const engine::Vec3 centre =
@@ -244,9 +266,9 @@ TEST_F(TileSlideTest, UnderEveryShiftRuleTilesSlideToTheirNewCellsInAThirdOfASec
         Deal(Level(6, 6, 2, scroll));
         // A pair whose match makes tiles slide, where the rule moves any.
         const board::PairMatch* chosen = &FirstPair();
-        for (const board::PairMatch& pair : *controller().pairMatches()) {
-            const auto changes = board::CollectShiftCells(*controller().gameBoard(), *pair.minCell,
-                                                          *pair.maxCell, scroll);
+        for (const board::PairMatch& pair : Pairs()) {
+            const auto changes =
+                board::CollectShiftCells(Board(), *pair.minCell, *pair.maxCell, scroll);
             if (std::any_of(changes.shiftCells.begin(), changes.shiftCells.end(),
                             [](const board::ShiftCellInfo& r) { return r.tile != nullptr; })) {
                 chosen = &pair;
@@ -265,7 +287,7 @@ TEST_F(TileSlideTest, UnderEveryShiftRuleTilesSlideToTheirNewCellsInAThirdOfASec
         Frames(9);  // 0.15 s: out-quad has covered three quarters of the way
         const float middle = WorstDistanceFromCentres();
         EXPECT_GT(middle, 0.0f);
-        EXPECT_LT(middle, start * 0.5f);
+        EXPECT_LT(middle, start * 0.35f) << "an out-quad slide, not a linear one";
         Frames(9);
         EXPECT_LT(WorstDistanceFromCentres(), 1e-4f);
     }

@@ -32,20 +32,17 @@ class LevelFlowTest : public ShellTest {
               [this] { journal.push_back("resume bombs"); },
               [this] { shell->GamePlayCloseAllPanel(); },
           }) {
+        game.extraTime = [this](bool reward) {
+            timer.RewardExtras100Seconds(reward, clock.WallSeconds());
+        };
+        game.removeBomb = [this](bool reward) {
+            timer.RewardRemoveBomb(reward, clock.WallSeconds());
+        };
         Build();
         shell->home().Hide();
         StartAds();
     }
     ~LevelFlowTest() override { ads.reset(); }
-
-    void Wire(ui::ShellPanels::Hooks& hooks) override {
-        hooks.RewardExtras100Seconds = [this](bool reward) {
-            timer.RewardExtras100Seconds(reward, clock.WallSeconds());
-        };
-        hooks.RewardRemoveBomb = [this](bool reward) {
-            timer.RewardRemoveBomb(reward, clock.WallSeconds());
-        };
-    }
 
     void Deal(int limit) {
         timer.StartLevel(limit, clock.WallSeconds());

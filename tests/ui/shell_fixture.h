@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,39 @@
 // test, frames stepped by hand, and a journal of what the panels asked of the game.
 class ShellTest : public ::testing::Test {
   protected:
+    // The game as the shell sees it: every call lands in the journal. A test may route
+    // the lost panel's video outcomes to the game logic it runs.
+    class JournalGame final : public ui::ShellGame {
+      public:
+        explicit JournalGame(ShellTest& test) : t_(test) {}
+        void OnDefaultButtonClicked() override { t_.journal.push_back("click"); }
+        void OnMusicSwitched(bool on) override {
+            t_.journal.push_back(on ? "music on" : "music off");
+        }
+        void OnButtonPlayPauseClicked() override { t_.journal.push_back("play"); }
+        void OnButtonHomeReplayClicked() override { t_.journal.push_back("replay"); }
+        void OnButtonReplayClicked() override { t_.journal.push_back("lost replay"); }
+        void OnButtonHomeClicked() override { t_.journal.push_back("lost home"); }
+        void RewardExtras100Seconds(bool r) override {
+            if (extraTime) return extraTime(r);
+            t_.journal.push_back(std::string("extra time ") + (r ? "earned" : "not earned"));
+        }
+        void RewardRemoveBomb(bool r) override {
+            if (removeBomb) return removeBomb(r);
+            t_.journal.push_back(std::string("remove bomb ") + (r ? "earned" : "not earned"));
+        }
+        void GamePlayCloseAllPanel() override { t_.journal.push_back("close gameplay panels"); }
+        void LoadNewGameAfterRating() override { t_.journal.push_back("next level"); }
+        int CurrentGameIndex() const override { return t_.currentGameIndex; }
+        int GetSaveLevelIndex() const override { return t_.savedLevelIndex; }
+
+        std::function<void(bool)> extraTime;
+        std::function<void(bool)> removeBomb;
+
+      private:
+        ShellTest& t_;
+    };
+
     ShellTest() : store(dir / "kv.sqlite3") {
         engine::DataDirectory::SetPath(dir.path().string());
         zunder::GameSettings::ForgetSharedInstance();
@@ -44,36 +78,14 @@ class ShellTest : public ::testing::Test {
     ui::ShellPanels& Build() {
         shell.reset();
         tree.Reset();
-        ui::ShellPanels::Hooks hooks;
-        hooks.playButtonClicked = [this] { journal.push_back("click"); };
-        hooks.musicSwitched = [this](bool on) { journal.push_back(on ? "music on" : "music off"); };
-        hooks.closeGameplayPanels = [this] { journal.push_back("close gameplay panels"); };
-        hooks.loadNewGameAfterRating = [this] { journal.push_back("next level"); };
-        hooks.currentGameIndex = [this] { return currentGameIndex; };
-        hooks.savedLevelIndex = [this] { return savedLevelIndex; };
-        hooks.showDaily = [this] { journal.push_back("daily"); };
-        hooks.play = [this] { journal.push_back("play"); };
-        hooks.replay = [this] { journal.push_back("replay"); };
-        hooks.lostReplay = [this] { journal.push_back("lost replay"); };
-        hooks.lostHome = [this] { journal.push_back("lost home"); };
-        hooks.RewardExtras100Seconds = [this](bool r) {
-            journal.push_back(std::string("extra time ") + (r ? "earned" : "not earned"));
-        };
-        hooks.RewardRemoveBomb = [this](bool r) {
-            journal.push_back(std::string("remove bomb ") + (r ? "earned" : "not earned"));
-        };
-        Wire(hooks);
         shell = std::make_unique<ui::ShellPanels>(
             tree.canvas(), renderer, resources,
             ui::PanelServices{scheduler, tweens, store, opener, device},
-            zunder::GameSettings::SharedInstance(), data, std::move(hooks));
+            zunder::GameSettings::SharedInstance(), data, game);
+        shell->onShowDaily = [this] { journal.push_back("daily"); };
         shell->home().Show();
         return *shell;
     }
-
-    // Lets a test route hooks to the game logic it runs.
-    virtual void Wire(ui::ShellPanels::Hooks&) {}
-
     // One frame of `seconds`: sequences, tweens, then the end-of-frame sweep.
     void Frame(double seconds = 1 / 60.0) {
         scheduler.Tick(seconds);
@@ -100,5 +112,6 @@ class ShellTest : public ::testing::Test {
     int currentGameIndex = 0;
     int savedLevelIndex = 0;
     std::vector<std::string> journal;
+    JournalGame game{*this};
     std::unique_ptr<ui::ShellPanels> shell;
 };

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "board/play_field.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node_ref.h"
+#include "play/game_level.h"
+#include "play/level_timer.h"
+
+namespace zunder {
+
+// The level in play: the board with its keys and pair index, the selection, the clock,
+// the bombs and the stars. A new deal or a restored game replaces all of it. The scene
+// that runs a level owns one and hands it to the companions that work on it.
+struct LevelSession {
+    // The level as dealt.
+    GameLevel level;
+    std::unique_ptr<board::PlayField> playField;
+    board::Cell* pickedCell = nullptr;
+    // The pictures of the set in use, one per picture key from 10 up.
+    std::vector<std::shared_ptr<engine::Texture>> loadTextures;
+    int texturePackIndex = 0;
+    // Bombs still waiting for their second, those placed on tiles, and their objects.
+    std::vector<BoomMap> boomMaps;
+    std::vector<BoomMap> spawBomb;
+    std::vector<engine::NodeRef> arrayBomb;
+    LevelTimer timer;
+    // Whether the level was dealt with the time limit on (the time label shows).
+    bool timeMode = false;
+    int starCollected = 0;
+    int starCounter = 0;
+    int starIndex = 0;
+
+    board::Board* gameBoard() const {
+        return playField && playField->HasBoard() ? &playField->gameBoard() : nullptr;
+    }
+    board::ObjectKeyIndexes* objectKeyIndexes() const {
+        return playField ? &playField->objectKeyIndexes : nullptr;
+    }
+    board::PairMatches* pairMatches() const {
+        return playField ? &playField->pairMatches : nullptr;
+    }
+    // The bombs go with the board: those waiting, those placed and their objects.
+    void ClearBombs() {
+        boomMaps.clear();
+        spawBomb.clear();
+        arrayBomb.clear();
+    }
+};
+
+}  // namespace zunder

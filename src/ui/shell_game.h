@@ -1,0 +1,32 @@
+#pragma once
+
+namespace ui {
+
+// What the game gives the shell: the buttons that drive the level, the outcomes of the
+// lost panel's videos, the click sound and the level the panels talk about. The game
+// scene's controller provides it; a new panel that needs the game adds one method here.
+class ShellGame {
+  public:
+    virtual ~ShellGame() = default;
+
+    // The button-click effect; the game plays it only when sound is on.
+    virtual void OnDefaultButtonClicked() = 0;
+    // Music was switched on (true) or off.
+    virtual void OnMusicSwitched(bool on) = 0;
+    // Home panel: Play and Replay. Lost panel: Replay and Home.
+    virtual void OnButtonPlayPauseClicked() = 0;
+    virtual void OnButtonHomeReplayClicked() = 0;
+    virtual void OnButtonReplayClicked() = 0;
+    virtual void OnButtonHomeClicked() = 0;
+    virtual void RewardExtras100Seconds(bool reward) = 0;
+    virtual void RewardRemoveBomb(bool reward) = 0;
+    // Hides the panels of the level in play (lost, finished) and the blocker.
+    virtual void GamePlayCloseAllPanel() = 0;
+    // The rating panel closed after a won level: on to the next one.
+    virtual void LoadNewGameAfterRating() = 0;
+    // The index of the current level, and that of the saved level in progress.
+    virtual int CurrentGameIndex() const = 0;
+    virtual int GetSaveLevelIndex() const = 0;
+};
+
+}  // namespace ui
