@@ -38,7 +38,8 @@ void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
 std::optional<GameSceneData> GameSceneData::Parse(std::string_view text, std::string* error) {
     auto data = json_record::ReadText<GameSceneData>(text, json_record::Mode::Strict, error);
     if (!data) return std::nullopt;
-    if (data->layout.tileSize < 1 || data->layout.spacing < 0 || data->layout.defaultMaxColumn < 1) {
+    if (data->layout.tileSize < 1 || data->layout.spacing < 0 ||
+        data->layout.defaultMaxColumn < 1) {
         if (error) *error = "the board measures are out of range";
         return std::nullopt;
     }

@@ -6,8 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
-#include "storage/record_file.h"
 #include "storage/json_record_mapping.h"
+#include "storage/record_file.h"
 
 namespace zunder {
 

@@ -39,8 +39,8 @@ std::string DumpText(WriteFn write, const void* record);
 // Compact JSON text of a record.
 template <typename T>
 std::string Dump(const T& record) {
-    return detail::DumpText(
-        [](Json& j, const void* r) { to_json(j, *static_cast<const T*>(r)); }, &record);
+    return detail::DumpText([](Json& j, const void* r) { to_json(j, *static_cast<const T*>(r)); },
+                            &record);
 }
 
 // The record in text, read strictly, or nothing; error (if given) then says why.
@@ -58,8 +58,8 @@ std::optional<T> Parse(std::string_view text, std::string* error = nullptr) {
 
 // Declares a record's mapping; use it in the type's namespace and define it
 // with ZUNDER_JSON_RECORD_DEFINE in one .cpp file.
-#define ZUNDER_JSON_RECORD_DECLARE(Type)                                              \
-    void to_json(::zunder::json_record::Json& j, const Type& r);                      \
-    void from_json(const ::zunder::json_record::Json& j, Type& r);                    \
+#define ZUNDER_JSON_RECORD_DECLARE(Type)                                                     \
+    void to_json(::zunder::json_record::Json& j, const Type& r);                             \
+    void from_json(const ::zunder::json_record::Json& j, Type& r);                           \
     void ReadFields(::zunder::json_record::Reader& in, const ::zunder::json_record::Json& j, \
                     Type& r);

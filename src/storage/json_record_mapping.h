@@ -229,8 +229,8 @@ void WriteValue(Json& j, const engine::Color& value);
 
 // Defines only the reading half, for records the game never writes; use it in
 // the type's namespace.
-#define ZUNDER_JSON_RECORD_READ(Type, ...)                                                  \
+#define ZUNDER_JSON_RECORD_READ(Type, ...)                                                   \
     void ReadFields(::zunder::json_record::Reader& in, const ::zunder::json_record::Json& j, \
-                    Type& r) {                                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZUNDER_JSON_FROM_FIELD, __VA_ARGS__))      \
+                    Type& r) {                                                               \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZUNDER_JSON_FROM_FIELD, __VA_ARGS__))       \
     }

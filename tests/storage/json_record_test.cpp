@@ -73,7 +73,9 @@ TEST(JsonRecord, ReadsColoursSubObjectsAndListsOfRecords) {
 TEST(JsonRecord, ColoursAndListsOfRecordsSurviveARoundTrip) {
     const Paint paint{{0, 0.5f, 1, 0.25f}, {{1, "x"}, {2, "y"}}};
     const std::string text = json_record::Dump(paint);
-    EXPECT_EQ(text, R"({"tint":[0.0,0.5,1.0,0.25],"layers":[{"depth":1,"name":"x"},{"depth":2,"name":"y"}]})");
+    EXPECT_EQ(
+        text,
+        R"({"tint":[0.0,0.5,1.0,0.25],"layers":[{"depth":1,"name":"x"},{"depth":2,"name":"y"}]})");
     const auto back = json_record::Parse<Paint>(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->tint, paint.tint);
@@ -103,9 +105,8 @@ TEST_P(JsonRecordWrongValue, StrictRefusesLenientKeepsTheDefault) {
     ASSERT_TRUE(lenient);
     EXPECT_EQ(lenient->count, 7);
     GetParam().keptDefault(*lenient);
-    EXPECT_EQ(engine::Log::Lines(),
-              std::vector<std::string>{std::string("sample value ignored: ") +
-                                       GetParam().strictError});
+    EXPECT_EQ(engine::Log::Lines(), std::vector<std::string>{std::string("sample value ignored: ") +
+                                                             GetParam().strictError});
 }
 
 const Sample kDefaults;
@@ -137,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const Sample& r) { EXPECT_TRUE(r.layers.empty()); }},
         WrongValue{"WrongTypeInsideAListedRecord", R"("layers": [{"depth": "x", "name": "a"}])",
                    "layers[0].depth: expected an integer",
-                   [](const Sample& r) { EXPECT_EQ(r.layers, (std::vector<Layer>{{0, "a"}})); }}),
+                   [](const Sample& r) {
+                       EXPECT_EQ(r.layers, (std::vector<Layer>{{0, "a"}}));
+                   }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -11,8 +11,8 @@ ZUNDER_JSON_RECORD_READ(AdConfigs, listAdConfig)
 // One unreadable entry leaves no ads configured rather than some.
 AdConfigs AdConfigs::Parse(std::string_view text) {
     std::string error;
-    auto configs = zunder::json_record::ReadText<AdConfigs>(
-        text, zunder::json_record::Mode::Strict, &error);
+    auto configs =
+        zunder::json_record::ReadText<AdConfigs>(text, zunder::json_record::Mode::Strict, &error);
     if (!configs) {
         engine::Log::Write("ad_configs unreadable; no ads configured: " + error);
         return AdConfigs{};

@@ -34,8 +34,8 @@ void KeepSaneSeconds(float& seconds, float fallback) {
 AdSettings AdSettings::Parse(std::string_view text) {
     AdSettings settings;
     std::string error;
-    auto read = zunder::json_record::ReadText<AdSettings>(text, zunder::json_record::Mode::Strict,
-                                                          &error);
+    auto read =
+        zunder::json_record::ReadText<AdSettings>(text, zunder::json_record::Mode::Strict, &error);
     if (!read) {
         engine::Log::Write("ad settings unreadable; using defaults: " + error);
         return settings;
