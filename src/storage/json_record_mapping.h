@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,8 +38,6 @@ class Reader {
   public:
     // what names the data in log lines ("shell scene").
     explicit Reader(Mode mode, std::string what = "record") : mode_(mode), what_(std::move(what)) {}
-
-    Mode mode() const { return mode_; }
 
     // The value under key into field; a missing key keeps the field as it is.
     template <typename T>
