@@ -29,5 +29,8 @@ function(zunder_test name)
   target_compile_definitions(${name} PRIVATE
     ZUNDER_ASSET_DIR="${ZUNDER_ASSET_DIR}"
     ZUNDER_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # Parameterised cases are named by their suite's name generator; the printed
+  # parameter (bytes and addresses of a struct) would only make names unstable.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()

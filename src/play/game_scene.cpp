@@ -1,6 +1,7 @@
 #include "play/game_scene.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"

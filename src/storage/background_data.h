@@ -15,6 +15,6 @@ struct BackgroundData {
     bool Unlocked = false;
 };
 
-ZUNDER_JSON_RECORD(BackgroundData, Id, ThumbImage, Image, Selected, Unlocked)
+ZUNDER_JSON_RECORD_DECLARE(BackgroundData)
 
 }  // namespace zunder

@@ -6,9 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
+#include "storage/json_record_mapping.h"
 #include "storage/record_file.h"
 
 namespace zunder {
+
+ZUNDER_JSON_RECORD_DEFINE(BackgroundData, Id, ThumbImage, Image, Selected, Unlocked)
+ZUNDER_JSON_RECORD_DEFINE(BackgroundDataList, dataList)
 
 namespace {
 

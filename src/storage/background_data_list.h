@@ -33,6 +33,6 @@ struct BackgroundDataList {
     void SortByIdNumber();
 };
 
-ZUNDER_JSON_RECORD(BackgroundDataList, dataList)
+ZUNDER_JSON_RECORD_DECLARE(BackgroundDataList)
 
 }  // namespace zunder

@@ -2,9 +2,13 @@
 
 #include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
+#include "storage/json_record_mapping.h"
 #include "storage/record_file.h"
 
 namespace zunder {
+
+ZUNDER_JSON_RECORD_DEFINE(GameSettings, musicEnable, soundEnable, timeMode, vibraEnable, totalHint,
+                          totalRandom, totalChangeTexture, totalDifuse)
 
 std::unique_ptr<GameSettings> GameSettings::uniqueInstance_;
 

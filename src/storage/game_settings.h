@@ -37,7 +37,6 @@ class GameSettings {
     static std::unique_ptr<GameSettings> uniqueInstance_;
 };
 
-ZUNDER_JSON_RECORD(GameSettings, musicEnable, soundEnable, timeMode, vibraEnable, totalHint,
-                   totalRandom, totalChangeTexture, totalDifuse)
+ZUNDER_JSON_RECORD_DECLARE(GameSettings)
 
 }  // namespace zunder

@@ -1,8 +1,11 @@
 #include "storage/pack_info.h"
 
 #include "engine/core/log.h"
+#include "storage/json_record_mapping.h"
 
 namespace zunder {
+
+ZUNDER_JSON_RECORD_DEFINE(PackInfo, paths)
 
 std::optional<PackInfo> PackInfo::Parse(std::string_view text, std::string_view resourceName) {
     std::string error;

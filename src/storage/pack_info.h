@@ -23,6 +23,6 @@ struct PackInfo {
                                         std::string_view resourceName);
 };
 
-ZUNDER_JSON_RECORD(PackInfo, paths)
+ZUNDER_JSON_RECORD_DECLARE(PackInfo)
 
 }  // namespace zunder

@@ -23,7 +23,6 @@ struct TexturePack {
     bool Unlocked = false;  // locked sets show a lock and stay out of new games
 };
 
-ZUNDER_JSON_RECORD(TexturePack, Title, Count, Thumb1, Thumb2, Thumb3, Thumb4, Thumb5, Textures,
-                   Enable, Editable, Unlocked)
+ZUNDER_JSON_RECORD_DECLARE(TexturePack)
 
 }  // namespace zunder

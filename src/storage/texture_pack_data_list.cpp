@@ -3,9 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
+#include "storage/json_record_mapping.h"
 #include "storage/record_file.h"
 
 namespace zunder {
+
+ZUNDER_JSON_RECORD_DEFINE(TexturePack, Title, Count, Thumb1, Thumb2, Thumb3, Thumb4, Thumb5,
+                          Textures, Enable, Editable, Unlocked)
+ZUNDER_JSON_RECORD_DEFINE(TexturePackDataList, packs)
 
 TexturePackDataList TexturePackDataList::Load(std::string_view shippedText) {
     auto& store = engine::KeyValueStore::Shared();

@@ -26,6 +26,6 @@ struct TexturePackDataList {
     static TexturePack* SearchPack(std::vector<TexturePack>& packs, const TexturePack& pack);
 };
 
-ZUNDER_JSON_RECORD(TexturePackDataList, packs)
+ZUNDER_JSON_RECORD_DECLARE(TexturePackDataList)
 
 }  // namespace zunder

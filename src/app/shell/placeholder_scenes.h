@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "engine/app/context.h"
 #include "engine/app/scene.h"
 #include "engine/scene/node_ref.h"

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/shell/state_dump.h"
 #include "engine/app/headless_game.h"
