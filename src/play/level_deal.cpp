@@ -134,13 +134,7 @@ void LevelDeal::RemoveTile(board::TileGO& tile) {
     if (it == views_.end()) return;
     engine::Node* node = it->second.node.get();
     // Bombs ride on their tile: matching the tile defuses them for good.
-    for (size_t i = session_.arrayBomb.size(); i-- > 0;) {
-        engine::Node* bomb = session_.arrayBomb[i].get();
-        if (!bomb || !node || bomb->parent() != node) continue;
-        if (i < session_.spawBomb.size())
-            session_.spawBomb.erase(session_.spawBomb.begin() + static_cast<long>(i));
-        session_.arrayBomb.erase(session_.arrayBomb.begin() + static_cast<long>(i));
-    }
+    if (node && onTileRemoved) onTileRemoved(*node);
     it->second.move.Kill();
     if (node) node->Destroy();
     views_.erase(it);

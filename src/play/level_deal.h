@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,9 @@ class LevelDeal {
 
     // The node of a tile on the board, or null.
     engine::Node* NodeOf(const board::TileGO& tile) const;
+
+    // A matched tile's node is about to go, with whatever rides on it.
+    std::function<void(engine::Node& tileNode)> onTileRemoved;
 
   private:
     struct TileView {

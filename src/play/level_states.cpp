@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/time/clock.h"
 #include "play/game_level.h"
+#include "play/level_bombs.h"
 #include "play/level_feedback.h"
 #include "play/level_session.h"
 #include "play/match_effects.h"
@@ -18,10 +19,12 @@
 namespace zunder {
 
 LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchEffects& effects,
-                         const LevelFeedback& feedback, LevelHost& host, engine::NodeRef timeLabel)
+                         LevelBombs& bombs, const LevelFeedback& feedback, LevelHost& host,
+                         engine::NodeRef timeLabel)
     : context_(context),
       session_(session),
       effects_(effects),
+      bombs_(bombs),
       feedback_(feedback),
       host_(host),
       timeLabel_(timeLabel) {
@@ -30,6 +33,8 @@ LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchE
     events.timeUp = [this] { OnTimeUp(); };
     events.secondReached = [this](int elapsed) { OnSecondReached(elapsed); };
     events.saveForBackground = [this] { SaveHaltedLevel(); };
+    events.pauseBombs = [this] { bombs_.PauseBomb(); };
+    events.resumeBombs = [this] { bombs_.ResumeBomb(); };
     events.closeAllPanels = [this] { host_.GamePlayCloseAllPanel(); };
     session_.timer.SetEvents(std::move(events));
 }
@@ -55,9 +60,9 @@ void LevelStates::OnTimeUp() {
 
 void LevelStates::OnSecondReached(int elapsedSeconds) {
     if (session_.boomMaps.empty()) return;
-    // Bombs are not drawn on tiles yet: those whose second has come leave the waiting
-    // list just as they will when they are placed.
-    TakeDueBombs(session_.boomMaps, elapsedSeconds);
+    // A due bomb leaves the waiting list whether or not a tile takes it.
+    for (const BoomMap& bomb : TakeDueBombs(session_.boomMaps, elapsedSeconds))
+        if (board::Board* board = session_.gameBoard()) bombs_.SpawBomb(*board, bomb);
 }
 
 void LevelStates::OnApplicationPause(bool paused) {

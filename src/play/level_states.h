@@ -8,6 +8,7 @@ class Context;
 
 namespace zunder {
 
+class LevelBombs;
 class LevelFeedback;
 class MatchEffects;
 struct GameLevel;
@@ -35,7 +36,8 @@ class LevelStates {
   public:
     // Binds the session's timer to these states.
     LevelStates(engine::Context& context, LevelSession& session, MatchEffects& effects,
-                const LevelFeedback& feedback, LevelHost& host, engine::NodeRef timeLabel);
+                LevelBombs& bombs, const LevelFeedback& feedback, LevelHost& host,
+                engine::NodeRef timeLabel);
     LevelStates(const LevelStates&) = delete;
     LevelStates& operator=(const LevelStates&) = delete;
 
@@ -45,7 +47,8 @@ class LevelStates {
 
     // Time ran out: the level is already halted.
     void OnTimeUp();
-    // A new whole second of play: bombs whose second has come leave the waiting list.
+    // A new whole second of play: bombs whose second has come leave the waiting list for
+    // the board.
     void OnSecondReached(int elapsedSeconds);
     void ShowTime(int seconds);
     // The level is being halted with the board on screen (pause, background).
@@ -59,6 +62,7 @@ class LevelStates {
     engine::Context& context_;
     LevelSession& session_;
     MatchEffects& effects_;
+    LevelBombs& bombs_;
     const LevelFeedback& feedback_;
     LevelHost& host_;
     engine::NodeRef timeLabel_;

@@ -46,10 +46,12 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
       effects_(sceneNodes),
       cameraFit_(sceneContext, sceneNodes, data.layout),
       deal_(sceneContext, sceneNodes, data.layout, session),
+      bombs_(sceneContext, sceneNodes, session, deal_, effects_, feedback_, *this),
       selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
                  board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
-      states_(sceneContext, session, effects_, feedback_, *this, sceneNodes.lbTime) {
+      states_(sceneContext, session, effects_, bombs_, feedback_, *this, sceneNodes.lbTime) {
     selection_.onBoardCleared = [this] { OnBoardCleared(); };
+    deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
 }
 
 TestController::~TestController() {
@@ -292,6 +294,7 @@ void TestController::RewardExtras100Seconds(bool reward) {
 }
 
 void TestController::RewardRemoveBomb(bool reward) {
+    if (reward) bombs_.RemoveSpentBombs();
     session.timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
 }
 
@@ -313,6 +316,18 @@ void TestController::ShowLosedPanel(int panelMode) {
 
 bool TestController::HaltingPanelShown() const {
     return shellPanels && shellPanels->HaltingPanelShown();
+}
+
+void TestController::ShowTouchBlocker() {
+    if (shellPanels) shellPanels->blocker().Show();
+}
+
+void TestController::ShowBombLostPanel() {
+    ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_BOMB);
+}
+
+void TestController::SaveCleanForReplayGameOnProgress() {
+    states_.SaveCleanForReplayGameOnProgress();
 }
 
 void TestController::OnApplicationPause(bool paused) {

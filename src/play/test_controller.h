@@ -10,6 +10,7 @@
 #include "play/game_level.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
+#include "play/level_bombs.h"
 #include "play/level_deal.h"
 #include "play/level_feedback.h"
 #include "play/level_session.h"
@@ -37,7 +38,10 @@ class GameSettings;
 // the work, one concern each, on the session: the deal, the selection and match, the
 // match effects, the camera fit and the clock's states. Its handlers are what the buttons
 // and the shell call.
-class TestController : public engine::Owner, public ui::ShellGame, private LevelHost {
+class TestController : public engine::Owner,
+                       public ui::ShellGame,
+                       private LevelHost,
+                       private LevelBombs::Host {
   public:
     static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
     static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
@@ -90,6 +94,8 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     int GetSaveLevelIndex() const override;
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
+    // The game in progress says: deal this level anew.
+    void SaveCleanForReplayGameOnProgress() override;
     // The last pair is gone: the level is won. Until the level-end flow exists the home
     // panel comes back a second later, and Play deals the next level.
     void OnBoardCleared();
@@ -102,6 +108,8 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     bool HasCurrentLevel() const;
 
     const CameraFit& cameraFit() const { return cameraFit_; }
+    LevelBombs& bombs() { return bombs_; }
+    const LevelBombs& bombs() const { return bombs_; }
 
     // The level in play.
     LevelSession session;
@@ -123,6 +131,9 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     const GameLevel* CurrentLevelOrNull() const override;
     void ShowLosedPanel(int panelMode) override;
     bool HaltingPanelShown() const override;
+    // What a burst asks of the scene.
+    void ShowTouchBlocker() override;
+    void ShowBombLostPanel() override;
 
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.
@@ -137,6 +148,7 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     MatchEffects effects_;
     CameraFit cameraFit_;
     LevelDeal deal_;
+    LevelBombs bombs_;
     TileSelection selection_;
     LevelStates states_;
 };

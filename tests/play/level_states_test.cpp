@@ -130,6 +130,7 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     zunder::GameLevel level = Level(4, 4, 2);
     level.limitTime = 10;
     level.boomMaps.resize(2);
+    for (zunder::BoomMap& bomb : level.boomMaps) bomb.timeLength = bomb.timeRemain = 60;
     level.boomMaps[0].timeSpaw = 5;
     level.boomMaps[1].timeSpaw = 12;
     Deal(level);
@@ -143,6 +144,7 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     EXPECT_EQ(c.session.timer.remainTime, -5);
     EXPECT_EQ(TimeLabel(), zunder::GetTimeString(-5));
     EXPECT_TRUE(c.session.boomMaps.empty());
+    EXPECT_EQ(c.session.spawBomb.size(), 2u) << "both bombs went on tiles";
 }
 
 TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDealsTheLevelAnew) {
