@@ -18,6 +18,7 @@ namespace zunder {
 
 struct BoardLayout;
 struct GameLevel;
+struct GameOnProgress;
 struct GameSceneNodes;
 struct LevelSession;
 struct TexturePackDataList;
@@ -40,6 +41,11 @@ class LevelDeal {
     // The clock is set to the level's limit but not started.
     void LoadNewGame(const GameLevel& level, const TexturePackDataList& packs, bool reloadTexture,
                      std::optional<std::vector<int>> arrayKeyObject);
+    // Rebuilds a saved level that fits it (see GameOnProgress::MisfitFor): its picture set
+    // (a new one when the saved set is gone), its tiles in their saved order, its pair
+    // index, time and stars. The bombs are left to the caller.
+    void LoadOnProgressGame(const GameLevel& level, const TexturePackDataList& packs,
+                            const GameOnProgress& gameOnProgress);
     // Removes every tile of the current deal from the screen and drops the board.
     void ClearBoard();
 
@@ -56,6 +62,9 @@ class LevelDeal {
     };
 
     void ChooseTexturePack(const TexturePackDataList& packs);
+    void LoadTexturePack(const TexturePackDataList& packs);
+    void ShowTiles();
+    void ShowLabels();
     void CreateTileNode(board::TileGO& tile);
     void SlideTile(board::TileGO& tile, const board::TileMove& move);
     void RemoveTile(board::TileGO& tile);

@@ -1,30 +1,27 @@
 #include "play/level_states.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/app/context.h"
-#include "engine/core/log.h"
 #include "engine/time/clock.h"
 #include "play/game_level.h"
 #include "play/level_bombs.h"
 #include "play/level_feedback.h"
 #include "play/level_session.h"
 #include "play/match_effects.h"
+#include "play/saved_game.h"
 #include "play/time_string.h"
-#include "storage/constant.h"
 #include "storage/game_settings.h"
-#include "storage/record_file.h"
 #include "ui/panel_losed_controller.h"
 
 namespace zunder {
 
 LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchEffects& effects,
-                         LevelBombs& bombs, const LevelFeedback& feedback, LevelHost& host,
-                         engine::NodeRef timeLabel)
+                         LevelBombs& bombs, const SavedGame& saved, const LevelFeedback& feedback,
+                         LevelHost& host, engine::NodeRef timeLabel)
     : context_(context),
       session_(session),
       effects_(effects),
       bombs_(bombs),
+      saved_(saved),
       feedback_(feedback),
       host_(host),
       timeLabel_(timeLabel) {
@@ -53,7 +50,7 @@ void LevelStates::OnTimeUp() {
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     // Closing the game now starts the level afresh next time.
-    SaveCleanForReplayGameOnProgress();
+    saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(), host_.CurrentLevelOrNull());
     feedback_.PairFailed();
     host_.ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_TIME);
 }
@@ -71,34 +68,12 @@ void LevelStates::OnApplicationPause(bool paused) {
 }
 
 void LevelStates::SaveHaltedLevel() {
-    // The board itself is not saved yet, so a halted level is kept as one to deal anew,
-    // with or without stars.
-    SaveCleanForReplayGameOnProgress();
-}
-
-void LevelStates::SaveCleanForReplayGameOnProgress() {
-    const GameLevel* level = host_.CurrentLevelOrNull();
-    nlohmann::ordered_json record;
-    record["gameLoad"] = false;
-    record["gameFinished"] = false;
-    record["gameLevelIndex"] = host_.CurrentGameIndex();
-    record["textureIndex"] = session_.texturePackIndex;
-    record["totalStar"] = 0;
-    record["timeRemain"] = level ? level->limitTime : 0;
-    record["tileMaps"] = nlohmann::ordered_json::array();
-    record["boomMaps"] = nlohmann::ordered_json::array();
-    record["matchMaps"] = nlohmann::ordered_json::array();
-    if (!RecordFile::WriteText(Constant::GAME_ON_PROGRESS_FILE, record.dump()))
-        engine::Log::Write("the game in progress could not be saved");
-}
-
-int LevelStates::GetSaveLevelIndex() {
-    const RecordFile::Text read = RecordFile::ReadText(Constant::GAME_ON_PROGRESS_FILE);
-    if (read.status != RecordFile::Status::Ok) return 0;
-    const auto record = nlohmann::json::parse(read.text, nullptr, false);
-    if (!record.is_object()) return 0;
-    const auto index = record.find("gameLevelIndex");
-    return index != record.end() && index->is_number_integer() ? index->get<int>() : 0;
+    if (session_.starCollected > 0) {
+        saved_.SaveGameOnProgress(host_.CurrentGameIndex());
+    } else {
+        saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(),
+                                                host_.CurrentLevelOrNull());
+    }
 }
 
 }  // namespace zunder

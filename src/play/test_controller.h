@@ -16,6 +16,7 @@
 #include "play/level_session.h"
 #include "play/level_states.h"
 #include "play/match_effects.h"
+#include "play/saved_game.h"
 #include "play/tile_selection.h"
 #include "storage/background_data_list.h"
 #include "storage/texture_pack_data_list.h"
@@ -67,6 +68,12 @@ class TestController : public engine::Owner,
     // order (fixed boards such as lessons).
     void LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject);
     void LoadLevelForTest();
+    // Play's choice: the saved level rebuilt, dealt anew, or the next one.
+    void LoadGameOnProgress();
+    // Rebuilds a saved level in full: tiles, pairs, time, stars and bombs.
+    void LoadOnProgressGame(const GameOnProgress& gameOnProgress);
+    // A match's stars, counted from its path.
+    void DrawStarPath(const board::PairPath& path);
     engine::Task AsyncConfigUIOnLoad();
     void ShowToast(std::string message, double delay);
     // Shows the selected background (the first selected, else the first), covering the
@@ -94,8 +101,10 @@ class TestController : public engine::Owner,
     int GetSaveLevelIndex() const override;
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
-    // The game in progress says: deal this level anew.
+    // The three records a level leaves.
+    void SaveGameOnProgress();
     void SaveCleanForReplayGameOnProgress() override;
+    void SaveCleanForGameFinished();
     // The last pair is gone: the level is won. Until the level-end flow exists the home
     // panel comes back a second later, and Play deals the next level.
     void OnBoardCleared();
@@ -143,12 +152,15 @@ class TestController : public engine::Owner,
     void ClearLevel();
     engine::Task AsyncReturnHome();
     engine::Task AsyncPlayWhenLaidOut();
+    // Deals the current level anew, or level 0 when the index is past the catalogue.
+    void DealAnew();
 
     LevelFeedback feedback_;
     MatchEffects effects_;
     CameraFit cameraFit_;
     LevelDeal deal_;
     LevelBombs bombs_;
+    SavedGame saved_;
     TileSelection selection_;
     LevelStates states_;
 };

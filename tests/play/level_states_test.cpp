@@ -268,7 +268,9 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) 
     ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     TapElement(c.nodes.btnPause);
     EXPECT_TRUE(Shown(shell().home().btnReplay));
-    EXPECT_EQ(SavedGame()["gameLevelIndex"], 1);
+    // The won level's record stands: Play moves on from it.
+    EXPECT_EQ(SavedGame()["gameFinished"], true);
+    EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
     TapElement(shell().home().btnPlayPause);
     Play(2);
     EXPECT_EQ(c.currentGameIndex, 1);
