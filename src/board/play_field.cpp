@@ -40,13 +40,20 @@ void PlayField::Deal(int columns, int rows, const std::vector<int>& keys) {
 }
 
 void PlayField::PlaceTiles(int columns, int rows, const std::vector<int>& keys) {
-    NewBoard(columns, rows);
-    for (int i = 0; i < board_->CellCount(); ++i) {
+    std::vector<SavedTile> tiles;
+    for (int i = 0; i < columns * rows; ++i) {
         const int key = keys.at(static_cast<size_t>(i));
-        if (key == -1) continue;
-        Cell& cell = board_->GetCellAt(i);
-        cell.ObjectKey = key;
-        objectKeyIndexes.GetOrAdd(key).ArrayCell.push_back(&cell);
+        if (key != -1) tiles.push_back({i, key});
+    }
+    PlaceTiles(columns, rows, tiles);
+}
+
+void PlayField::PlaceTiles(int columns, int rows, const std::vector<SavedTile>& tiles) {
+    NewBoard(columns, rows);
+    for (const SavedTile& saved : tiles) {
+        Cell& cell = board_->GetCellAt(saved.cellIndex);
+        cell.ObjectKey = saved.key;
+        objectKeyIndexes.GetOrAdd(saved.key).ArrayCell.push_back(&cell);
     }
     CreateTiles();
     for (int i = 0; i < board_->CellCount(); ++i) {
@@ -63,6 +70,16 @@ void PlayField::Arrange(int columns, int rows, const std::vector<int>& keys) {
 void PlayField::Restore(int columns, int rows, const std::vector<int>& keys,
                         const std::vector<MatchMap>& savedPairs) {
     PlaceTiles(columns, rows, keys);
+    RestorePairs(savedPairs);
+}
+
+void PlayField::Restore(int columns, int rows, const std::vector<SavedTile>& tiles,
+                        const std::vector<MatchMap>& savedPairs) {
+    PlaceTiles(columns, rows, tiles);
+    RestorePairs(savedPairs);
+}
+
+void PlayField::RestorePairs(const std::vector<MatchMap>& savedPairs) {
     const int cells = board_->CellCount();
     for (const MatchMap& saved : savedPairs) {
         if (saved.minCellIndex < 0 || saved.maxCellIndex < 0 || saved.minCellIndex >= cells ||

@@ -45,6 +45,14 @@ class PlayField {
     // connectable pairs they lack follow them.
     void Restore(int columns, int rows, const std::vector<int>& keys,
                  const std::vector<MatchMap>& savedPairs);
+    // The same from tiles in their saved order, which the key map keeps: each tile's cell
+    // index and key. Callers check that cells lie on the board and are used once.
+    struct SavedTile {
+        int cellIndex = 0;
+        int key = 0;
+    };
+    void Restore(int columns, int rows, const std::vector<SavedTile>& tiles,
+                 const std::vector<MatchMap>& savedPairs);
 
     // Removes the pair when the index lists it, slides the rest under the shift rule and
     // brings the index up to date; a pair the index does not list changes nothing.
@@ -69,6 +77,8 @@ class PlayField {
     void CreateTiles();
     void RemoveTile(Cell& cell);
     void PlaceTiles(int columns, int rows, const std::vector<int>& keys);
+    void PlaceTiles(int columns, int rows, const std::vector<SavedTile>& tiles);
+    void RestorePairs(const std::vector<MatchMap>& savedPairs);
     // Brings the index to exactly the connectable pairs: entries that no longer connect
     // leave, pairs it lacks are appended in the reshuffle's order. Returns {appended, dropped}.
     std::pair<int, int> MatchFullSearch();

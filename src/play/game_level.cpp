@@ -2,21 +2,16 @@
 
 #include "storage/json_record_mapping.h"
 
+namespace board {
+ZUNDER_JSON_RECORD_DEFINE(Vector2I, row, column)
+}  // namespace board
+
 namespace zunder {
 
 using json_record::Json;
 using json_record::Reader;
 
-void ReadFields(Reader& in, const Json& j, BoomMap& b) {
-    in.Object(j, "position", [&](const Json& position) {
-        in.Field(position, "row", b.position.row);
-        in.Field(position, "column", b.position.column);
-    });
-    in.Field(j, "timeLength", b.timeLength);
-    in.Field(j, "timeRemain", b.timeRemain);
-    in.Field(j, "timeSpaw", b.timeSpaw);
-    in.Field(j, "genMode", b.genMode);
-}
+ZUNDER_JSON_RECORD_DEFINE(BoomMap, position, timeLength, timeRemain, timeSpaw, genMode)
 
 ZUNDER_JSON_RECORD_READ(LevelReward, rewardKind, amount, limitPoint)
 ZUNDER_JSON_RECORD_READ(GameLevel, number, totalRow, totalColumn, itemRepeat, scroll, boomMaps,

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "board/vector2i.h"
+#include "storage/json_record.h"
+
+namespace board {
+// A cell as {"row", "column"}.
+ZUNDER_JSON_RECORD_DECLARE(Vector2I)
+}  // namespace board
 
 namespace zunder {
 
@@ -24,6 +30,8 @@ struct BoomMap {
 
     BoomMap Duplicate() const { return *this; }
 };
+
+ZUNDER_JSON_RECORD_DECLARE(BoomMap)
 
 // A level-end reward definition; the booster kinds double as the game's booster codes.
 struct LevelReward {

@@ -74,6 +74,35 @@ engine::ParticleSettings Burst(std::shared_ptr<engine::Texture> spark) {
     return p;
 }
 
+// The burst of a bomb: a few large fireballs and a ring of sparks.
+engine::ParticleSettings Fireball(std::shared_ptr<engine::Texture> fire) {
+    engine::ParticleSettings p;
+    p.burstCount = 7;
+    p.duration = 0.1f;
+    p.lifetime = 0.8f;
+    p.speedMin = 0.4f;
+    p.speedMax = 1.6f;
+    p.startSize = 1.4f;
+    p.endSize = 2.6f;
+    p.startColor = {1.0f, 0.9f, 0.6f, 1};
+    p.endColor = {0.9f, 0.2f, 0.05f, 0};
+    p.sortingOrder = kOrderBurst;
+    p.texture = std::move(fire);
+    return p;
+}
+
+engine::ParticleSettings Sparks(std::shared_ptr<engine::Texture> spark) {
+    engine::ParticleSettings p = Burst(std::move(spark));
+    p.burstCount = 44;
+    p.speedMin = 3.0f;
+    p.speedMax = 7.5f;
+    p.lifetime = 0.7f;
+    p.startSize = 0.4f;
+    p.startColor = {1.0f, 0.95f, 0.5f, 1};
+    p.endColor = {0.85f, 0.15f, 0.05f, 0};
+    return p;
+}
+
 engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
     engine::ParticleSettings p;
     p.burstCount = 4;
@@ -184,6 +213,31 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
     }
     nodes_.tileTemplate = std::move(tile);
 
+    // A bomb sits on its tile's upper right corner; its bar runs along the tile's foot and
+    // shows from the bomb's first counted second. Sizes are in the tile's own units.
+    auto bomb = std::make_unique<engine::Node>("bomb");
+    {
+        const auto face = Picture(context, resources, "UI/tile_face");
+        const float faceUnits = face ? static_cast<float>(face->width()) / 100.0f : 1.28f;
+        const auto part = [&](const char* name, const char* picture, float width,
+                              engine::Vec3 at) -> engine::Node& {
+            auto texture = Picture(context, resources, picture);
+            const float units = texture ? static_cast<float>(texture->width()) / 100.0f : 1;
+            engine::Node& node = AddSpriteChild(*bomb, name, texture, kOrderPicture);
+            const float scale = width * faceUnits / units;
+            node.SetLocalScale({scale, scale, 1});
+            node.SetLocalPosition({at.x * faceUnits, at.y * faceUnits, 0});
+            return node;
+        };
+        part("icon", "UI/bomb", 0.5f, {0.27f, 0.27f, 0});
+        const float bar = 0.84f;
+        part("progressBarBg", "UI/bomb_bar_bg", bar, {0, -0.4f, 0}).SetActive(false);
+        part("progressRenderer", "UI/bomb_bar_fill", bar * 92.0f / 96.0f, {0, -0.4f, 0})
+            .SetActive(false);
+        part("progressBarTop", "UI/bomb_bar_frame", bar, {0, -0.4f, 0}).SetActive(false);
+    }
+    nodes_.bombTemplate = std::move(bomb);
+
     auto star = std::make_unique<engine::Node>("star");
     star->AddSprite().SetTexture(Picture(context, resources, "UI/star"));
     nodes_.starTemplate = std::move(star);
@@ -201,6 +255,12 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
     nodes_.cardSelectedEffect = selection("cardSelectedEffect", "UI/tile_selected");
     nodes_.cardSelectedEffect1 = selection("cardSelectedEffect1", "UI/tile_hint");
     nodes_.cardSelectedEffect2 = selection("cardSelectedEffect2", "UI/tile_hint");
+
+    engine::Node& explosion = tree.root().CreateChild("explosionEffect");
+    explosion.CreateChild("fire").AddParticles().settings =
+        Fireball(Picture(context, resources, "UI/explosion"));
+    explosion.CreateChild("sparks").AddParticles().settings = Sparks(spark);
+    nodes_.explosionEffect = explosion;
 
     for (int i = 0; i < 2; ++i) {
         engine::Node& effect = tree.root().CreateChild("animateObject" + std::to_string(i));
@@ -344,6 +404,20 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     }
     state["tiles"] = std::move(tiles);
     state["pairMatches"] = std::move(pairs);
+
+    auto bombs = nlohmann::ordered_json::array();
+    for (size_t i = 0; i < session.arrayBomb.size(); ++i) {
+        const BombController* bomb = c->bombs().ControllerAt(i);
+        if (!bomb || !bomb->GetBoomMap() || !bomb->tile || !bomb->tile->cell) continue;
+        bombs.push_back({{"cell", bomb->tile->cell->CellIndex},
+                         {"timeRemain", bomb->GetBoomMap()->timeRemain},
+                         {"timeLength", bomb->GetBoomMap()->timeLength}});
+    }
+    state["bombs"] = std::move(bombs);
+    auto panels = nlohmann::ordered_json::array();
+    if (shell_)
+        for (const std::string& name : shell_->ShownPanelNames()) panels.push_back(name);
+    state["panels"] = std::move(panels);
 }
 
 }  // namespace zunder

@@ -15,6 +15,9 @@ struct GameSceneNodes {
     engine::NodeRef background;
     std::unique_ptr<engine::Node> tileTemplate;
     std::unique_ptr<engine::Node> starTemplate;
+    // A bomb with its countdown bar, made a child of the tile that carries it.
+    std::unique_ptr<engine::Node> bombTemplate;
+    engine::NodeRef explosionEffect;
 
     engine::NodeRef cardSelectedEffect;
     engine::NodeRef cardSelectedEffect1;

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "engine/time/clock.h"
 #include "play/board_layout.h"
+#include "play/game_on_progress.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_session.h"
 #include "storage/pack_info.h"
@@ -47,6 +48,11 @@ void LevelDeal::ChooseTexturePack(const TexturePackDataList& packList) {
                                     ? 0
                                     : candidates[static_cast<size_t>(
                                           board::Util::Next(static_cast<int>(candidates.size())))];
+    LoadTexturePack(packList);
+}
+
+void LevelDeal::LoadTexturePack(const TexturePackDataList& packList) {
+    const std::vector<TexturePack>& packs = packList.packs;
     session_.loadTextures.clear();
     if (packs.empty()) return;
     const TexturePack& pack = packs[static_cast<size_t>(session_.texturePackIndex)];
@@ -80,16 +86,56 @@ void LevelDeal::LoadNewGame(const GameLevel& level, const TexturePackDataList& p
     if (!arrayKeyObject)
         arrayKeyObject = board::DealKeys(level.totalColumn, level.totalRow, level.itemRepeat);
     session_.playField->Deal(level.totalColumn, level.totalRow, *arrayKeyObject);
-    for (board::ObjectKeyIndex& entry : session_.playField->objectKeyIndexes)
-        for (const auto& tile : entry.tiles) CreateTileNode(*tile);
+    ShowTiles();
 
     // The whole limit on the clock and the time label, nothing counted yet.
     session_.timer.StartLevel(level.limitTime, context_.clock().WallSeconds());
-    if (engine::Node* timePanel = nodes_.timePanel.get()) timePanel->SetActive(session_.timeMode);
     session_.starCollected = session_.starCounter = 0;
+    ShowLabels();
+}
+
+void LevelDeal::LoadOnProgressGame(const GameLevel& level, const TexturePackDataList& packs,
+                                   const GameOnProgress& gameOnProgress) {
+    if (!views_.empty()) ClearBoard();
+    session_.level = level;
+    session_.ClearBombs();
+    const int textureIndex = gameOnProgress.textureIndex;
+    if (textureIndex >= 0 && textureIndex < static_cast<int>(packs.packs.size())) {
+        session_.texturePackIndex = textureIndex;
+        LoadTexturePack(packs);
+    } else {
+        ChooseTexturePack(packs);
+    }
+
+    engine::Node* boardNode = nodes_.boardTransform.get();
+    const engine::Vec3 boardPosition = boardNode ? boardNode->WorldPosition() : engine::Vec3{};
+    const board::CellGeometry geometry{layout_.tileSize, layout_.spacing};
+    session_.playField = std::make_unique<board::PlayField>(geometry, boardPosition);
+    std::vector<board::PlayField::SavedTile> tiles;
+    tiles.reserve(gameOnProgress.tileMaps.size());
+    for (const TileMap& tile : gameOnProgress.tileMaps)
+        tiles.push_back(
+            {tile.position.row * level.totalColumn + tile.position.column, tile.objectKey});
+    session_.playField->Restore(level.totalColumn, level.totalRow, tiles, gameOnProgress.matchMaps);
+    ShowTiles();
+
+    session_.timer.RestoreLevel(level.limitTime, gameOnProgress.timeRemain,
+                                context_.clock().WallSeconds());
+    session_.starCollected = session_.starCounter = gameOnProgress.totalStar;
+    ShowLabels();
+}
+
+void LevelDeal::ShowTiles() {
+    for (board::ObjectKeyIndex& entry : session_.playField->objectKeyIndexes)
+        for (const auto& tile : entry.tiles) CreateTileNode(*tile);
+}
+
+void LevelDeal::ShowLabels() {
+    if (engine::Node* timePanel = nodes_.timePanel.get()) timePanel->SetActive(session_.timeMode);
     if (engine::Node* label = nodes_.lbLevel.get())
-        label->label()->SetText("Level " + std::to_string(level.number));
-    if (engine::Node* label = nodes_.lbStar.get()) label->label()->SetText("0");
+        label->label()->SetText("Level " + std::to_string(session_.level.number));
+    if (engine::Node* label = nodes_.lbStar.get())
+        label->label()->SetText(std::to_string(session_.starCounter));
 }
 
 void LevelDeal::CreateTileNode(board::TileGO& tile) {
@@ -134,13 +180,7 @@ void LevelDeal::RemoveTile(board::TileGO& tile) {
     if (it == views_.end()) return;
     engine::Node* node = it->second.node.get();
     // Bombs ride on their tile: matching the tile defuses them for good.
-    for (size_t i = session_.arrayBomb.size(); i-- > 0;) {
-        engine::Node* bomb = session_.arrayBomb[i].get();
-        if (!bomb || !node || bomb->parent() != node) continue;
-        if (i < session_.spawBomb.size())
-            session_.spawBomb.erase(session_.spawBomb.begin() + static_cast<long>(i));
-        session_.arrayBomb.erase(session_.arrayBomb.begin() + static_cast<long>(i));
-    }
+    if (node && onTileRemoved) onTileRemoved(*node);
     it->second.move.Kill();
     if (node) node->Destroy();
     views_.erase(it);

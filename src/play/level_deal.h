@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,7 @@ namespace zunder {
 
 struct BoardLayout;
 struct GameLevel;
+struct GameOnProgress;
 struct GameSceneNodes;
 struct LevelSession;
 struct TexturePackDataList;
@@ -39,11 +41,19 @@ class LevelDeal {
     // The clock is set to the level's limit but not started.
     void LoadNewGame(const GameLevel& level, const TexturePackDataList& packs, bool reloadTexture,
                      std::optional<std::vector<int>> arrayKeyObject);
+    // Rebuilds a saved level that fits it (see GameOnProgress::MisfitFor): its picture set
+    // (a new one when the saved set is gone), its tiles in their saved order, its pair
+    // index, time and stars. The bombs are left to the caller.
+    void LoadOnProgressGame(const GameLevel& level, const TexturePackDataList& packs,
+                            const GameOnProgress& gameOnProgress);
     // Removes every tile of the current deal from the screen and drops the board.
     void ClearBoard();
 
     // The node of a tile on the board, or null.
     engine::Node* NodeOf(const board::TileGO& tile) const;
+
+    // A matched tile's node is about to go, with whatever rides on it.
+    std::function<void(engine::Node& tileNode)> onTileRemoved;
 
   private:
     struct TileView {
@@ -52,6 +62,9 @@ class LevelDeal {
     };
 
     void ChooseTexturePack(const TexturePackDataList& packs);
+    void LoadTexturePack(const TexturePackDataList& packs);
+    void ShowTiles();
+    void ShowLabels();
     void CreateTileNode(board::TileGO& tile);
     void SlideTile(board::TileGO& tile, const board::TileMove& move);
     void RemoveTile(board::TileGO& tile);

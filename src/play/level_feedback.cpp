@@ -22,6 +22,9 @@ void LevelFeedback::PairMatch() const {
 void LevelFeedback::PairFailed() const {
     if (SoundOn()) SoundManager::PlaySoundPairFailed();
 }
+void LevelFeedback::BombFire() const {
+    if (SoundOn()) SoundManager::PlayBombFire();
+}
 void LevelFeedback::Vibrate() const {
     if (settings_ && settings_->vibraEnable) device_.Vibrate();
 }

@@ -21,6 +21,7 @@ class LevelFeedback {
     void TileSelected() const;
     void PairMatch() const;
     void PairFailed() const;
+    void BombFire() const;
     void Vibrate() const;
 
   private:

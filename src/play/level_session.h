@@ -22,9 +22,10 @@ struct LevelSession {
     // The pictures of the set in use, one per picture key from 10 up.
     std::vector<std::shared_ptr<engine::Texture>> loadTextures;
     int texturePackIndex = 0;
-    // Bombs still waiting for their second, those placed on tiles, and their objects.
+    // Bombs still waiting for their second; those placed on tiles, each map shared with
+    // the bomb object that counts it down; and those objects, in the same order.
     std::vector<BoomMap> boomMaps;
-    std::vector<BoomMap> spawBomb;
+    std::vector<std::shared_ptr<BoomMap>> spawBomb;
     std::vector<engine::NodeRef> arrayBomb;
     LevelTimer timer;
     // Whether the level was dealt with the time limit on (the time label shows).

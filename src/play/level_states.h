@@ -8,8 +8,10 @@ class Context;
 
 namespace zunder {
 
+class LevelBombs;
 class LevelFeedback;
 class MatchEffects;
+class SavedGame;
 struct GameLevel;
 struct LevelSession;
 
@@ -29,13 +31,14 @@ class LevelHost {
 
 // What the clock's states mean for the level: the time label, time running out, the
 // seconds that bring bombs, the application leaving for the background and coming back,
-// and the records a halted level leaves. The session's timer decides when; this does the
+// and the record a halted level leaves. The session's timer decides when; this does the
 // rest.
 class LevelStates {
   public:
     // Binds the session's timer to these states.
     LevelStates(engine::Context& context, LevelSession& session, MatchEffects& effects,
-                const LevelFeedback& feedback, LevelHost& host, engine::NodeRef timeLabel);
+                LevelBombs& bombs, const SavedGame& saved, const LevelFeedback& feedback,
+                LevelHost& host, engine::NodeRef timeLabel);
     LevelStates(const LevelStates&) = delete;
     LevelStates& operator=(const LevelStates&) = delete;
 
@@ -45,20 +48,20 @@ class LevelStates {
 
     // Time ran out: the level is already halted.
     void OnTimeUp();
-    // A new whole second of play: bombs whose second has come leave the waiting list.
+    // A new whole second of play: bombs whose second has come leave the waiting list for
+    // the board.
     void OnSecondReached(int elapsedSeconds);
     void ShowTime(int seconds);
-    // The level is being halted with the board on screen (pause, background).
+    // The level is being halted with the board on screen (pause, background): the whole
+    // level once it has stars, else the record to deal it anew.
     void SaveHaltedLevel();
-    // The game in progress says: deal this level anew.
-    void SaveCleanForReplayGameOnProgress();
-    // The level index of the saved game in progress; 0 without one.
-    static int GetSaveLevelIndex();
 
   private:
     engine::Context& context_;
     LevelSession& session_;
     MatchEffects& effects_;
+    LevelBombs& bombs_;
+    const SavedGame& saved_;
     const LevelFeedback& feedback_;
     LevelHost& host_;
     engine::NodeRef timeLabel_;

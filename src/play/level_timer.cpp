@@ -12,6 +12,14 @@ void LevelTimer::StartLevel(int limitTime, double now) {
     if (events_.showTime) events_.showTime(totalTime);
 }
 
+void LevelTimer::RestoreLevel(int limitTime, int timeRemain, double now) {
+    totalTime = limitTime;
+    remainTime = timeRemain;
+    progressTime = totalTime - timeRemain;
+    currentTime = now;
+    if (events_.showTime) events_.showTime(remainTime);
+}
+
 void LevelTimer::Play(double now) {
     currentTime = now;
     gamePlayStatus = GAME_PLAYING;

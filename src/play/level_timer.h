@@ -45,6 +45,8 @@ class LevelTimer {
     // A level was dealt or restored: the clock starts from nothing. The state is left to
     // the caller, since the first levels may wait for a booster lesson first.
     void StartLevel(int limitTime, double now);
+    // A saved level: the whole limit, of which `timeRemain` seconds are left.
+    void RestoreLevel(int limitTime, int timeRemain, double now);
     // Moves the level to GAME_PLAYING; halted time is never counted.
     void Play(double now);
     // Halts the level (pause button, a dialog, a lost panel); time stops counting.

@@ -46,10 +46,15 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
       effects_(sceneNodes),
       cameraFit_(sceneContext, sceneNodes, data.layout),
       deal_(sceneContext, sceneNodes, data.layout, session),
+      bombs_(sceneContext, sceneNodes, session, deal_, effects_, feedback_, *this),
+      saved_(session, bombs_),
       selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
                  board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
-      states_(sceneContext, session, effects_, feedback_, *this, sceneNodes.lbTime) {
+      states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this,
+              sceneNodes.lbTime) {
     selection_.onBoardCleared = [this] { OnBoardCleared(); };
+    selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
+    deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
 }
 
 TestController::~TestController() {
@@ -207,11 +212,86 @@ engine::Task TestController::AsyncPlayWhenLaidOut() {
         LogNoLevel(currentGameIndex);
         co_return;
     }
-    // The time-mode switch may have changed on the home panel since the last level.
-    if (gameSettings) session.timeMode = gameSettings->timeMode;
     ShowLevelPanels(true);
-    deal_.ClearBoard();
+    ClearLevel();
+    LoadGameOnProgress();
+}
+
+void TestController::DealAnew() {
+    if (gameSettings) session.timeMode = gameSettings->timeMode;
+    if (!HasCurrentLevel()) currentGameIndex = 0;
+    if (!HasCurrentLevel()) {
+        LogNoLevel(currentGameIndex);
+        return;
+    }
     LoadNewGame(true);
+}
+
+void TestController::LoadGameOnProgress() {
+    const SavedGame::Stored stored = SavedGame::Load();
+    if (stored.status == SavedGame::Stored::Status::Missing) {
+        currentGameIndex = 0;
+        DealAnew();
+        return;
+    }
+    if (stored.status == SavedGame::Stored::Status::Damaged) {
+        // What could be read of the record still says which level the player was on.
+        currentGameIndex = stored.levelIndex.value_or(0);
+        DealAnew();
+        return;
+    }
+    const GameOnProgress& record = stored.record;
+    currentGameIndex = record.gameLevelIndex;
+    if (!record.gameLoad || record.totalStar == 0) {
+        DealAnew();
+        return;
+    }
+    if (record.gameFinished) {
+        // After the last level the catalogue starts over.
+        ++currentGameIndex;
+        DealAnew();
+        return;
+    }
+    const bool timeModeNow = gameSettings && gameSettings->timeMode;
+    if (session.timeMode != timeModeNow || !HasCurrentLevel()) {
+        DealAnew();
+        return;
+    }
+    if (const auto misfit = record.MisfitFor(CurrentLevel())) {
+        SavedGame::Discard("the saved level does not fit level " +
+                           std::to_string(currentGameIndex) + ": " + *misfit);
+        DealAnew();
+        return;
+    }
+    LoadOnProgressGame(record);
+}
+
+void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
+    currentGameIndex = gameOnProgress.gameLevelIndex;
+    const GameLevel& level = CurrentLevel();
+    context.scheduler().Start(*this,
+                              cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
+    deal_.LoadOnProgressGame(level, texturePackDataList, gameOnProgress);
+    board::Board& board = session.playField->gameBoard();
+    // Bombs whose second had passed go back on their tiles and count on from their saved
+    // seconds; the others wait again.
+    for (const BoomMap& bomb : gameOnProgress.boomMaps) {
+        if (session.timer.progressTime > bomb.timeSpaw) {
+            bombs_.RestoreBomb(board, bomb);
+        } else {
+            session.boomMaps.push_back(bomb);
+        }
+    }
+    if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
+    session.timer.Play(context.clock().WallSeconds());
+}
+
+void TestController::DrawStarPath(const board::PairPath& path) {
+    // One star per cell the path steps on; they land on the counter at once.
+    session.starCollected += static_cast<int>(path.StarPoints.size());
+    session.starCounter = session.starCollected;
+    if (engine::Node* label = nodes.lbStar.get())
+        label->label()->SetText(std::to_string(session.starCounter));
 }
 
 void TestController::LoadLevelForTest() {
@@ -239,7 +319,8 @@ void TestController::OnButtonPauseClicked() {
     OnDefaultButtonClicked();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
-    states_.SaveHaltedLevel();
+    // A won level has left its record already; an empty board is not saved over it.
+    if (session.timer.gamePlayStatus != GAME_FINISHED) states_.SaveHaltedLevel();
     // The paused level is not kept in memory: Play starts it again from the saved game.
     ClearLevel();
     ShowLevelPanels(false);
@@ -292,6 +373,7 @@ void TestController::RewardExtras100Seconds(bool reward) {
 }
 
 void TestController::RewardRemoveBomb(bool reward) {
+    if (reward) bombs_.RemoveSpentBombs();
     session.timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
 }
 
@@ -315,16 +397,37 @@ bool TestController::HaltingPanelShown() const {
     return shellPanels && shellPanels->HaltingPanelShown();
 }
 
+void TestController::ShowTouchBlocker() {
+    if (shellPanels) shellPanels->blocker().Show();
+}
+
+void TestController::ShowBombLostPanel() {
+    ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_BOMB);
+}
+
+void TestController::SaveGameOnProgress() {
+    saved_.SaveGameOnProgress(currentGameIndex);
+}
+
+void TestController::SaveCleanForReplayGameOnProgress() {
+    saved_.SaveCleanForReplayGameOnProgress(currentGameIndex, CurrentLevelOrNull());
+}
+
+void TestController::SaveCleanForGameFinished() {
+    saved_.SaveCleanForGameFinished(currentGameIndex);
+}
+
 void TestController::OnApplicationPause(bool paused) {
     states_.OnApplicationPause(paused);
 }
 
 int TestController::GetSaveLevelIndex() const {
-    return LevelStates::GetSaveLevelIndex();
+    return SavedGame::GetSaveLevelIndex();
 }
 
 void TestController::OnBoardCleared() {
     session.timer.Finish();
+    SaveCleanForGameFinished();
     // The won level is behind the player from now on, also for a pause before the home
     // panel is back.
     const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;

@@ -10,11 +10,13 @@
 #include "play/game_level.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
+#include "play/level_bombs.h"
 #include "play/level_deal.h"
 #include "play/level_feedback.h"
 #include "play/level_session.h"
 #include "play/level_states.h"
 #include "play/match_effects.h"
+#include "play/saved_game.h"
 #include "play/tile_selection.h"
 #include "storage/background_data_list.h"
 #include "storage/texture_pack_data_list.h"
@@ -37,7 +39,10 @@ class GameSettings;
 // the work, one concern each, on the session: the deal, the selection and match, the
 // match effects, the camera fit and the clock's states. Its handlers are what the buttons
 // and the shell call.
-class TestController : public engine::Owner, public ui::ShellGame, private LevelHost {
+class TestController : public engine::Owner,
+                       public ui::ShellGame,
+                       private LevelHost,
+                       private LevelBombs::Host {
   public:
     static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
     static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
@@ -63,6 +68,12 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     // order (fixed boards such as lessons).
     void LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject);
     void LoadLevelForTest();
+    // Play's choice: the saved level rebuilt, dealt anew, or the next one.
+    void LoadGameOnProgress();
+    // Rebuilds a saved level in full: tiles, pairs, time, stars and bombs.
+    void LoadOnProgressGame(const GameOnProgress& gameOnProgress);
+    // A match's stars, counted from its path.
+    void DrawStarPath(const board::PairPath& path);
     engine::Task AsyncConfigUIOnLoad();
     void ShowToast(std::string message, double delay);
     // Shows the selected background (the first selected, else the first), covering the
@@ -90,6 +101,10 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     int GetSaveLevelIndex() const override;
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
+    // The three records a level leaves.
+    void SaveGameOnProgress();
+    void SaveCleanForReplayGameOnProgress() override;
+    void SaveCleanForGameFinished();
     // The last pair is gone: the level is won. Until the level-end flow exists the home
     // panel comes back a second later, and Play deals the next level.
     void OnBoardCleared();
@@ -102,6 +117,8 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     bool HasCurrentLevel() const;
 
     const CameraFit& cameraFit() const { return cameraFit_; }
+    LevelBombs& bombs() { return bombs_; }
+    const LevelBombs& bombs() const { return bombs_; }
 
     // The level in play.
     LevelSession session;
@@ -123,6 +140,9 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     const GameLevel* CurrentLevelOrNull() const override;
     void ShowLosedPanel(int panelMode) override;
     bool HaltingPanelShown() const override;
+    // What a burst asks of the scene.
+    void ShowTouchBlocker() override;
+    void ShowBombLostPanel() override;
 
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.
@@ -132,11 +152,15 @@ class TestController : public engine::Owner, public ui::ShellGame, private Level
     void ClearLevel();
     engine::Task AsyncReturnHome();
     engine::Task AsyncPlayWhenLaidOut();
+    // Deals the current level anew, or level 0 when the index is past the catalogue.
+    void DealAnew();
 
     LevelFeedback feedback_;
     MatchEffects effects_;
     CameraFit cameraFit_;
     LevelDeal deal_;
+    LevelBombs bombs_;
+    SavedGame saved_;
     TileSelection selection_;
     LevelStates states_;
 };

@@ -64,6 +64,7 @@ void TileSelection::ResolveMatch(board::Cell& startCell, board::Cell& endCell) {
     const board::MatchOutcome outcome =
         session_.playField->Match(startCell, endCell, session_.level.scroll);
     effects_.ShowMatchPath(startCell, endCell, outcome.path);
+    if (outcome.path && onPathDrawn) onPathDrawn(*outcome.path);
     session_.pickedCell = nullptr;
     if (outcome.boardCleared) {
         if (onBoardCleared) onBoardCleared();

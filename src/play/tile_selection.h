@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/cell_geometry.h"
+#include "board/records.h"
 #include "engine/core/owner.h"
 #include "engine/input/tap.h"
 #include "engine/scene/node_ref.h"
@@ -35,6 +36,8 @@ class TileSelection : public engine::Owner {
           boardTransform_(boardTransform),
           geometry_(geometry) {}
 
+    // A match drew its path; stars rise from it.
+    std::function<void(const board::PairPath& path)> onPathDrawn;
     // The last pair is gone: the level is won.
     std::function<void()> onBoardCleared;
 

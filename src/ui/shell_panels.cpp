@@ -212,7 +212,23 @@ void ShellPanels::ShowToast(std::string message, double delay) {
 }
 
 bool ShellPanels::HaltingPanelShown() const {
-    return home_.IsShown() || losed_.IsShown();
+    // The blocker stands in front of every dialog of a level, and alone in the second
+    // between a bomb's burst and its lost panel.
+    return home_.IsShown() || losed_.IsShown() || blocker_.IsShown();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+std::vector<std::string> ShellPanels::ShownPanelNames() const {
+    std::vector<std::string> names;
+    if (home_.IsShown()) names.emplace_back("home");
+    if (settingsPanel_.IsShown()) names.emplace_back("settings");
+    if (rating_.IsShown()) names.emplace_back("rating");
+    if (losed_.IsShown()) names.emplace_back("lost");
+    if (help_.IsShown()) names.emplace_back("help");
+    return names;
 }
 
 }  // namespace ui

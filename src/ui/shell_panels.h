@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/owner.h"
 #include "ui/panel_art.h"
@@ -72,6 +73,9 @@ class ShellPanels : public engine::Owner {
     void ShowToast(std::string message, double delay);
     // Whether a panel is up that keeps the level halted when the application comes back.
     bool HaltingPanelShown() const;
+    // The names of the panels shown now, back to front ("home", "settings", "rating",
+    // "lost", "help").
+    std::vector<std::string> ShownPanelNames() const;
 
     PanelHomeController& home() { return home_; }
     PanelSettingsController& settingsPanel() { return settingsPanel_; }

@@ -90,6 +90,14 @@ class GameSceneTest : public ::testing::Test {
         return Require(controller().session.pairMatches(), "pair index");
     }
     board::Cell& CellAt(int column, int row) { return Board().GetCellAt(column, row); }
+    int TileCount() {
+        int count = 0;
+        for (const auto& entry : KeyIndexes()) count += static_cast<int>(entry.tiles.size());
+        return count;
+    }
+    const board::PairMatch& FirstPair() {
+        return Require(Pairs().empty() ? nullptr : &Pairs().front(), "pair");
+    }
     // The world point of a cell's centre on the board as it stands.
     engine::Vec3 CellCentre(int columns, int rows, board::Vector2I cell) {
         const zunder::BoardLayout& layout = controller().data.layout;

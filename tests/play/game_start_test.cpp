@@ -119,6 +119,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
 
     EXPECT_TRUE(c.nodes.timePanel->activeSelf());
 
+    c.session.starCollected = 12;  // a won level always has the stars of its matches
     c.OnBoardCleared();
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     Frames(70);

@@ -4,7 +4,7 @@
 
 #include "engine/system/recording_url_opener.h"
 #include "engine/ui/canvas.h"
-#include "play/game_scene_fixture.h"
+#include "play/level_play_fixture.h"
 #include "play/time_string.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/scripted_cached_video_network.h"
@@ -18,69 +18,6 @@ namespace {
 
 using zunder::TestController;
 using Losed = ui::PanelLosedController;
-
-// A level of the game scene played on the fake clock, with a rewarded video the test
-// finishes by hand. Frames are 1/64 s so that whole seconds add up exactly.
-class LevelStatesTest : public GameSceneTest {
-  protected:
-    static constexpr double kStep = 1 / 64.0;
-
-    LevelStatesTest() {
-        auto network = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
-        cached = network.get();
-        ads = std::make_unique<services::AdManager>(
-            services::AdManager::Networks{
-                std::make_unique<services::testing::ScriptedUnitAdNetwork>(), std::move(network),
-                std::make_unique<services::testing::ScriptedPlacementAdNetwork>()},
-            services::AdSettings{},
-            [this](std::function<void()> action) { context_.queue().Post(std::move(action)); },
-            [](std::string_view) -> std::optional<std::string> {
-                return R"({"listAdConfig":[{"adProvider":"chartboost","adKind":1003,)"
-                       R"("adID":"lost","extraTag":""}]})";
-            });
-        EXPECT_TRUE(ads->Start());
-    }
-    ~LevelStatesTest() override { ads.reset(); }
-
-    ui::ShellPanels& shell() { return *controller().shellPanels; }
-    std::string TimeLabel() { return controller().nodes.lbTime->label()->text(); }
-
-    void DealLevel(int limitTime) {
-        zunder::GameLevel level = Level(4, 4, 2);
-        level.limitTime = limitTime;
-        Deal(level);
-        TakeSounds();
-    }
-    void Play(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5), kStep); }
-    // A press and release on the centre of a canvas element, through the input router,
-    // so whatever lies in front of the element gets the tap.
-    void TapElement(const engine::NodeRef& element) {
-        const engine::Rect r = engine::Canvas::BoundsInCanvas(*element);
-        TapAt(context_.screen().CanvasToWindow({r.x + r.w / 2, r.y + r.h / 2}));
-    }
-    static bool Shown(const engine::NodeRef& node) { return node && node->ActiveInHierarchy(); }
-    // The text of the saved game in progress, and the same parsed.
-    static std::string SavedText() {
-        return zunder::RecordFile::ReadText(zunder::Constant::GAME_ON_PROGRESS_FILE).text;
-    }
-    static nlohmann::json SavedGame() { return nlohmann::json::parse(SavedText(), nullptr, false); }
-    // Plays a level until its time is up and the lost panel has come in.
-    void RunOutOfTime(int limitTime) {
-        DealLevel(limitTime);
-        Play(limitTime + 1);
-        ASSERT_TRUE(shell().losed().IsShown());
-    }
-    void WatchVideo(bool toTheEnd) {
-        cached->FinishCaching();
-        TapElement(shell().losed().btnViewAd);
-        if (toTheEnd) cached->ReportCompleted();
-        cached->ReportDismissed();
-        Frames(1, kStep);  // the outcome reaches the game on the next frame
-    }
-
-    std::unique_ptr<services::AdManager> ads;
-    services::testing::ScriptedCachedVideoNetwork* cached = nullptr;
-};
 
 TEST_F(LevelStatesTest, ALateFrameCountsItsWholeDelayAndTheLabelSkipsToTheNewSecond) {
     DealLevel(140);
@@ -130,6 +67,7 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     zunder::GameLevel level = Level(4, 4, 2);
     level.limitTime = 10;
     level.boomMaps.resize(2);
+    for (zunder::BoomMap& bomb : level.boomMaps) bomb.timeLength = bomb.timeRemain = 60;
     level.boomMaps[0].timeSpaw = 5;
     level.boomMaps[1].timeSpaw = 12;
     Deal(level);
@@ -143,6 +81,7 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     EXPECT_EQ(c.session.timer.remainTime, -5);
     EXPECT_EQ(TimeLabel(), zunder::GetTimeString(-5));
     EXPECT_TRUE(c.session.boomMaps.empty());
+    EXPECT_EQ(c.session.spawBomb.size(), 2u) << "both bombs went on tiles";
 }
 
 TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDealsTheLevelAnew) {
@@ -329,7 +268,9 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) 
     ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     TapElement(c.nodes.btnPause);
     EXPECT_TRUE(Shown(shell().home().btnReplay));
-    EXPECT_EQ(SavedGame()["gameLevelIndex"], 1);
+    // The won level's record stands: Play moves on from it.
+    EXPECT_EQ(SavedGame()["gameFinished"], true);
+    EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
     TapElement(shell().home().btnPlayPause);
     Play(2);
     EXPECT_EQ(c.currentGameIndex, 1);

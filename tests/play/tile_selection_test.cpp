@@ -21,12 +21,6 @@ class TileSelectionTest : public GameSceneTest {
     bool Listed(const board::Cell& a, const board::Cell& b) {
         return board::PairExist(Pairs(), board::Board::GetPairKey(a, b));
     }
-    int TileCount() {
-        int count = 0;
-        for (const auto& entry : KeyIndexes()) count += static_cast<int>(entry.tiles.size());
-        return count;
-    }
-    const board::PairMatch& FirstPair() { return Pairs().front(); }
     engine::Node& Effect() { return *controller().nodes.cardSelectedEffect; }
 };
 

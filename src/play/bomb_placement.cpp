@@ -1,0 +1,62 @@
+#include "play/bomb_placement.h"
+
+#include "board/random_source.h"
+#include "play/game_level.h"
+
+namespace zunder {
+
+namespace {
+
+bool RingExists(const board::Board& board, int offset) {
+    // A ring needs two distinct rows and two distinct columns of its own; a deeper one
+    // would list border cells, one row twice or a row outside the board.
+    return offset >= 0 && offset < board.TotalColumn / 2 && offset < board.TotalRow / 2;
+}
+
+}  // namespace
+
+std::vector<board::Cell*> CollectEdgeCell(board::Board& board, int offset) {
+    std::vector<board::Cell*> cells;
+    if (!RingExists(board, offset)) return cells;
+    const int end = board.TotalColumn - 1 - offset;
+    const auto add = [&](int column, int row) {
+        board::Cell& cell = board.GetCellAt(column, row);
+        if (cell.HasTile()) cells.push_back(&cell);
+    };
+    for (int column = offset; column <= end; ++column) add(column, offset);
+    for (int column = offset; column <= end; ++column) add(column, board.TotalRow - 1 - offset);
+    for (int row = offset + 1; row <= board.TotalRow - offset - 2; ++row) {
+        add(offset, row);
+        add(end, row);
+    }
+    return cells;
+}
+
+std::vector<board::Cell*> CollectAllCell(board::ObjectKeyIndexes& objectKeyIndexes) {
+    std::vector<board::Cell*> cells;
+    for (board::ObjectKeyIndex& entry : objectKeyIndexes)
+        for (const auto& tile : entry.tiles)
+            if (tile->cell) cells.push_back(tile->cell);
+    return cells;
+}
+
+board::Cell* ChooseBombCell(board::Board& board, board::ObjectKeyIndexes& objectKeyIndexes,
+                            const BoomMap& boomMap) {
+    if (boomMap.genMode == BoomMap::BOOM_RANDOM) {
+        const std::vector<board::Cell*> cells = CollectAllCell(objectKeyIndexes);
+        if (cells.empty()) return nullptr;
+        return cells[static_cast<size_t>(board::Util::Next(static_cast<int>(cells.size())))];
+    }
+    if (boomMap.genMode == BoomMap::BOOM_FIX_POSITION) {
+        if (!boomMap.position.Valid(board.TotalColumn, board.TotalRow)) return nullptr;
+        board::Cell& cell = board.GetCellAt(boomMap.position);
+        return cell.HasTile() ? &cell : nullptr;
+    }
+    const int ring = boomMap.genMode == BoomMap::BOOM_ON_EDGE ? 0 : boomMap.genMode;
+    if (!RingExists(board, ring)) return nullptr;
+    const std::vector<board::Cell*> cells = CollectEdgeCell(board, ring);
+    const int i = board::Util::Next(static_cast<int>(cells.size()));
+    return i >= 0 && i < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(i)] : nullptr;
+}
+
+}  // namespace zunder

@@ -1,0 +1,133 @@
+#include "play/saved_game.h"
+
+#include "engine/core/log.h"
+#include "play/game_level.h"
+#include "play/level_bombs.h"
+#include "play/level_session.h"
+#include "storage/constant.h"
+#include "storage/json_record_mapping.h"
+#include "storage/record_file.h"
+
+namespace zunder {
+
+namespace {
+
+// Only the level index of a record that is otherwise unreadable.
+struct LevelIndexOnly {
+    int gameLevelIndex = -1;
+};
+ZUNDER_JSON_RECORD_READ(LevelIndexOnly, gameLevelIndex)
+
+}  // namespace
+
+void SavedGame::Write(const GameOnProgress& record) {
+    if (!RecordFile::Save(Constant::GAME_ON_PROGRESS_FILE, record))
+        engine::Log::Write("the game in progress could not be saved");
+}
+
+void SavedGame::SaveGameOnProgress(int currentGameIndex) const {
+    const LevelTimer& timer = session_.timer;
+    GameOnProgress record;
+    record.gameLoad =
+        !session_.timeMode || (timer.remainTime > 0 && timer.remainTime < timer.totalTime);
+    if (!record.gameLoad) engine::Log::Write("GAME NOT LOAD!!!");
+    record.gameLevelIndex = currentGameIndex;
+    record.textureIndex = session_.texturePackIndex;
+    record.gameFinished = false;
+    record.timeRemain = timer.remainTime;
+    record.totalStar = session_.starCollected;
+    record.tileMaps = GenTileMaps();
+    record.matchMaps = GetMatchMaps();
+    record.boomMaps = GenBoomMaps();
+    Write(record);
+}
+
+void SavedGame::SaveCleanForReplayGameOnProgress(int currentGameIndex,
+                                                 const GameLevel* level) const {
+    GameOnProgress record;
+    record.gameLevelIndex = currentGameIndex;
+    record.textureIndex = session_.texturePackIndex;
+    record.timeRemain = level ? level->limitTime : 0;
+    Write(record);
+}
+
+void SavedGame::SaveCleanForGameFinished(int currentGameIndex) const {
+    GameOnProgress record;
+    record.gameLoad = true;
+    record.gameFinished = true;
+    record.gameLevelIndex = currentGameIndex;
+    record.textureIndex = session_.texturePackIndex;
+    record.timeRemain = session_.timer.remainTime;
+    record.totalStar = session_.starCollected;
+    Write(record);
+}
+
+std::vector<TileMap> SavedGame::GenTileMaps() const {
+    std::vector<TileMap> tiles;
+    if (const board::ObjectKeyIndexes* keys = session_.objectKeyIndexes()) {
+        for (const board::ObjectKeyIndex& entry : *keys)
+            for (const auto& tile : entry.tiles)
+                if (tile->cell)
+                    tiles.push_back({entry.Key, tile->cell->Position(), tile->cell->Neighbour});
+    }
+    return tiles;
+}
+
+std::vector<board::MatchMap> SavedGame::GetMatchMaps() const {
+    std::vector<board::MatchMap> pairs;
+    if (const board::PairMatches* matches = session_.pairMatches()) {
+        for (const board::PairMatch& pair : *matches)
+            pairs.push_back({pair.minCell->CellIndex, pair.maxCell->CellIndex, pair.PairKey});
+    }
+    return pairs;
+}
+
+std::vector<BoomMap> SavedGame::GenBoomMaps() const {
+    std::vector<BoomMap> bombs;
+    for (size_t i = 0; i < session_.spawBomb.size(); ++i) {
+        BoomMap map = *session_.spawBomb[i];
+        const BombController* bomb = bombs_.ControllerAt(i);
+        if (bomb && bomb->GetBoomMap() == session_.spawBomb[i] && bomb->tile && bomb->tile->cell)
+            map.position = bomb->tile->cell->Position();
+        bombs.push_back(map);
+    }
+    bombs.insert(bombs.end(), session_.boomMaps.begin(), session_.boomMaps.end());
+    return bombs;
+}
+
+SavedGame::Stored SavedGame::Load() {
+    Stored stored;
+    const RecordFile::Text read = RecordFile::ReadText(Constant::GAME_ON_PROGRESS_FILE);
+    if (read.status == RecordFile::Status::Missing) return stored;
+    if (read.status == RecordFile::Status::Damaged) {
+        stored.status = Stored::Status::Damaged;
+        return stored;
+    }
+    std::string error;
+    if (auto record =
+            json_record::ReadText<GameOnProgress>(read.text, json_record::Mode::Strict, &error)) {
+        stored.status = Stored::Status::Ok;
+        stored.record = std::move(*record);
+        return stored;
+    }
+    stored.status = Stored::Status::Damaged;
+    const auto index = json_record::ReadText<LevelIndexOnly>(read.text, json_record::Mode::Lenient,
+                                                             nullptr, "game in progress");
+    if (index && index->gameLevelIndex >= 0) stored.levelIndex = index->gameLevelIndex;
+    RecordFile::MoveAside(Constant::GAME_ON_PROGRESS_FILE, error);
+    return stored;
+}
+
+void SavedGame::Discard(const std::string& why) {
+    RecordFile::MoveAside(Constant::GAME_ON_PROGRESS_FILE, why);
+}
+
+int SavedGame::GetSaveLevelIndex() {
+    const RecordFile::Text read = RecordFile::ReadText(Constant::GAME_ON_PROGRESS_FILE);
+    if (read.status != RecordFile::Status::Ok) return 0;
+    const auto index = json_record::ReadText<LevelIndexOnly>(read.text, json_record::Mode::Lenient,
+                                                             nullptr, "game in progress");
+    return index && index->gameLevelIndex >= 0 ? index->gameLevelIndex : 0;
+}
+
+}  // namespace zunder

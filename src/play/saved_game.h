@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "play/game_on_progress.h"
+
+namespace zunder {
+
+class LevelBombs;
+struct GameLevel;
+struct LevelSession;
+
+// The level kept between runs: the three records a level leaves ("game_on_progress"), and
+// reading it back for Play.
+class SavedGame {
+  public:
+    // What Play finds.
+    struct Stored {
+        enum class Status { Missing, Damaged, Ok };
+        Status status = Status::Missing;
+        GameOnProgress record;
+        // The level a damaged record still names, when that much could be read.
+        std::optional<int> levelIndex;
+    };
+
+    SavedGame(const LevelSession& session, const LevelBombs& bombs)
+        : session_(session), bombs_(bombs) {}
+
+    // The level in play, to be rebuilt exactly; with time mode on and no time used yet, or
+    // none left, it is kept as one to deal anew.
+    void SaveGameOnProgress(int currentGameIndex) const;
+    // The level is to be dealt anew.
+    void SaveCleanForReplayGameOnProgress(int currentGameIndex, const GameLevel* level) const;
+    // The level was won.
+    void SaveCleanForGameFinished(int currentGameIndex) const;
+
+    std::vector<TileMap> GenTileMaps() const;
+    std::vector<board::MatchMap> GetMatchMaps() const;
+    std::vector<BoomMap> GenBoomMaps() const;
+
+    // The stored record. One that cannot be read is moved aside and reported damaged,
+    // with the level it names when that much can be read.
+    static Stored Load();
+    // Moves the stored record aside: it does not fit the game (another version, a
+    // changed catalogue, a hand edit).
+    static void Discard(const std::string& why);
+    // The level index of the stored record; 0 without one.
+    static int GetSaveLevelIndex();
+
+  private:
+    static void Write(const GameOnProgress& record);
+
+    const LevelSession& session_;
+    const LevelBombs& bombs_;
+};
+
+}  // namespace zunder
