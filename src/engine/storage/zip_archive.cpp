@@ -157,6 +157,17 @@ ZipEntryData ZipArchive::ReadEntry(std::string_view archiveBytes, const std::str
         const char* name = zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW);
         if (name == nullptr || IsDirectoryName(name) || entryName != name) continue;
 
+        // libzip 1.7 leaks when asked to open an entry under an encryption
+        // it cannot decrypt, so such an entry is refused before opening.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), i, 0, &st) != 0 ||
+            (st.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 ||
+            (st.encryption_method != ZIP_EM_NONE &&
+             zip_encryption_method_supported(st.encryption_method, 0) == 0)) {
+            result.status = ZipReadStatus::Damaged;
+            return result;
+        }
         Entry entry(zip_fopen_index(archive.get(), i, 0));
         if (!entry) {
             result.status = StatusOf(zip_error_code_zip(zip_get_error(archive.get())));
