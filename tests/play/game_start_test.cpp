@@ -190,6 +190,37 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
 
+TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
+    const auto levels = zunder::GameLevelDataList::Parse(R"({"gameLevels": [
+        {"number": 7, "totalRow": 4, "totalColumn": 4, "itemRepeat": 2, "limitTime": 100},
+        {"number": 8, "totalRow": 3, "totalColumn": 3, "itemRepeat": 2, "limitTime": 100},
+        {"number": 9, "totalRow": 4, "totalColumn": 6, "itemRepeat": 2, "limitTime": 100}]})");
+    ASSERT_TRUE(levels) << "one undealable level refuses the whole catalogue";
+    ASSERT_EQ(levels->gameLevels.size(), 3u);
+    TestController& c = controller();
+    c.gameLevelDataList = *levels;
+
+    c.currentGameIndex = 1;
+    PressPlay();
+    EXPECT_EQ(c.session.playField, nullptr);
+    EXPECT_TRUE(engine::Log::Contains("level 8 cannot be dealt"));
+    ASSERT_EQ(ToastCount(), 1);
+    EXPECT_EQ(c.nodes.panelToastParent->Child(0)->Find("lbToast")->label()->text(),
+              "THIS LEVEL CANNOT BE PLAYED!!!");
+    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
+    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_EQ(c.currentGameIndex, 1);
+
+    for (int index : {2, 0}) {
+        c.currentGameIndex = index;
+        PressPlay();
+        EXPECT_EQ(Board().TotalColumn, levels->gameLevels[static_cast<size_t>(index)].totalColumn);
+        EXPECT_TRUE(c.nodes.panelGame->activeSelf());
+        c.OnButtonHomeClicked();
+        Frames(2);
+    }
+}
+
 TEST_F(GameStartTest, TheShippedCatalogueCanBeDealtFromEveryPictureSet) {
     TestController& c = controller();
     int mostKinds = 0;
