@@ -262,7 +262,8 @@ void TestController::LoadGameOnProgress() {
         return;
     }
     const bool timeModeNow = gameSettings && gameSettings->timeMode;
-    if (session.timeMode != timeModeNow || !HasCurrentLevel()) {
+    // A level that cannot be dealt is not restored either: the deal refuses it.
+    if (session.timeMode != timeModeNow || !HasCurrentLevel() || CurrentLevel().CannotBeDealt()) {
         DealAnew();
         return;
     }

@@ -197,10 +197,14 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
         {"number": 9, "totalRow": 4, "totalColumn": 6, "itemRepeat": 2, "limitTime": 100}]})");
     ASSERT_TRUE(levels) << "one undealable level refuses the whole catalogue";
     ASSERT_EQ(levels->gameLevels.size(), 3u);
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    data.TestLevel = true;
+    StartScene(data);
     TestController& c = controller();
     c.gameLevelDataList = *levels;
+    engine::Label& field = *c.nodes.tfTestLevel->Find("Text")->label();
 
-    c.currentGameIndex = 1;
+    field.SetText("2");
     PressPlay();
     EXPECT_EQ(c.session.playField, nullptr);
     EXPECT_TRUE(engine::Log::Contains("level 8 cannot be dealt"));
@@ -209,12 +213,12 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
               "THIS LEVEL CANNOT BE PLAYED!!!");
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.currentGameIndex, 1);
 
-    for (int index : {2, 0}) {
-        c.currentGameIndex = index;
+    for (int number : {3, 1}) {
+        field.SetText(std::to_string(number));
         PressPlay();
-        EXPECT_EQ(Board().TotalColumn, levels->gameLevels[static_cast<size_t>(index)].totalColumn);
+        EXPECT_EQ(c.currentGameIndex, number - 1);
+        EXPECT_EQ(Board().TotalColumn, levels->gameLevels[number - 1u].totalColumn);
         EXPECT_TRUE(c.nodes.panelGame->activeSelf());
         c.OnButtonHomeClicked();
         Frames(2);
