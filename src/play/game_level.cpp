@@ -18,17 +18,11 @@ ZUNDER_JSON_RECORD_READ(GameLevel, number, totalRow, totalColumn, itemRepeat, sc
                         levelRewards, limitTime, timeExchange)
 ZUNDER_JSON_RECORD_READ(GameLevelDataList, gameLevels)
 
-namespace {
-
-// Why the deal cannot lay out the level, or nothing when it can.
-std::optional<std::string> CannotBeDealt(const GameLevel& level) {
-    if (level.totalRow < 1 || level.totalColumn < 1 || level.Cells() % 2 != 0 ||
-        level.Cells() >= 1000 || level.itemRepeat < 1)
-        return "level " + std::to_string(level.number) + " cannot be dealt";
+std::optional<std::string> GameLevel::CannotBeDealt() const {
+    if (totalRow < 1 || totalColumn < 1 || Cells() % 2 != 0 || Cells() >= 1000 || itemRepeat < 1)
+        return "level " + std::to_string(number) + " cannot be dealt";
     return std::nullopt;
 }
-
-}  // namespace
 
 int GameLevel::Kinds() const {
     if (itemRepeat < 1) return 0;
@@ -37,16 +31,9 @@ int GameLevel::Kinds() const {
 
 std::optional<GameLevelDataList> GameLevelDataList::Parse(std::string_view text,
                                                           std::string* error) {
-    auto list = json_record::ReadText<GameLevelDataList>(text, json_record::Mode::Strict, error);
-    if (!list) return std::nullopt;
-    // A level the deal cannot lay out is refused here rather than dealt wrongly later.
-    for (const GameLevel& level : list->gameLevels) {
-        if (auto why = CannotBeDealt(level)) {
-            if (error) *error = std::move(*why);
-            return std::nullopt;
-        }
-    }
-    return list;
+    // A level the deal cannot lay out stays in the list, so that the others keep
+    // their places; it is refused when it is dealt.
+    return json_record::ReadText<GameLevelDataList>(text, json_record::Mode::Strict, error);
 }
 
 }  // namespace zunder

@@ -64,6 +64,8 @@ struct GameLevel {
     int Cells() const { return totalRow * totalColumn; }
     // Different pictures a deal of this level needs.
     int Kinds() const;
+    // Why a deal cannot lay out this level, or nothing when it can.
+    std::optional<std::string> CannotBeDealt() const;
 };
 
 // The level catalogue, in play order.

@@ -322,8 +322,10 @@ void GameScene::BuildCanvas(engine::Context& context) {
     pauseIcon.image()->SetRaycastTarget(false);
     nodes_.btnPause = pause;
     engine::Node& levelPill = pill(top, "levelPill", {-156, 0}, {196, 64});
+    // The caption is a label of its own: the level label shows the number alone.
+    engine::AddLabelElement(levelPill, "lbLevelCaption", {-34, 0}, {112, 60}, "Level", 30, kInk);
     nodes_.lbLevel =
-        engine::AddLabelElement(levelPill, "lbLevel", {}, {184, 60}, "Level 1", 34, kInk);
+        engine::AddLabelElement(levelPill, "lbLevel", {56, 0}, {72, 60}, "1", 34, kInk);
     engine::Node& timePanel = pill(top, "timePanel", {42, 0}, {184, 64});
     engine::AddImageElement(timePanel, "icTimer", {-64, 2}, {50, 50}, {1, 1, 1, 1})
         .image()

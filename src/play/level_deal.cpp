@@ -133,7 +133,7 @@ void LevelDeal::ShowTiles() {
 void LevelDeal::ShowLabels() {
     if (engine::Node* timePanel = nodes_.timePanel.get()) timePanel->SetActive(session_.timeMode);
     if (engine::Node* label = nodes_.lbLevel.get())
-        label->label()->SetText("Level " + std::to_string(session_.level.number));
+        label->label()->SetText(std::to_string(session_.level.number));
     if (engine::Node* label = nodes_.lbStar.get())
         label->label()->SetText(std::to_string(session_.starCounter));
 }

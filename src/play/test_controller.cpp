@@ -21,6 +21,7 @@ TestController* TestController::instance = nullptr;
 namespace {
 
 constexpr const char* kInvalidLevelNumber = "Invalid level number";
+constexpr const char* kLevelCannotBePlayed = "THIS LEVEL CANNOT BE PLAYED!!!";
 
 // The whole number in the text, or nothing.
 std::optional<int> WholeNumber(const std::string& text) {
@@ -165,6 +166,14 @@ void TestController::LoadNewGame(bool reloadTexture) {
 
 void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject) {
     const GameLevel& level = CurrentLevel();
+    // Refused alone, back on the home panel: every other level stays playable.
+    if (auto why = level.CannotBeDealt()) {
+        engine::Log::Write(*why);
+        ShowToast(kLevelCannotBePlayed, 2.0);
+        ShowLevelPanels(false);
+        ShowHomePanel(false);
+        return;
+    }
     context.scheduler().Start(*this,
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
     std::optional<std::vector<int>> keys;
@@ -253,7 +262,8 @@ void TestController::LoadGameOnProgress() {
         return;
     }
     const bool timeModeNow = gameSettings && gameSettings->timeMode;
-    if (session.timeMode != timeModeNow || !HasCurrentLevel()) {
+    // A level that cannot be dealt is not restored either: the deal refuses it.
+    if (session.timeMode != timeModeNow || !HasCurrentLevel() || CurrentLevel().CannotBeDealt()) {
         DealAnew();
         return;
     }

@@ -16,11 +16,14 @@ GameSettings& GameSettings::SharedInstance() {
     if (uniqueInstance_) return *uniqueInstance_;
     auto& store = engine::KeyValueStore::Shared();
     // A damaged file has been moved aside by now and counts as no file.
-    if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE)) {
+    bool migrated = false;
+    if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE, &migrated)) {
         uniqueInstance_ = std::make_unique<GameSettings>(*stored);
         // Players whose settings predate timed levels get time mode once;
-        // it reaches the file with the next save.
-        if (!store.HasKey(Constant::TIME_MODE_MIGRATE)) uniqueInstance_->timeMode = true;
+        // it reaches the file with the next save. A file this game wrote
+        // has had it, even when the key-value store was lost since.
+        if (!migrated && !store.HasKey(Constant::TIME_MODE_MIGRATE))
+            uniqueInstance_->timeMode = true;
     } else {
         uniqueInstance_ = std::make_unique<GameSettings>(CreateOnNotExist());
         uniqueInstance_->SaveGameSettings();

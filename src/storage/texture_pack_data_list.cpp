@@ -25,8 +25,11 @@ TexturePackDataList TexturePackDataList::Load(std::string_view shippedText) {
     }
 
     bool fresh = false;
-    // A damaged copy has been moved aside by now and counts as none.
-    auto copy = RecordFile::Load<TexturePackDataList>(FILE_NAME);
+    // A damaged copy has been moved aside by now and counts as none. A copy
+    // this game wrote has been migrated, whatever the key-value store says.
+    bool copyMigrated = false;
+    auto copy = RecordFile::Load<TexturePackDataList>(FILE_NAME, &copyMigrated);
+    migrated = migrated || copyMigrated;
     if (!copy) {
         RecordFile::WriteText(FILE_NAME, shippedText);
         store.SetInt(Constant::TILESET_MIGRATE_UNLOCK_KEY, 1);

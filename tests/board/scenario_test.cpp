@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "board/random_source.h"
 
@@ -87,7 +88,9 @@ const BadInput kBadInputs[] = {
     {R"({"columns":2,"rows":2,"keys":"abcd"})", "must be an array"},
     {R"({"columns":1,"rows":2,"keys":[10,10]})", "\"columns\" must be from 2"},
     {R"({"columns":2.5,"rows":2,"keys":[10,10,10,10]})", "whole number"},
-    {R"({"columns":40,"rows":40,"keys":[]})", "fewer than 1000 cells"},
+    {R"({"columns":20,"rows":21,"keys":[]})", "at most 400 cells"},
+    {R"({"columns":2,"rows":499,"keys":[]})", "\"rows\" must be from 2 to 32"},
+    {R"({"columns":33,"rows":2,"keys":[]})", "\"columns\" must be from 2 to 32"},
     {R"({"columns":99999999999,"rows":2,"keys":[]})", "\"columns\" must be from 2"},
     {R"({"columns":2,"rows":2,"keys":[10,10,10,11]})", "even count"},
     {R"({"columns":2,"rows":2,"keys":[10,10,-2,-1]})", "key 2"},
@@ -109,15 +112,44 @@ const BadInput kBadInputs[] = {
 };
 
 TEST(Scenario, InvalidInputIsAClearError) {
-    for (const BadInput& bad : kBadInputs) {
+    std::vector<BadInput> inputs = {std::begin(kBadInputs), std::end(kBadInputs)};
+    // One action too many, each of them valid.
+    std::string manyActions = R"({"columns":2,"rows":2,"keys":[10,10,11,11],"actions":[)";
+    for (int i = 0; i <= 1000; ++i)
+        manyActions += std::string(i == 0 ? "" : ",") + R"({"reshuffle":1})";
+    manyActions += "]}";
+    inputs.push_back({manyActions.c_str(), "at most 1000 actions, not 1001"});
+    for (const BadInput& bad : inputs) {
         try {
             board_tools::RunScenario(bad.text);
-            ADD_FAILURE() << "accepted: " << bad.text;
+            ADD_FAILURE() << "accepted: " << std::string(bad.text).substr(0, 120);
         } catch (const board_tools::ScenarioError& e) {
             EXPECT_NE(std::string(e.what()).find(bad.message), std::string::npos)
                 << bad.text << " -> " << e.what();
         }
     }
+}
+
+TEST(Scenario, ResultsAreWrittenAsTheyComeAndBadActionsBeforeAny) {
+    const std::string board = R"({"columns":2,"rows":2,"keys":[10,10,-1,-1],"actions":[)";
+    std::ostringstream refused;
+    EXPECT_THROW(board_tools::RunScenario(board + R"({"path":[0,1]},{"jump":1}]})", refused),
+                 board_tools::ScenarioError);
+    EXPECT_EQ(refused.str(), "");
+
+    // A path that meets an emptied cell is only known when it runs.
+    std::ostringstream cut;
+    EXPECT_THROW(
+        board_tools::RunScenario(board + R"({"path":[0,1]},{"match":[0,1]},{"path":[0,1]}]})", cut),
+        board_tools::ScenarioError);
+    EXPECT_EQ(cut.str().rfind(R"({"index":[{"min":0,"max":1,)", 0), 0u) << cut.str();
+    EXPECT_NE(cut.str().find(R"({"accepted":true,)"), std::string::npos) << cut.str();
+
+    const std::string whole = board + R"({"path":[0,1]},{"match":[0,1]}]})";
+    std::ostringstream streamed;
+    board_tools::RunScenario(whole, streamed);
+    EXPECT_EQ(streamed.str(), board_tools::RunScenario(whole));
+    EXPECT_TRUE(json::accept(streamed.str()));
 }
 
 TEST(Scenario, DeeplyNestedInputIsRefusedNotACrash) {

@@ -46,20 +46,39 @@ TEST(GameLevelDataList, KindsRoundUp) {
     EXPECT_EQ(level.Kinds(), 22);
 }
 
-TEST(GameLevelDataList, RefusesACatalogueItCannotDeal) {
+TEST(GameLevelDataList, RefusesACatalogueItCannotRead) {
     const char* cases[] = {
         "not json",
         R"({"gameLevels": "none"})",
         R"({"gameLevels": [{"number": "one", "totalRow": 2, "totalColumn": 2, "itemRepeat": 2}]})",
         R"({"gameLevels": [{"totalRow": null, "totalColumn": 2, "itemRepeat": 2}]})",
-        R"({"gameLevels": [{"totalRow": 3, "totalColumn": 3, "itemRepeat": 2}]})",
-        R"({"gameLevels": [{"totalRow": 2, "totalColumn": 2, "itemRepeat": 0}]})",
-        R"({"gameLevels": [{"totalRow": 40, "totalColumn": 40, "itemRepeat": 2}]})",
     };
     for (const char* text : cases) {
         std::string error;
         EXPECT_FALSE(GameLevelDataList::Parse(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(GameLevelDataList, KeepsALevelItCannotDealAndSaysWhy) {
+    const struct {
+        int columns, rows, itemRepeat;
+        bool dealable;
+    } cases[] = {
+        {4, 4, 2, true}, {3, 3, 2, false}, {2, 2, 0, false}, {40, 40, 2, false}, {0, 2, 2, false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = R"({"gameLevels": [{"number": 5, "totalColumn": )" +
+                                 std::to_string(c.columns) + R"(, "totalRow": )" +
+                                 std::to_string(c.rows) + R"(, "itemRepeat": )" +
+                                 std::to_string(c.itemRepeat) + "}]}";
+        const auto list = GameLevelDataList::Parse(text);
+        ASSERT_TRUE(list) << text;
+        const auto why = list->gameLevels.at(0).CannotBeDealt();
+        EXPECT_EQ(why.has_value(), !c.dealable) << text;
+        if (why) {
+            EXPECT_EQ(*why, "level 5 cannot be dealt");
+        }
     }
 }
 

@@ -190,6 +190,41 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
 
+TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
+    const auto levels = zunder::GameLevelDataList::Parse(R"({"gameLevels": [
+        {"number": 7, "totalRow": 4, "totalColumn": 4, "itemRepeat": 2, "limitTime": 100},
+        {"number": 8, "totalRow": 3, "totalColumn": 3, "itemRepeat": 2, "limitTime": 100},
+        {"number": 9, "totalRow": 4, "totalColumn": 6, "itemRepeat": 2, "limitTime": 100}]})");
+    ASSERT_TRUE(levels) << "one undealable level refuses the whole catalogue";
+    ASSERT_EQ(levels->gameLevels.size(), 3u);
+    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
+    data.TestLevel = true;
+    StartScene(data);
+    TestController& c = controller();
+    c.gameLevelDataList = *levels;
+    engine::Label& field = *c.nodes.tfTestLevel->Find("Text")->label();
+
+    field.SetText("2");
+    PressPlay();
+    EXPECT_EQ(c.session.playField, nullptr);
+    EXPECT_TRUE(engine::Log::Contains("level 8 cannot be dealt"));
+    ASSERT_EQ(ToastCount(), 1);
+    EXPECT_EQ(c.nodes.panelToastParent->Child(0)->Find("lbToast")->label()->text(),
+              "THIS LEVEL CANNOT BE PLAYED!!!");
+    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
+    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+
+    for (int number : {3, 1}) {
+        field.SetText(std::to_string(number));
+        PressPlay();
+        EXPECT_EQ(c.currentGameIndex, number - 1);
+        EXPECT_EQ(Board().TotalColumn, levels->gameLevels[number - 1u].totalColumn);
+        EXPECT_TRUE(c.nodes.panelGame->activeSelf());
+        c.OnButtonHomeClicked();
+        Frames(2);
+    }
+}
+
 TEST_F(GameStartTest, TheShippedCatalogueCanBeDealtFromEveryPictureSet) {
     TestController& c = controller();
     int mostKinds = 0;

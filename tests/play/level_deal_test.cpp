@@ -114,7 +114,7 @@ TEST_F(LevelDealTest, TheLabelsShowTheFreshLevel) {
     level.limitTime = 185;
     Deal(level);
     TestController& c = controller();
-    EXPECT_EQ(c.nodes.lbLevel->label()->text(), "Level 17");
+    EXPECT_EQ(c.nodes.lbLevel->label()->text(), "17");
     EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
     EXPECT_EQ(c.nodes.lbStar->label()->text(), "0");
     EXPECT_EQ(c.session.timer.totalTime, 185);

@@ -1,9 +1,12 @@
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
 #include "storage/background_data_list.h"
 #include "storage/pack_info.h"
+#include "storage/record_file.h"
 #include "storage/storage_fixture.h"
 #include "storage/texture_pack_data_list.h"
 
@@ -191,6 +194,70 @@ TEST_F(CatalogueTest, DamagedCopyFallsBackToTheShippedCatalogue) {
     EXPECT_EQ(readRecord("texture_packs"), packs);
     EXPECT_EQ(readRecord("backgrounds"), backgrounds);
     EXPECT_EQ(rawBytes("game_settings"), settingsBefore);
+}
+
+TEST_F(CatalogueTest, LosingTheKeyValueStoreRunsNoMigrationAgain) {
+    const std::string packs = json_record::Dump(Packs("a:EU b:-- c:E-"));
+    const std::string backgrounds = json_record::Dump(Backgrounds("01:SU 02:-- 03:--"));
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> lose;
+    } cases[] = {
+        {"deleted", [](const std::string& kv) { std::filesystem::remove(kv); }},
+        {"damaged", [](const std::string& kv) { std::ofstream(kv) << std::string(4096, '#'); }},
+        {"empty", [](const std::string& kv) { std::ofstream(kv, std::ios::trunc); }},
+        {"a directory",
+         [](const std::string& kv) {
+             std::filesystem::remove(kv);
+             std::filesystem::create_directory(kv);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshDirectory();
+        ASSERT_EQ(Describe(TexturePackDataList::Load(packs)), "a:EU b:-- c:E-");
+        ASSERT_EQ(Describe(BackgroundDataList::Load(backgrounds)), "01:SU 02:-- 03:--");
+        zunder::GameSettings::SharedInstance().timeMode = false;
+        zunder::GameSettings::SharedInstance().SaveGameSettings();
+        const std::string kv = path("kv.sqlite3");
+        for (const std::string& file : {kv, kv + "-wal", kv + "-shm"})
+            std::filesystem::remove(file);
+        // The next run opens whatever is left of the store.
+        const std::string here = engine::DataDirectory::Path();
+        engine::DataDirectory::SetPath(dir / "elsewhere");
+        store();
+        c.lose(kv);
+        engine::DataDirectory::SetPath(here);
+        zunder::GameSettings::ForgetSharedInstance();
+
+        EXPECT_EQ(Describe(TexturePackDataList::Load(packs)), "a:EU b:-- c:E-");
+        EXPECT_EQ(Describe(BackgroundDataList::Load(backgrounds)), "01:SU 02:-- 03:--");
+        EXPECT_FALSE(zunder::GameSettings::SharedInstance().timeMode);
+        EXPECT_EQ(
+            json_record::Parse<TexturePackDataList>(readRecord("texture_packs"))->packs.size(), 3u);
+        EXPECT_EQ(Describe(*json_record::Parse<TexturePackDataList>(readRecord("texture_packs"))),
+                  "a:EU b:-- c:E-");
+        EXPECT_EQ(Describe(*json_record::Parse<BackgroundDataList>(readRecord("backgrounds"))),
+                  "01:SU 02:-- 03:--");
+    }
+}
+
+TEST_F(CatalogueTest, DirectoryInPlaceOfARecordIsMovedAsideAndTheRecordSavesAgain) {
+    for (const char* name : {"texture_packs", "game_settings", "game_on_progress"})
+        std::filesystem::create_directories(path(name) + "/inside");
+    std::filesystem::create_directories(path("game_settings.damaged") + "/older");
+    EXPECT_EQ(Describe(TexturePackDataList::Load(json_record::Dump(Packs("a:EU")))), "a:EU");
+    EXPECT_TRUE(zunder::GameSettings::SharedInstance().timeMode);
+    EXPECT_TRUE(zunder::RecordFile::WriteText("game_on_progress", "{}"));
+    for (const char* name : {"texture_packs", "game_settings", "game_on_progress"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(path(name))) << name;
+        EXPECT_TRUE(std::filesystem::is_directory(path(name) + ".damaged/inside") ||
+                    std::filesystem::is_directory(path(name) + ".damaged-2/inside"))
+            << name;
+    }
+    EXPECT_TRUE(engine::Log::Contains(
+        "game_settings cannot be read (a directory); moved aside as game_settings.damaged-2"));
+    EXPECT_EQ(readRecord("game_on_progress"), "{}");
 }
 
 TEST_F(CatalogueTest, UnreadableShippedCatalogueKeepsThePlayersCopy) {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
 
 #include "board/path_search.h"
 #include "board/play_field.h"
@@ -83,14 +85,62 @@ ordered_json IndexJson(const board::PairMatches& pairs) {
     return index;
 }
 
+// Every result lists the whole pair index, which grows with the square of the
+// board: these bounds keep a scenario's output and running time in proportion
+// (the game's largest level is 9 x 16).
+constexpr int kMaxSide = 32;
+constexpr int kMaxCells = 400;
+constexpr size_t kMaxActions = 1000;
+
+struct Action {
+    enum class Kind { Path, Match, Reshuffle } kind = Kind::Path;
+    int a = 0;
+    int b = 0;
+    std::uint64_t seed = 0;
+};
+
 struct Scenario {
     int columns = 0;
     int rows = 0;
     std::vector<int> keys;
     bool dealt = false;
     int shift = 0;
-    json actions = json::array();
+    std::vector<Action> actions;
 };
+
+std::pair<int, int> CellPair(const json& value, const std::string& what, int cells) {
+    if (!value.is_array() || value.size() != 2) {
+        throw ScenarioError(what + " must be an array of two cell indexes");
+    }
+    return {Integer(value[0], what + " cell", 0, cells - 1),
+            Integer(value[1], what + " cell", 0, cells - 1)};
+}
+
+// Checked before anything runs, so that a malformed action prints no results.
+Action ReadAction(const json& action, size_t i, int cells) {
+    const std::string where = "action " + std::to_string(i);
+    if (!action.is_object() || action.size() != 1) {
+        throw ScenarioError(where +
+                            " must be an object with one of \"path\", \"match\", \"reshuffle\"");
+    }
+    Action out;
+    if (action.contains("path") || action.contains("match")) {
+        const bool path = action.contains("path");
+        out.kind = path ? Action::Kind::Path : Action::Kind::Match;
+        std::tie(out.a, out.b) = CellPair(action[path ? "path" : "match"],
+                                          where + (path ? " \"path\"" : " \"match\""), cells);
+    } else if (action.contains("reshuffle")) {
+        const json& seed = action["reshuffle"];
+        if (!seed.is_number_integer())
+            throw ScenarioError(where + " \"reshuffle\" needs a whole-number seed");
+        out.kind = Action::Kind::Reshuffle;
+        out.seed = seed.is_number_unsigned() ? seed.get<std::uint64_t>()
+                                             : static_cast<std::uint64_t>(seed.get<std::int64_t>());
+    } else {
+        throw ScenarioError(where + " must be one of \"path\", \"match\", \"reshuffle\"");
+    }
+    return out;
+}
 
 Scenario Read(const json& doc) {
     if (!doc.is_object()) throw ScenarioError("the scenario must be a JSON object");
@@ -99,10 +149,10 @@ Scenario Read(const json& doc) {
             throw ScenarioError(std::string("\"") + required + "\" is missing");
     }
     Scenario s;
-    s.columns = Integer(doc["columns"], "\"columns\"", 2, 999);
-    s.rows = Integer(doc["rows"], "\"rows\"", 2, 999);
-    if (s.columns * s.rows >= 1000)
-        throw ScenarioError("the board must have fewer than 1000 cells");
+    s.columns = Integer(doc["columns"], "\"columns\"", 2, kMaxSide);
+    s.rows = Integer(doc["rows"], "\"rows\"", 2, kMaxSide);
+    if (s.columns * s.rows > kMaxCells)
+        throw ScenarioError("the board may have at most " + std::to_string(kMaxCells) + " cells");
     const json& keys = doc["keys"];
     if (!keys.is_array()) throw ScenarioError("\"keys\" must be an array");
     if (keys.size() != static_cast<size_t>(s.columns * s.rows)) {
@@ -134,18 +184,16 @@ Scenario Read(const json& doc) {
                           std::numeric_limits<int>::max());
     }
     if (doc.contains("actions")) {
-        if (!doc["actions"].is_array()) throw ScenarioError("\"actions\" must be an array");
-        s.actions = doc["actions"];
+        const json& actions = doc["actions"];
+        if (!actions.is_array()) throw ScenarioError("\"actions\" must be an array");
+        if (actions.size() > kMaxActions) {
+            throw ScenarioError("a scenario may have at most " + std::to_string(kMaxActions) +
+                                " actions, not " + std::to_string(actions.size()));
+        }
+        for (size_t i = 0; i < actions.size(); ++i)
+            s.actions.push_back(ReadAction(actions[i], i, s.columns * s.rows));
     }
     return s;
-}
-
-std::pair<int, int> CellPair(const json& value, const std::string& what, int cells) {
-    if (!value.is_array() || value.size() != 2) {
-        throw ScenarioError(what + " must be an array of two cell indexes");
-    }
-    return {Integer(value[0], what + " cell", 0, cells - 1),
-            Integer(value[1], what + " cell", 0, cells - 1)};
 }
 
 // A scenario nests four levels deep (scenario, actions, action, cells). Anything far deeper
@@ -170,7 +218,7 @@ json Parse(const std::string& input) {
 
 }  // namespace
 
-std::string RunScenario(const std::string& input) {
+void RunScenario(const std::string& input, std::ostream& out) {
     const json doc = Parse(input);
     const Scenario s = Read(doc);
 
@@ -181,69 +229,63 @@ std::string RunScenario(const std::string& input) {
         field.Arrange(s.columns, s.rows, s.keys);
     }
     board::Board& board = field.gameBoard();
-    const int cells = board.CellCount();
 
-    ordered_json out;
-    out["index"] = IndexJson(field.pairMatches);
-    ordered_json results = ordered_json::array();
+    // Each result is written as soon as it exists; only one is held at a time.
+    out << "{\"index\":" << IndexJson(field.pairMatches).dump() << ",\"results\":[";
     for (size_t i = 0; i < s.actions.size(); ++i) {
-        const json& action = s.actions[i];
-        const std::string where = "action " + std::to_string(i);
-        if (!action.is_object() || action.size() != 1) {
-            throw ScenarioError(
-                where + " must be an object with one of \"path\", \"match\", \"reshuffle\"");
-        }
-        if (action.contains("path")) {
-            const auto [a, b] = CellPair(action["path"], where + " \"path\"", cells);
-            board::Cell& start = board.GetCellAt(a);
-            board::Cell& end = board.GetCellAt(b);
-            if (!start.HasTile() || !end.HasTile()) {
-                throw ScenarioError(where + " \"path\" needs two cells that hold tiles");
-            }
-            results.push_back(PathJson(board::PathSearch(board, field.shiftOneCellDistance())
-                                           .ProcessPathForMatch(start, end)));
-        } else if (action.contains("match")) {
-            const auto [a, b] = CellPair(action["match"], where + " \"match\"", cells);
-            const board::MatchOutcome outcome =
-                field.Match(board.GetCellAt(a), board.GetCellAt(b), s.shift);
-            ordered_json result;
-            result["accepted"] = outcome.accepted;
-            if (outcome.accepted) {
-                result["path"] = PathJson(outcome.path);
-                ordered_json records = ordered_json::array();
-                for (const board::ShiftCellInfo& r : outcome.changes.shiftCells) {
-                    ordered_json record;
-                    record["source"] = Point(r.sourceCell);
-                    record["target"] = Point(r.targetCell);
-                    record["tile"] = r.tile != nullptr;
-                    records.push_back(record);
+        const Action& action = s.actions[i];
+        ordered_json result;
+        switch (action.kind) {
+            case Action::Kind::Path: {
+                board::Cell& start = board.GetCellAt(action.a);
+                board::Cell& end = board.GetCellAt(action.b);
+                if (!start.HasTile() || !end.HasTile()) {
+                    throw ScenarioError("action " + std::to_string(i) +
+                                        " \"path\" needs two cells that hold tiles");
                 }
-                result["records"] = records;
-                result["minEmpty"] = Point(outcome.changes.minEmptyCell);
-                result["maxEmpty"] = Point(outcome.changes.maxEmptyCell);
-                result["keys"] = KeysJson(board);
-                result["neighbours"] = NeighboursJson(board);
-                result["index"] = IndexJson(field.pairMatches);
+                result = PathJson(board::PathSearch(board, field.shiftOneCellDistance())
+                                      .ProcessPathForMatch(start, end));
+                break;
             }
-            results.push_back(result);
-        } else if (action.contains("reshuffle")) {
-            const json& seed = action["reshuffle"];
-            if (!seed.is_number_integer())
-                throw ScenarioError(where + " \"reshuffle\" needs a whole-number seed");
-            board::Util::Seed(seed.is_number_unsigned()
-                                  ? seed.get<std::uint64_t>()
-                                  : static_cast<std::uint64_t>(seed.get<std::int64_t>()));
-            field.RerandomTilesOnNoMatchFound();
-            ordered_json result;
-            result["keys"] = KeysJson(board);
-            result["index"] = IndexJson(field.pairMatches);
-            results.push_back(result);
-        } else {
-            throw ScenarioError(where + " must be one of \"path\", \"match\", \"reshuffle\"");
+            case Action::Kind::Match: {
+                const board::MatchOutcome outcome =
+                    field.Match(board.GetCellAt(action.a), board.GetCellAt(action.b), s.shift);
+                result["accepted"] = outcome.accepted;
+                if (outcome.accepted) {
+                    result["path"] = PathJson(outcome.path);
+                    ordered_json records = ordered_json::array();
+                    for (const board::ShiftCellInfo& r : outcome.changes.shiftCells) {
+                        ordered_json record;
+                        record["source"] = Point(r.sourceCell);
+                        record["target"] = Point(r.targetCell);
+                        record["tile"] = r.tile != nullptr;
+                        records.push_back(record);
+                    }
+                    result["records"] = records;
+                    result["minEmpty"] = Point(outcome.changes.minEmptyCell);
+                    result["maxEmpty"] = Point(outcome.changes.maxEmptyCell);
+                    result["keys"] = KeysJson(board);
+                    result["neighbours"] = NeighboursJson(board);
+                    result["index"] = IndexJson(field.pairMatches);
+                }
+                break;
+            }
+            case Action::Kind::Reshuffle:
+                board::Util::Seed(action.seed);
+                field.RerandomTilesOnNoMatchFound();
+                result["keys"] = KeysJson(board);
+                result["index"] = IndexJson(field.pairMatches);
+                break;
         }
+        out << (i == 0 ? "" : ",") << result.dump();
     }
-    out["results"] = results;
-    return out.dump();
+    out << "]}";
+}
+
+std::string RunScenario(const std::string& input) {
+    std::ostringstream out;
+    RunScenario(input, out);
+    return out.str();
 }
 
 }  // namespace board_tools

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     }
     try {
-        std::cout << board_tools::RunScenario(text) << "\n";
+        board_tools::RunScenario(text, std::cout);
+        std::cout << "\n";
     } catch (const board_tools::ScenarioError& e) {
         std::cerr << "zunder-board: " << e.what() << "\n";
         return 2;

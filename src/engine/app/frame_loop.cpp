@@ -7,6 +7,9 @@ namespace engine {
 
 bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& beforePresent) {
     Context& c = context_;
+    // First, so that whatever this frame posts (a button that closes a video,
+    // an answer given at once) runs at the earliest in the next frame.
+    c.queue().RunAll();
     c.input().Process(c.tree().canvas(), c.screen(), [&c](bool paused) {
         if (Scene* s = c.scene()) s->OnApplicationPause(paused);
         c.tree().BroadcastPause(paused);
@@ -19,7 +22,6 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     c.tweens().Step(dt);
     effectsAlive_ = c.tree().StepEffects(dt);
 
-    c.queue().RunAll();
     c.http().Poll();
 
     c.tree().FlushDestroyed();

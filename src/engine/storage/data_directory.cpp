@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/storage/files.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ const std::string& DataDirectory::Path() {
     if (resolved_.empty()) {
         resolved_ = override_.empty() ? DefaultPath() : override_;
         CreateOwnerOnly(resolved_);
+        Files::RemoveStaleTemporaries(resolved_);
     }
     return resolved_;
 }

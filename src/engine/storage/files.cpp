@@ -4,16 +4,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
+
+// WriteAtomic's temporary files are NAME.tmp and the six characters mkostemp picks.
+constexpr std::string_view kTemporaryInfix = ".tmp";
+constexpr std::size_t kTemporarySuffix = 6;
+
+bool IsTemporaryName(std::string_view name) {
+    const std::size_t infix = name.rfind(kTemporaryInfix);
+    if (infix == std::string_view::npos || infix == 0 ||
+        name.size() != infix + kTemporaryInfix.size() + kTemporarySuffix)
+        return false;
+    const std::string_view suffix = name.substr(infix + kTemporaryInfix.size());
+    return std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
 
 void LogFailure(std::string_view what, const std::string& path, int error) {
     Log::Write(std::string(what) + " " + path + ": " + std::strerror(error));
@@ -93,7 +111,7 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::size_t m
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
-    std::string temp = path + ".tmpXXXXXX";
+    std::string temp = path + std::string(kTemporaryInfix) + "XXXXXX";
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         LogFailure("cannot create", temp, errno);
@@ -123,6 +141,46 @@ bool Files::Rename(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     LogFailure("cannot rename", from, errno);
     return false;
+}
+
+std::optional<std::string> Files::MoveAside(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int n = 2;; ++n) {
+        if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        // A directory cannot replace a file, nor a file a directory, nor
+        // anything a directory that still holds files: try the next name.
+        if (errno != EISDIR && errno != ENOTDIR && errno != ENOTEMPTY && errno != EEXIST) break;
+        if (n > 9) break;
+        aside = path + ".damaged-" + std::to_string(n);
+    }
+    LogFailure("cannot move aside", path, errno);
+    return std::nullopt;
+}
+
+bool Files::IsFileOrAbsent(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+int Files::RemoveStaleTemporaries(const std::string& dir) {
+    constexpr std::time_t kStaleSeconds = 60;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name)) continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < kStaleSeconds)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0) {
+            Log::Write("removed " + entry.path().string() + ", left by an interrupted save");
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -23,6 +23,18 @@ class Files {
     static bool Remove(const std::string& path);
     // Renames from over to, replacing what was there.
     static bool Rename(const std::string& from, const std::string& to);
+    // Keeps a damaged file, directory or link out of the way for inspection:
+    // renames it to PATH.damaged, replacing an older one of the same kind, or
+    // to the first free PATH.damaged-N when that name holds another kind. The
+    // name it now has, or nothing when it could not be moved.
+    static std::optional<std::string> MoveAside(const std::string& path);
+    // True when nothing is at path or a regular file is; false for a
+    // directory, a symbolic link (not followed) or anything else.
+    static bool IsFileOrAbsent(const std::string& path);
+    // Deletes the temporary files that WriteAtomic leaves when the game is
+    // killed mid-write, directly in dir and older than a minute (a write
+    // under way in another process is younger). Returns how many went.
+    static int RemoveStaleTemporaries(const std::string& dir);
 
     static constexpr std::size_t kDefaultMaxRead = 64u << 20;
 };

@@ -1,6 +1,8 @@
 #include "engine/storage/key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <limits>
 
@@ -22,6 +24,14 @@ bool IsDamaged(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// SQLite creates a new database readable by everyone; the store keeps what
+// the player did, so it is created owner-only like the record files (the
+// write-ahead log and shared memory take the database file's mode).
+void CreateOwnerOnly(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
 
 void KeyValueStore::StatementDeleter::operator()(sqlite3_stmt* s) const {
@@ -32,19 +42,34 @@ void KeyValueStore::DatabaseDeleter::operator()(sqlite3* db) const {
 }
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+    // A link would make the store write into whatever file it names, and a
+    // directory can never be opened: either is set aside like a damaged file.
+    if (!Files::IsFileOrAbsent(path_)) MoveAside("is not a plain file");
+    // The write-ahead log and shared memory are opened by name as well.
+    for (const char* companion : {"-wal", "-shm"}) {
+        const std::string name = path_ + companion;
+        if (!Files::IsFileOrAbsent(name)) Files::Remove(name);
+    }
+    CreateOwnerOnly(path_);
     if (Open()) return;
     if (db_ == nullptr || !IsDamaged(sqlite3_extended_errcode(db_.get()))) return;
     // A file that is not a database: keep it for inspection and start afresh,
     // the same way a damaged record file is handled.
-    Log::Write("key-value store " + path_ + " is damaged; moved aside as .damaged");
+    MoveAside("is damaged");
+    Files::Remove(path_ + "-wal");
+    Files::Remove(path_ + "-shm");
+    CreateOwnerOnly(path_);
+    Open();
+}
+
+void KeyValueStore::MoveAside(std::string_view why) {
     select_.reset();
     upsert_.reset();
     delete_.reset();
     db_.reset();
-    Files::Rename(path_, path_ + ".damaged");
-    Files::Remove(path_ + "-wal");
-    Files::Remove(path_ + "-shm");
-    Open();
+    const auto aside = Files::MoveAside(path_);
+    Log::Write("key-value store " + path_ + " " + std::string(why) +
+               (aside ? "; moved aside as " + *aside : "; it stays where it is"));
 }
 
 KeyValueStore::~KeyValueStore() = default;
@@ -52,7 +77,8 @@ KeyValueStore::~KeyValueStore() = default;
 bool KeyValueStore::Open() {
     sqlite3* raw = nullptr;
     const int rc =
-        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path_.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db_.reset(raw);
     if (rc != SQLITE_OK) {
         Log::Write("key-value store " + path_ + " cannot be opened: " + sqlite3_errstr(rc));

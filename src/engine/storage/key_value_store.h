@@ -51,6 +51,8 @@ class KeyValueStore {
     };
 
     bool Open();
+    // Closes the store and sets its file aside as damaged, logging why.
+    void MoveAside(std::string_view why);
     Statement Prepare(const char* sql) const;
     // Runs a SELECT of one key; the statement stays reset for its next use.
     template <typename Read>

@@ -79,7 +79,8 @@ const char* ToString(ZipReadStatus status) {
 
 std::optional<std::string> ZipArchive::BuildSingleEntry(const std::string& password,
                                                         const std::string& entryName,
-                                                        std::string_view content) {
+                                                        std::string_view content,
+                                                        std::string_view comment) {
     ZipError error;
     Source buffer(zip_source_buffer_create(nullptr, 0, 0, error.get()));
     if (!buffer) {
@@ -110,6 +111,13 @@ std::optional<std::string> ZipArchive::BuildSingleEntry(const std::string& passw
     if (zip_set_file_compression(archive.get(), i, ZIP_CM_DEFLATE, 0) != 0 ||
         zip_file_set_encryption(archive.get(), i, ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
         Log::Write(std::string("zip: ") + zip_strerror(archive.get()));
+        return std::nullopt;
+    }
+    if (!comment.empty() &&
+        (comment.size() > 0xffff ||
+         zip_set_archive_comment(archive.get(), comment.data(),
+                                 static_cast<zip_uint16_t>(comment.size())) != 0)) {
+        Log::Write("zip: the archive comment cannot be set");
         return std::nullopt;
     }
     if (zip_close(archive.get()) != 0) {
@@ -157,6 +165,17 @@ ZipEntryData ZipArchive::ReadEntry(std::string_view archiveBytes, const std::str
         const char* name = zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW);
         if (name == nullptr || IsDirectoryName(name) || entryName != name) continue;
 
+        // libzip 1.7 leaks when asked to open an entry under an encryption
+        // it cannot decrypt, so such an entry is refused before opening.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), i, 0, &st) != 0 ||
+            (st.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 ||
+            (st.encryption_method != ZIP_EM_NONE &&
+             zip_encryption_method_supported(st.encryption_method, 0) == 0)) {
+            result.status = ZipReadStatus::Damaged;
+            return result;
+        }
         Entry entry(zip_fopen_index(archive.get(), i, 0));
         if (!entry) {
             result.status = StatusOf(zip_error_code_zip(zip_get_error(archive.get())));
@@ -182,6 +201,11 @@ ZipEntryData ZipArchive::ReadEntry(std::string_view archiveBytes, const std::str
             }
             result.bytes.insert(result.bytes.end(), chunk, chunk + n);
         }
+        int commentLength = 0;
+        if (const char* comment =
+                zip_get_archive_comment(archive.get(), &commentLength, ZIP_FL_ENC_RAW);
+            comment != nullptr && commentLength > 0)
+            result.comment.assign(comment, static_cast<std::size_t>(commentLength));
         result.status = ZipReadStatus::Ok;
         return result;
     }

@@ -23,6 +23,8 @@ const char* ToString(ZipReadStatus status);
 struct ZipEntryData {
     ZipReadStatus status = ZipReadStatus::NotArchive;
     std::vector<std::uint8_t> bytes;
+    // The archive's comment, read alongside an entry that was read.
+    std::string comment;
 };
 
 // ZIP archives of one password-protected entry, built and read in memory so
@@ -31,10 +33,12 @@ struct ZipEntryData {
 // reads.
 class ZipArchive {
   public:
-    // The archive bytes, or nothing when the archive cannot be built.
+    // The archive bytes, or nothing when the archive cannot be built. A
+    // non-empty comment (at most 65535 bytes) becomes the archive's comment.
     static std::optional<std::string> BuildSingleEntry(const std::string& password,
                                                        const std::string& entryName,
-                                                       std::string_view content);
+                                                       std::string_view content,
+                                                       std::string_view comment = {});
     // The first file entry named exactly entryName (directories are skipped),
     // decrypted and decompressed. Entries larger than maxBytes are Damaged.
     static ZipEntryData ReadEntry(std::string_view archive, const std::string& password,

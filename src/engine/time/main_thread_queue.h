@@ -7,9 +7,11 @@
 namespace engine {
 
 // Hands work from other threads (advertising networks, downloads) to the main
-// thread. Post is safe from any thread; the frame loop calls RunAll once per
-// frame on the main thread, which runs the actions posted before the call in
-// posting order. Actions posted while RunAll runs wait for the next frame.
+// thread. Post is safe from any thread; the frame loop calls RunAll first
+// thing in every frame on the main thread, which runs the actions posted
+// before the call in posting order. So an action posted during a frame, from
+// the main thread too, runs in the next one; actions posted while RunAll runs
+// wait for the frame after.
 class MainThreadQueue {
   public:
     void Post(std::function<void()> action);

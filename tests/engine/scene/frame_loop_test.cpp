@@ -185,9 +185,12 @@ TEST_F(FrameLoopTest, StepsRunInOrderWithTheRealDelta) {
     context.input().PointerDown({360, 640});
     context.input().PointerUp({360, 640});
     loop.RunFrame(0.25);
-    EXPECT_EQ(order, (std::vector<std::string>{"click", "timer", "tween", "queue, button there"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"click", "timer", "tween"}));
     EXPECT_EQ(context.tree().Find("Canvas/b"), nullptr);  // gone at the end of the frame
     EXPECT_NEAR(seen, 0.25, 1e-3);                        // tweens move by the real delta
+    // An action posted during a frame runs first thing in the next one.
+    loop.RunFrame(0.01);
+    EXPECT_EQ(order, (std::vector<std::string>{"click", "timer", "tween", "queue"}));
 }
 
 TEST_F(FrameLoopTest, DestroyingANodeEndsItsSequencesAndTweens) {

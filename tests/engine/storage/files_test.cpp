@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
@@ -80,3 +82,51 @@ TEST(DataDirectory, FollowsXdgRulesAndTheOverride) {
 }
 
 }  // namespace
+
+TEST(DataDirectory, StartSweepsOnlyStaleTemporariesOfInterruptedSaves) {
+    TempDirectory dir;
+    const auto make = [&](const std::string& name, bool old) {
+        Files::WriteAtomic(dir / name, "x");
+        if (old)
+            std::filesystem::last_write_time(
+                dir / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    make("game_settings.tmpA1b2C3", true);
+    make("texture_packs.tmpzzzzzz", true);
+    make("game_on_progress.tmpQ9w8E7", false);  // a save under way elsewhere
+    make("game_settings", true);
+    make("song.tmp", true);
+    make("notes.tmpabcdefg", true);
+    make("my.tmp-dir1", true);
+    std::filesystem::create_directory(dir / "backgrounds.tmpXXXXXX");
+    const std::set<std::string> kept = {
+        "game_on_progress.tmpQ9w8E7", "game_settings", "song.tmp",
+        "notes.tmpabcdefg",           "my.tmp-dir1",   "backgrounds.tmpXXXXXX"};
+
+    engine::Log::SetQuiet(true);
+    engine::DataDirectory::SetPath(dir.path().string());
+    engine::DataDirectory::Path();
+    engine::Log::SetQuiet(false);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, kept);
+    engine::DataDirectory::SetPath("");
+}
+
+TEST(Files, MoveAsideTakesAFreeNameWhenTheUsualOneHoldsAnotherKind) {
+    TempDirectory dir;
+    const std::string path = dir / "game_settings";
+    engine::Log::SetQuiet(true);
+    std::filesystem::create_directories(path + "/inner");
+    Files::WriteAtomic(path + ".damaged", "an older damaged file");
+    EXPECT_EQ(Files::MoveAside(path), path + ".damaged-2");
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged-2/inner"));
+    EXPECT_EQ(Files::ReadAll(path + ".damaged"), "an older damaged file");
+
+    Files::WriteAtomic(path, "damaged again");
+    EXPECT_EQ(Files::MoveAside(path), path + ".damaged");
+    EXPECT_EQ(Files::ReadAll(path + ".damaged"), "damaged again");
+    EXPECT_EQ(Files::MoveAside(dir / "missing"), std::nullopt);
+    engine::Log::SetQuiet(false);
+}

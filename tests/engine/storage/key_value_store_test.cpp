@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
@@ -72,9 +75,66 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideAndStartsEmpty) {
     KeyValueStore store(dir / "kv.sqlite3");
     engine::Log::SetQuiet(false);
     EXPECT_TRUE(engine::Files::Exists(dir / "kv.sqlite3.damaged"));
+    EXPECT_TRUE(engine::Log::Contains("moved aside as " + (dir / "kv.sqlite3.damaged")));
     EXPECT_EQ(store.GetInt("k", 9), 9);
     EXPECT_TRUE(store.SetInt("k", 1));
     EXPECT_EQ(KeyValueStore(dir / "kv.sqlite3").GetInt("k", 9), 1);
+}
+
+std::string FileText(const std::string& path) {
+    return engine::Files::ReadAll(path).value_or("<unreadable>");
+}
+
+TEST(KeyValueStore, LinkOrDirectoryInPlaceOfTheStoreIsMovedAsideNotFollowed) {
+    TempDirectory dir;
+    const std::string path = dir / "kv.sqlite3";
+    const std::string target = dir / "someone-elses.sqlite3";
+    {
+        KeyValueStore other(target);
+        other.SetInt("theirs", 1);
+    }
+    const std::string before = FileText(target);
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"link to a database", [&] { std::filesystem::create_symlink(target, path); }},
+        {"dangling link", [&] { std::filesystem::create_symlink(dir / "nowhere", path); }},
+        {"directory", [&] { std::filesystem::create_directory(path); }},
+    };
+    engine::Log::SetQuiet(true);
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".damaged");
+        c.make();
+        engine::Log::Clear();
+        {
+            KeyValueStore store(path);
+            EXPECT_TRUE(store.SetInt("mine", 2)) << c.name;
+            EXPECT_FALSE(store.HasKey("theirs")) << c.name;
+        }
+        EXPECT_TRUE(engine::Files::Exists(path)) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")))
+            << c.name;
+        EXPECT_TRUE(engine::Log::Contains("moved aside as " + path + ".damaged")) << c.name;
+        EXPECT_EQ(KeyValueStore(path).GetInt("mine", 0), 2) << c.name;
+    }
+    engine::Log::SetQuiet(false);
+    EXPECT_EQ(FileText(target), before);
+    EXPECT_FALSE(engine::Files::Exists(target + "-wal"));
+}
+
+TEST(KeyValueStore, IsCreatedOwnerOnly) {
+    TempDirectory dir;
+    const std::string path = dir / "kv.sqlite3";
+    KeyValueStore store(path);
+    ASSERT_TRUE(store.SetInt("k", 1));
+    for (const std::string& file : {path, path + "-wal"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
 }
 
 TEST(KeyValueStore, CommittedValueSurvivesSigkillOfTheWriter) {

@@ -61,4 +61,25 @@ TEST(ZipArchive, EntryLargerThanTheLimitIsDamaged) {
     EXPECT_EQ(ZipArchive::ReadEntry(archive, "pw", "default", 10000).status, ZipReadStatus::Ok);
 }
 
+// The general-purpose flags claim strong encryption (bit 6), which the
+// traditional scheme cannot read; in the local and the central header alike.
+std::string WithStrongEncryptionFlag(std::string archive) {
+    for (const auto& [signature, offset] :
+         {std::pair{std::string("PK\x03\x04", 4), 6}, std::pair{std::string("PK\x01\x02", 4), 8}}) {
+        const std::size_t at = archive.find(signature);
+        EXPECT_NE(at, std::string::npos);
+        archive[at + offset] = static_cast<char>(archive[at + offset] | 0x40);
+    }
+    return archive;
+}
+
+TEST(ZipArchive, EntryUnderAnUnknownEncryptionIsDamagedWithoutOpeningIt) {
+    // Opening such an entry leaks inside libzip; run under the sanitizers or
+    // valgrind this test shows it.
+    const std::string archive = WithStrongEncryptionFlag(Build("default", "{}"));
+    const auto read = ZipArchive::ReadEntry(archive, "pw", "default");
+    EXPECT_EQ(read.status, ZipReadStatus::Damaged) << engine::ToString(read.status);
+    EXPECT_TRUE(read.bytes.empty());
+}
+
 }  // namespace

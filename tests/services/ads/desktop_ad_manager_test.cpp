@@ -91,6 +91,8 @@ TEST_F(DesktopAdManagerTest, OverlayCoversTheGameUntilClosed) {
     EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
 
     TapCanvas(CentreOf("HouseAd/Close"));
+    EXPECT_THAT(results, IsEmpty()) << "the answer waits for the next frame";
+    Frames(1);
     EXPECT_THAT(results, ElementsAre(false)) << "closed before the end";
     EXPECT_EQ(context.tree().canvas().Find("HouseAd"), nullptr);
     TapCanvas({360, 640});
@@ -113,6 +115,8 @@ TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
     Frames(1);
     EXPECT_EQ(context.tree().canvas().children().back()->name(), "HouseAd");
     TapCanvas(CentreOf("HouseAd/Close"));
+    EXPECT_THAT(results, IsEmpty()) << "the answer waits for the next frame";
+    Frames(1);
     EXPECT_THAT(results, ElementsAre(true));
 
     // The next video is there at once.
@@ -120,6 +124,19 @@ TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
     Watch();
     Frames(1);
     EXPECT_NE(context.tree().canvas().Find("HouseAd"), nullptr);
+}
+
+TEST_F(DesktopAdManagerTest, UnitVideoThatIsNotLoadedAnswersInTheNextFrame) {
+    engine::Node& unitBonus = engine::AddButtonElement(context.tree().canvas(), "UnitBonus",
+                                                       {0, 400}, {300, 120}, {0, 1, 0, 1}, "x2");
+    unitBonus.button()->OnClick([this] {
+        manager->ShowRewardAd(AdConfig{std::string(AD_PROVIDER_UNIT), ADKIND_REWARD, "", ""},
+                              [this](bool earned) { results.push_back(earned); });
+    });
+    TapCanvas(CentreOf("UnitBonus"));
+    EXPECT_THAT(results, IsEmpty());
+    Frames(1);
+    EXPECT_THAT(results, ElementsAre(false));
 }
 
 TEST_F(DesktopAdManagerTest, SceneChangeDuringTheVideoCountsAsSkipped) {
