@@ -147,10 +147,10 @@ void GameScene::Start(engine::Context& context) {
     const GameSceneData data = data_ ? *data_ : LoadSceneData();
     StartSound(context, data);
     BuildWorld(context, data);
-    BuildCanvas(context);
+    BuildCanvas(context, data.gameBar);
 
     controller_ = std::make_unique<TestController>(context, data, nodes_);
-    StartShell(context);
+    StartShell(context, data.gameBar);
     TestController* controller = controller_.get();
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
@@ -288,7 +288,7 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
     nodes_.threeLineSegment = line("threeLineSegment");
 }
 
-void GameScene::BuildCanvas(engine::Context& context) {
+void GameScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) {
     engine::Resources& resources = context.resources();
     engine::Node& canvas = context.tree().canvas();
 
@@ -296,7 +296,8 @@ void GameScene::BuildCanvas(engine::Context& context) {
     content.rect()->Stretch();
     nodes_.uiContent = content;
     // Where the board sits between the bars; the camera fit measures from it.
-    nodes_.gameBoardUI = engine::AddElement(content, "gameBoardUI", {0, 90}, {720, 886});
+    nodes_.gameBoardUI =
+        engine::AddElement(content, "gameBoardUI", bar.gameBoardUI.at(), bar.gameBoardUI.size());
 
     // The in-level bar: level number, time left and the star counter.
     engine::Node& game = engine::AddElement(content, "panelGame", {}, {});
@@ -304,51 +305,55 @@ void GameScene::BuildCanvas(engine::Context& context) {
     // The top bar: the pause button and three pills. The star's pill leaves the icon's
     // place open, since the icon shown there during a level is the world star that stars
     // fly to.
-    engine::Node& top = engine::AddElement(game, "topBar", {0, 640 - 48}, {720, 96});
-    const auto pill = [&](engine::Node& parent, const char* name, engine::Vec2 at,
-                          engine::Vec2 size) -> engine::Node& {
-        engine::Node& node = engine::AddImageElement(parent, name, at, size, kPill);
+    engine::Node& top = engine::AddElement(game, "topBar", bar.topBar.at(), bar.topBar.size());
+    const auto pill = [&](engine::Node& parent, const char* name,
+                          const ElementPlace& place) -> engine::Node& {
+        engine::Node& node = engine::AddImageElement(parent, name, place.at(), place.size(), kPill);
         node.image()->SetTexture(Picture(context, resources, "UI/counter_bg"));
         node.image()->SetRaycastTarget(false);
         return node;
     };
-    engine::Node& pause =
-        engine::AddImageElement(top, "btnPause", {-304, 0}, {84, 84}, {1, 1, 1, 1});
+    engine::Node& pause = engine::AddImageElement(top, "btnPause", bar.btnPause.at(),
+                                                  bar.btnPause.size(), {1, 1, 1, 1});
     pause.image()->SetTexture(Picture(context, resources, "UI/btn_round_cream"));
     pause.AddButton();
-    engine::Node& pauseIcon =
-        engine::AddImageElement(pause, "Icon", {0, 3}, {48, 48}, {1, 1, 1, 1});
+    engine::Node& pauseIcon = engine::AddImageElement(pause, "Icon", bar.pauseIcon.at(),
+                                                      bar.pauseIcon.size(), {1, 1, 1, 1});
     pauseIcon.image()->SetTexture(Picture(context, resources, "UI/ic_pause"));
     pauseIcon.image()->SetRaycastTarget(false);
     nodes_.btnPause = pause;
-    engine::Node& levelPill = pill(top, "levelPill", {-156, 0}, {196, 64});
+    engine::Node& levelPill = pill(top, "levelPill", bar.levelPill);
     // The caption is a label of its own: the level label shows the number alone.
-    engine::AddLabelElement(levelPill, "lbLevelCaption", {-34, 0}, {112, 60}, "Level", 30, kInk);
-    nodes_.lbLevel =
-        engine::AddLabelElement(levelPill, "lbLevel", {56, 0}, {72, 60}, "1", 34, kInk);
-    engine::Node& timePanel = pill(top, "timePanel", {42, 0}, {184, 64});
-    engine::AddImageElement(timePanel, "icTimer", {-64, 2}, {50, 50}, {1, 1, 1, 1})
+    engine::AddLabelElement(levelPill, "lbLevelCaption", bar.lbLevelCaption.at(),
+                            bar.lbLevelCaption.size(), "Level", bar.levelCaptionFontSize, kInk);
+    nodes_.lbLevel = engine::AddLabelElement(levelPill, "lbLevel", bar.lbLevel.at(),
+                                             bar.lbLevel.size(), "1", bar.levelFontSize, kInk);
+    engine::Node& timePanel = pill(top, "timePanel", bar.timePanel);
+    engine::AddImageElement(timePanel, "icTimer", bar.icTimer.at(), bar.icTimer.size(),
+                            {1, 1, 1, 1})
         .image()
         ->SetTexture(Picture(context, resources, "UI/ic_timer"));
-    nodes_.lbTime =
-        engine::AddLabelElement(timePanel, "lbTime", {22, 0}, {130, 60}, "00:00", 36, kInk);
+    nodes_.lbTime = engine::AddLabelElement(timePanel, "lbTime", bar.lbTime.at(), bar.lbTime.size(),
+                                            "00:00", bar.timeFontSize, kInk);
     nodes_.timePanel = timePanel;
-    engine::Node& panelStar = engine::AddElement(top, "panelStar", {252, 0}, {200, 64});
-    pill(panelStar, "starPill", {22, 0}, {152, 56});
-    engine::Node& starUI =
-        engine::AddImageElement(panelStar, "starUI", {-70, 0}, {60, 60}, {1, 1, 1, 1});
+    engine::Node& panelStar =
+        engine::AddElement(top, "panelStar", bar.panelStar.at(), bar.panelStar.size());
+    pill(panelStar, "starPill", bar.starPill);
+    engine::Node& starUI = engine::AddImageElement(panelStar, "starUI", bar.starUI.at(),
+                                                   bar.starUI.size(), {1, 1, 1, 1});
     starUI.image()->SetTexture(Picture(context, resources, "UI/star"));
     nodes_.starUI = starUI;
-    nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", {22, 0}, {140, 60}, "0", 36, kInk);
+    nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", bar.lbStar.at(), bar.lbStar.size(),
+                                            "0", bar.starFontSize, kInk);
     nodes_.panelStar = panelStar;
-    engine::AddImageElement(game, "bottomBar", {0, -640 + 90}, {720, 180}, kCream)
+    engine::AddImageElement(game, "bottomBar", bar.bottomBar.at(), bar.bottomBar.size(), kCream)
         .image()
         ->SetTexture(Picture(context, resources, "UI/bottom_bar"));
     game.SetActive(false);
     nodes_.panelGame = game;
 }
 
-void GameScene::StartShell(engine::Context& context) {
+void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     TestController* c = controller_.get();
     shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(), *c);
     c->shellPanels = shell_.get();
@@ -358,9 +363,10 @@ void GameScene::StartShell(engine::Context& context) {
     nodes_.btnPlayPause = home.btnPlayPause;
     nodes_.panelToastParent = context.tree().canvas().Find("panelToastParent");
     // The developer level field, under Play; shown only in developer builds.
-    engine::Node& field =
-        engine::AddImageElement(*home.panel, "tfTestLevel", {0, -150}, {260, 80}, {1, 1, 1, 0.9f});
-    engine::AddLabelElement(field, "Text", {}, {240, 70}, "", 40, kInk);
+    engine::Node& field = engine::AddImageElement(*home.panel, "tfTestLevel", bar.tfTestLevel.at(),
+                                                  bar.tfTestLevel.size(), {1, 1, 1, 0.9f});
+    engine::AddLabelElement(field, "Text", bar.tfTestLevelText.at(), bar.tfTestLevelText.size(), "",
+                            bar.testLevelFontSize, kInk);
     field.SetActive(false);
     nodes_.tfTestLevel = field;
 }

@@ -36,9 +36,9 @@ class GameScene final : public engine::Scene {
 
   private:
     void BuildWorld(engine::Context& context, const GameSceneData& data);
-    void BuildCanvas(engine::Context& context);
+    void BuildCanvas(engine::Context& context, const GameBarLayout& bar);
     void StartSound(engine::Context& context, const GameSceneData& data);
-    void StartShell(engine::Context& context);
+    void StartShell(engine::Context& context, const GameBarLayout& bar);
 
     std::optional<GameSceneData> data_;
     engine::Context* context_ = nullptr;

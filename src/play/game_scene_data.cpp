@@ -10,6 +10,13 @@ using json_record::Reader;
 ZUNDER_JSON_RECORD_READ(LineStyle, initWidth, targetWidth, animateDuration, visibleDuration,
                         startColor, endColor)
 
+ZUNDER_JSON_RECORD_READ(ElementPlace, x, y, w, h)
+ZUNDER_JSON_RECORD_READ(GameBarLayout, gameBoardUI, topBar, btnPause, pauseIcon, levelPill,
+                        lbLevelCaption, lbLevel, timePanel, icTimer, lbTime, panelStar, starPill,
+                        starUI, lbStar, bottomBar, tfTestLevel, tfTestLevelText,
+                        levelCaptionFontSize, levelFontSize, timeFontSize, starFontSize,
+                        testLevelFontSize)
+
 // The board measures sit at the top level, the clips in "sounds".
 void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
     in.Field(j, "tileSize", d.layout.tileSize);
@@ -20,6 +27,7 @@ void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
     in.Field(j, "TestLevel", d.TestLevel);
     in.Field(j, "CompleteLevelAtPause", d.CompleteLevelAtPause);
     in.Field(j, "line", d.line);
+    in.Field(j, "gameBar", d.gameBar);
     in.Object(j, "sounds", [&](const Json& s) {
         SoundClips& c = d.sounds;
         in.Field(s, "buttonClicked", c.buttonClicked);

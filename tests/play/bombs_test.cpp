@@ -6,6 +6,7 @@
 #include "board/play_field.h"
 #include "play/bomb_placement.h"
 #include "play/level_play_fixture.h"
+#include "play/saved_game.h"
 
 namespace {
 
@@ -225,6 +226,27 @@ TEST_F(BombsTest, ABombRidesItsTileWhenTilesSlide) {
         EXPECT_EQ(bomb.node().parent(), controller().TileNode(*tile));
         EXPECT_EQ(bomb.tile->cell, tile->cell);
     }
+}
+
+TEST_F(BombsTest, ABombRidesItsTileThroughAReshuffleAndIsSavedWhereItLands) {
+    DealBombs({Bomb(1, 60, 60)}, 6, 6);
+    Play(1.01);
+    ASSERT_EQ(session().arrayBomb.size(), 1u);
+    BombController& bomb = BombAt(0);
+    board::TileGO* tile = bomb.tile;
+    for (int i = 0; i < 10 && tile->cell == bomb.tile->cell; ++i) {
+        const board::Cell* before = tile->cell;
+        session().playField->RerandomTilesOnNoMatchFound();
+        Play(0.5);
+        if (tile->cell != before) break;
+    }
+    EXPECT_EQ(bomb.node().parent(), controller().TileNode(*tile));
+    const engine::Vec3 drawn = bomb.node().WorldPosition();
+    EXPECT_NEAR(drawn.x, tile->position.x, 1e-3);
+    EXPECT_NEAR(drawn.y, tile->position.y, 1e-3);
+    const auto saved = zunder::SavedGame(session(), controller().bombs()).GenBoomMaps();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front().position, tile->cell->Position());
 }
 
 TEST_F(BombsTest, TheBombContinueAlsoTakesABombThatRanOutInTheSameFrame) {
