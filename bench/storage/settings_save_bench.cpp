@@ -39,7 +39,8 @@ class BenchDirectory {
 
 void BM_SettingsSave(benchmark::State& state) {
     BenchDirectory dir;
-    zunder::GameSettings& settings = zunder::GameSettings::SharedInstance();
+    zunder::GameSettings& settings =
+        zunder::GameSettings::SharedInstance(engine::KeyValueStore::Shared());
     for (auto _ : state) {
         ++settings.totalHint;
         if (!settings.SaveGameSettings()) state.SkipWithError("save failed");
@@ -49,7 +50,7 @@ BENCHMARK(BM_SettingsSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 
 void BM_SettingsRead(benchmark::State& state) {
     BenchDirectory dir;
-    zunder::GameSettings::SharedInstance();
+    zunder::GameSettings::SharedInstance(engine::KeyValueStore::Shared());
     for (auto _ : state)
         benchmark::DoNotOptimize(
             zunder::RecordFile::Load<zunder::GameSettings>(zunder::Constant::SETTINGS_FILE));

@@ -65,13 +65,13 @@ TestController::~TestController() {
 
 void TestController::Start() {
     instance = this;
-    gameSettings = &GameSettings::SharedInstance();
+    gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
     session.timeMode = gameSettings->timeMode;
 
     engine::Resources& resources = context.resources();
     backgroundDataList =
-        BackgroundDataList::Load(resources.Text(BackgroundDataList::FILE_NAME).value_or(""));
+        BackgroundDataList::Load(resources, context.keyValueStore());
     backgroundDataList.SortByIdNumber();
     SetBackgroundImage();
 
@@ -83,7 +83,7 @@ void TestController::Start() {
         engine::Log::Write("game_levels: " + error);
     }
     texturePackDataList =
-        TexturePackDataList::Load(resources.Text(TexturePackDataList::FILE_NAME).value_or(""));
+        TexturePackDataList::Load(resources, context.keyValueStore());
 
     cameraFit_.FirstFit();
     context.scheduler().Start(*this, AsyncConfigUIOnLoad());

@@ -35,8 +35,8 @@ bool GreaterNumber(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-BackgroundDataList BackgroundDataList::Load(std::string_view shippedText) {
-    auto& store = engine::KeyValueStore::Shared();
+BackgroundDataList BackgroundDataList::Load(std::string_view shippedText,
+                                            engine::KeyValueStore& store) {
     bool migrated = store.GetInt(Constant::BACKGROUND_MIGRATE_UNLOCK_KEY, 0) == 1;
 
     std::string error;
@@ -87,9 +87,10 @@ BackgroundDataList BackgroundDataList::Load(std::string_view shippedText) {
     return std::move(*shipped);
 }
 
-BackgroundDataList BackgroundDataList::Load(const engine::Resources& resources) {
+BackgroundDataList BackgroundDataList::Load(const engine::Resources& resources,
+                                            engine::KeyValueStore& store) {
     // A missing resource is logged by the loader and then reads as unreadable.
-    return Load(resources.Text(FILE_NAME).value_or(""));
+    return Load(resources.Text(FILE_NAME).value_or(""), store);
 }
 
 bool BackgroundDataList::Save(const BackgroundDataList& list) {

@@ -7,6 +7,10 @@
 #include "storage/background_data.h"
 #include "storage/json_record.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace zunder {
 
 // The background catalogue: the shipped list merged with the player's flags.
@@ -19,9 +23,10 @@ struct BackgroundDataList {
 
     // The catalogue for this run from the shipped resource's text and the
     // player's stored copy; the stored copy is left up to date.
-    static BackgroundDataList Load(std::string_view shippedText);
+    static BackgroundDataList Load(std::string_view shippedText, engine::KeyValueStore& store);
     // The same, with the catalogue the game ships among its resources.
-    static BackgroundDataList Load(const engine::Resources& resources);
+    static BackgroundDataList Load(const engine::Resources& resources,
+                                   engine::KeyValueStore& store);
     static bool Save(const BackgroundDataList& list);
     // The first entry of list with the same Id as background, or nullptr.
     static BackgroundData* SearchBackground(std::vector<BackgroundData>& list,

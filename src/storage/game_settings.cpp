@@ -12,9 +12,8 @@ ZUNDER_JSON_RECORD_DEFINE(GameSettings, musicEnable, soundEnable, timeMode, vibr
 
 std::unique_ptr<GameSettings> GameSettings::uniqueInstance_;
 
-GameSettings& GameSettings::SharedInstance() {
+GameSettings& GameSettings::SharedInstance(engine::KeyValueStore& store) {
     if (uniqueInstance_) return *uniqueInstance_;
-    auto& store = engine::KeyValueStore::Shared();
     // A damaged file has been moved aside by now and counts as no file.
     bool migrated = false;
     if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE, &migrated)) {

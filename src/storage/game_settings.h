@@ -5,6 +5,10 @@
 
 #include "storage/json_record.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace zunder {
 
 // The player's switches and booster stock: one record per run, shared by
@@ -23,7 +27,7 @@ class GameSettings {
 
     // The one record, loaded from "game_settings" (or created there with the
     // defaults) on the first call; later calls never read the file again.
-    static GameSettings& SharedInstance();
+    static GameSettings& SharedInstance(engine::KeyValueStore& store);
     // A record as a new player gets it: every switch on, 4 of each booster.
     static GameSettings CreateOnNotExist();
     // Writes the whole record to "game_settings"; false when nothing was written.

@@ -12,8 +12,8 @@ ZUNDER_JSON_RECORD_DEFINE(TexturePack, Title, Count, Thumb1, Thumb2, Thumb3, Thu
                           Textures, Enable, Editable, Unlocked)
 ZUNDER_JSON_RECORD_DEFINE(TexturePackDataList, packs)
 
-TexturePackDataList TexturePackDataList::Load(std::string_view shippedText) {
-    auto& store = engine::KeyValueStore::Shared();
+TexturePackDataList TexturePackDataList::Load(std::string_view shippedText,
+                                              engine::KeyValueStore& store) {
     bool migrated = store.GetInt(Constant::TILESET_MIGRATE_UNLOCK_KEY, 0) == 1;
 
     std::string error;
@@ -58,9 +58,10 @@ TexturePackDataList TexturePackDataList::Load(std::string_view shippedText) {
     return std::move(*shipped);
 }
 
-TexturePackDataList TexturePackDataList::Load(const engine::Resources& resources) {
+TexturePackDataList TexturePackDataList::Load(const engine::Resources& resources,
+                                              engine::KeyValueStore& store) {
     // A missing resource is logged by the loader and then reads as unreadable.
-    return Load(resources.Text(FILE_NAME).value_or(""));
+    return Load(resources.Text(FILE_NAME).value_or(""), store);
 }
 
 bool TexturePackDataList::Save(const TexturePackDataList& list) {

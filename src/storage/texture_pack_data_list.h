@@ -5,6 +5,10 @@
 
 #include "engine/resources/resources.h"
 #include "storage/json_record.h"
+
+namespace engine {
+class KeyValueStore;
+}
 #include "storage/texture_pack.h"
 
 namespace zunder {
@@ -18,9 +22,10 @@ struct TexturePackDataList {
 
     // The catalogue for this run from the shipped resource's text and the
     // player's stored copy; the stored copy is left up to date.
-    static TexturePackDataList Load(std::string_view shippedText);
+    static TexturePackDataList Load(std::string_view shippedText, engine::KeyValueStore& store);
     // The same, with the catalogue the game ships among its resources.
-    static TexturePackDataList Load(const engine::Resources& resources);
+    static TexturePackDataList Load(const engine::Resources& resources,
+                                    engine::KeyValueStore& store);
     static bool Save(const TexturePackDataList& list);
     // The first entry of packs with the same Textures as pack, or nullptr.
     static TexturePack* SearchPack(std::vector<TexturePack>& packs, const TexturePack& pack);

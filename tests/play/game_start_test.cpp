@@ -23,7 +23,7 @@ class GameStartTest : public GameSceneTest {
 TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     TestController& c = controller();
     EXPECT_EQ(TestController::instance, &c);
-    EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance());
+    EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance(context_.keyValueStore()));
     EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
     EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
     EXPECT_FALSE(c.texturePackDataList.packs.empty());

@@ -108,7 +108,7 @@ TEST_F(CatalogueTest, PictureSetLoadMergesAndMigrates) {
         if (c.copy) writeRecord("texture_packs", json_record::Dump(*c.copy));
         const std::string before = rawBytes("texture_packs");
 
-        const TexturePackDataList loaded = TexturePackDataList::Load(shipped);
+        const TexturePackDataList loaded = TexturePackDataList::Load(shipped, store());
         EXPECT_EQ(Describe(loaded), c.expected);
         EXPECT_EQ(store().GetInt(Constant::TILESET_MIGRATE_UNLOCK_KEY, 0), 1);
         switch (c.file) {
@@ -160,7 +160,7 @@ TEST_F(CatalogueTest, BackgroundLoadMergesAndMigrates) {
         if (c.copy) writeRecord("backgrounds", json_record::Dump(*c.copy));
         const std::string before = rawBytes("backgrounds");
 
-        const BackgroundDataList loaded = BackgroundDataList::Load(shipped);
+        const BackgroundDataList loaded = BackgroundDataList::Load(shipped, store());
         EXPECT_EQ(Describe(loaded), c.expected);
         EXPECT_EQ(store().GetInt(Constant::BACKGROUND_MIGRATE_UNLOCK_KEY, 0), 1);
         switch (c.file) {
@@ -187,8 +187,8 @@ TEST_F(CatalogueTest, DamagedCopyFallsBackToTheShippedCatalogue) {
     writeRecord("game_settings", "{}");
     const std::string settingsBefore = rawBytes("game_settings");
 
-    EXPECT_EQ(Describe(TexturePackDataList::Load(packs)), "a:EU b:--");
-    EXPECT_EQ(Describe(BackgroundDataList::Load(backgrounds)), "01:SU 02:--");
+    EXPECT_EQ(Describe(TexturePackDataList::Load(packs, store())), "a:EU b:--");
+    EXPECT_EQ(Describe(BackgroundDataList::Load(backgrounds, store())), "01:SU 02:--");
     EXPECT_TRUE(exists("texture_packs.damaged"));
     EXPECT_EQ(rawBytes("backgrounds.damaged"), "PK\x03\x04 cut short");
     EXPECT_EQ(readRecord("texture_packs"), packs);
@@ -215,10 +215,10 @@ TEST_F(CatalogueTest, LosingTheKeyValueStoreRunsNoMigrationAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         freshDirectory();
-        ASSERT_EQ(Describe(TexturePackDataList::Load(packs)), "a:EU b:-- c:E-");
-        ASSERT_EQ(Describe(BackgroundDataList::Load(backgrounds)), "01:SU 02:-- 03:--");
-        zunder::GameSettings::SharedInstance().timeMode = false;
-        zunder::GameSettings::SharedInstance().SaveGameSettings();
+        ASSERT_EQ(Describe(TexturePackDataList::Load(packs, store())), "a:EU b:-- c:E-");
+        ASSERT_EQ(Describe(BackgroundDataList::Load(backgrounds, store())), "01:SU 02:-- 03:--");
+        zunder::GameSettings::SharedInstance(store()).timeMode = false;
+        zunder::GameSettings::SharedInstance(store()).SaveGameSettings();
         const std::string kv = path("kv.sqlite3");
         for (const std::string& file : {kv, kv + "-wal", kv + "-shm"})
             std::filesystem::remove(file);
@@ -230,9 +230,9 @@ TEST_F(CatalogueTest, LosingTheKeyValueStoreRunsNoMigrationAgain) {
         engine::DataDirectory::SetPath(here);
         zunder::GameSettings::ForgetSharedInstance();
 
-        EXPECT_EQ(Describe(TexturePackDataList::Load(packs)), "a:EU b:-- c:E-");
-        EXPECT_EQ(Describe(BackgroundDataList::Load(backgrounds)), "01:SU 02:-- 03:--");
-        EXPECT_FALSE(zunder::GameSettings::SharedInstance().timeMode);
+        EXPECT_EQ(Describe(TexturePackDataList::Load(packs, store())), "a:EU b:-- c:E-");
+        EXPECT_EQ(Describe(BackgroundDataList::Load(backgrounds, store())), "01:SU 02:-- 03:--");
+        EXPECT_FALSE(zunder::GameSettings::SharedInstance(store()).timeMode);
         EXPECT_EQ(
             json_record::Parse<TexturePackDataList>(readRecord("texture_packs"))->packs.size(), 3u);
         EXPECT_EQ(Describe(*json_record::Parse<TexturePackDataList>(readRecord("texture_packs"))),
@@ -246,8 +246,9 @@ TEST_F(CatalogueTest, DirectoryInPlaceOfARecordIsMovedAsideAndTheRecordSavesAgai
     for (const char* name : {"texture_packs", "game_settings", "game_on_progress"})
         std::filesystem::create_directories(path(name) + "/inside");
     std::filesystem::create_directories(path("game_settings.damaged") + "/older");
-    EXPECT_EQ(Describe(TexturePackDataList::Load(json_record::Dump(Packs("a:EU")))), "a:EU");
-    EXPECT_TRUE(zunder::GameSettings::SharedInstance().timeMode);
+    EXPECT_EQ(Describe(TexturePackDataList::Load(json_record::Dump(Packs("a:EU")), store())),
+              "a:EU");
+    EXPECT_TRUE(zunder::GameSettings::SharedInstance(store()).timeMode);
     EXPECT_TRUE(zunder::RecordFile::WriteText("game_on_progress", "{}"));
     for (const char* name : {"texture_packs", "game_settings", "game_on_progress"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(path(name))) << name;
@@ -264,9 +265,9 @@ TEST_F(CatalogueTest, UnreadableShippedCatalogueKeepsThePlayersCopy) {
     store().SetInt(Constant::TILESET_MIGRATE_UNLOCK_KEY, 1);
     writeRecord("texture_packs", json_record::Dump(Packs("a:-U")));
     const std::string before = rawBytes("texture_packs");
-    EXPECT_EQ(Describe(TexturePackDataList::Load("{\"packs\":")), "a:-U");
+    EXPECT_EQ(Describe(TexturePackDataList::Load("{\"packs\":", store())), "a:-U");
     EXPECT_EQ(rawBytes("texture_packs"), before);
-    EXPECT_EQ(Describe(BackgroundDataList::Load("")), "");
+    EXPECT_EQ(Describe(BackgroundDataList::Load("", store())), "");
     EXPECT_FALSE(exists("backgrounds"));
 }
 
@@ -347,12 +348,12 @@ TEST_F(CatalogueTest, ShippedCataloguesComeFromTheResources) {
     std::ofstream(resources / "Tiles/fruit/pack.json") << R"({"paths":["Tiles/fruit/apple"]})";
     const engine::Resources shipped(resources.path());
 
-    EXPECT_EQ(Describe(TexturePackDataList::Load(shipped)), "a:EU b:--");
+    EXPECT_EQ(Describe(TexturePackDataList::Load(shipped, store())), "a:EU b:--");
     EXPECT_EQ(zunder::PackInfo::Load(shipped, "Tiles/fruit/pack")->paths,
               std::vector<std::string>{"Tiles/fruit/apple"});
     EXPECT_FALSE(zunder::PackInfo::Load(shipped, "Tiles/none/pack"));
     // No shipped backgrounds at all: an empty catalogue and nothing written.
-    EXPECT_EQ(Describe(BackgroundDataList::Load(shipped)), "");
+    EXPECT_EQ(Describe(BackgroundDataList::Load(shipped, store())), "");
     EXPECT_FALSE(exists("backgrounds"));
 }
 

@@ -30,7 +30,7 @@ class SettingsSwitchTest : public ShellTest, public ::testing::WithParamInterfac
 TEST_P(SettingsSwitchTest, EveryFlipIsSavedAtOnceAndShown) {
     const SwitchCase& c = GetParam();
     ui::ShellPanels& s = Build();
-    GameSettings& settings = GameSettings::SharedInstance();
+    GameSettings& settings = GameSettings::SharedInstance(store);
     Click(s.home().btnSettings);
     const engine::NodeRef& button = s.settingsPanel().*c.button;
     EXPECT_EQ(button->image()->texture(), s.settingsPanel().buttonEnable);
@@ -68,7 +68,7 @@ TEST_F(ShellTest, MusicStopsAndStartsWithItsSwitch) {
 }
 
 TEST_F(ShellTest, SettingsPanelShowsTheRecordAndHoldsTheBlocker) {
-    GameSettings& settings = GameSettings::SharedInstance();
+    GameSettings& settings = GameSettings::SharedInstance(store);
     settings.soundEnable = false;
     settings.vibraEnable = false;
     ui::ShellPanels& s = Build();

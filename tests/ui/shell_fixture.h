@@ -81,7 +81,7 @@ class ShellTest : public ::testing::Test {
         shell = std::make_unique<ui::ShellPanels>(
             tree.canvas(), renderer, resources,
             ui::PanelServices{scheduler, tweens, store, opener, device},
-            zunder::GameSettings::SharedInstance(), data, game);
+            zunder::GameSettings::SharedInstance(store), data, game);
         shell->onShowDaily = [this] { journal.push_back("daily"); };
         shell->home().Show();
         return *shell;
