@@ -259,16 +259,6 @@ void MatchTwoPairs(GameWindow& game) {
     }
 }
 
-// The tiles as (cell, picture) pairs.
-std::set<std::pair<int, int>> Tiles(const Json& state) {
-    std::set<std::pair<int, int>> tiles;
-    const int columns = state["columns"];
-    for (const auto& tile : state["tiles"])
-        tiles.emplace(tile["row"].get<int>() * columns + tile["column"].get<int>(),
-                      tile["key"].get<int>());
-    return tiles;
-}
-
 // The saved game a player of level index 3 (the first with a bomb) leaves after losing it.
 void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
     ASSERT_TRUE(zunder::ZipUtil::WriteZipFile(
@@ -293,6 +283,7 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     TempDir data;
+    SaveCleanLevel(fs::path(data.str()), 3);
     std::mt19937 random(11);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
