@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <set>
 #include <thread>
 
+#include "storage/constant.h"
+#include "storage/zip_util.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
 #include "support/temp_dir.h"
@@ -28,14 +32,23 @@ const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
 // The game under the X server, its state file and its window.
 class GameWindow {
   public:
-    GameWindow(const std::string& display)
-        : env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
+    // With a data directory the game keeps its records there, so a second window can start
+    // where the first one ended; without one it gets a fresh one of its own.
+    explicit GameWindow(const std::string& display, const fs::path& dataDir = {})
+        : data_(dataDir.empty() ? fs::path(dir_.str()) : dataDir),
+          env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
           game_({kZunder, "--seed", "7", "--dump-state", (dir_ / "state.json").string(),
-                 "--data-dir", dir_.str()},
+                 "--data-dir", data_.string()},
                 env_) {}
 
     bool started() { return game_.started(); }
     bool Running() { return game_.Running(); }
+    // Closes the game as the window manager would (it turns into a quit), or kills it.
+    int Close() {
+        game_.Stop();
+        return game_.Wait(10);
+    }
+    void Kill() { game_.Kill(); }
     Json State() {
         std::ifstream in(dir_ / "state.json");
         return in ? Json::parse(in, nullptr, false) : Json();
@@ -78,6 +91,7 @@ class GameWindow {
 
   private:
     TempDir dir_;
+    fs::path data_;
     std::vector<std::string> env_;
     ChildProcess game_;
     std::string window_;
@@ -217,6 +231,80 @@ TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
         game.WaitForState([&](const Json& s) { return s.value("remainTime", remain) < remain; }, 5))
         << game.state().dump();
     EXPECT_TRUE(game.Running());
+}
+
+// Plays the first two listed pairs whose tiles carry no bomb, by clicks, each once the
+// tiles have settled.
+void MatchTwoPairs(GameWindow& game) {
+    for (int n = 0; n < 2; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pairMatches"].empty(); }));
+        const Json now = game.state();
+        std::set<int> bombCells;
+        for (const auto& bomb : now["bombs"]) bombCells.insert(bomb["cell"].get<int>());
+        const Json* pair = nullptr;
+        for (const auto& p : now["pairMatches"])
+            if (!bombCells.count(p["min"].get<int>()) && !bombCells.count(p["max"].get<int>())) {
+                pair = &p;
+                break;
+            }
+        ASSERT_NE(pair, nullptr) << now.dump();
+        const size_t tiles = now["tiles"].size();
+        ASSERT_TRUE(game.ClickCentre(*TileAt(now, (*pair)["min"])));
+        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }));
+        ASSERT_TRUE(game.ClickCentre(*TileAt(now, (*pair)["max"])));
+        ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+            return s["tiles"].size() == tiles - 2;
+        })) << game.state().dump();
+    }
+}
+
+// The saved game a player of level index 3 (the first with a bomb) leaves after losing it.
+void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
+    ASSERT_TRUE(zunder::ZipUtil::WriteZipFile(
+        (dataDir / zunder::Constant::GAME_ON_PROGRESS_FILE).string(),
+        zunder::Constant::LOCAL_PASSWORD, zunder::Constant::DEFAULT_ENTRY,
+        R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":)" + std::to_string(levelIndex) +
+            R"(,"textureIndex":0,"totalStar":0,"timeRemain":0,"tileMaps":[],"boomMaps":[],)"
+            R"("matchMaps":[]})"));
+}
+
+bool StartPlaying(GameWindow& game) {
+    if (!game.started() ||
+        !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
+        !game.FindWindow() || !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
+        return false;
+    return game.WaitForState(
+        [](const Json& s) { return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty(); });
+}
+
+TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    PrivateXServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    TempDir data;
+    SaveCleanLevel(fs::path(data.str()), 3);
+    std::mt19937 random(11);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            GameWindow game(x.display(), fs::path(data.str()));
+            ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
+            if (round % 2 == 1) MatchTwoPairs(game);
+            // Killed while it plays, or a moment after the pause that saves the level.
+            if (round % 3 != 0) {
+                ASSERT_TRUE(
+                    game.WaitForState([](const Json& s) { return FindButton(s, "btnPause"); }));
+                ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPause")));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
+            game.Kill();
+        }
+        GameWindow game(x.display(), fs::path(data.str()));
+        ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
+        EXPECT_FALSE(fs::exists(fs::path(data.str()) / "game_on_progress.damaged"));
+        game.Kill();
+    }
 }
 
 }  // namespace
