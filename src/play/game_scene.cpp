@@ -355,7 +355,8 @@ void GameScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) 
 
 void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     TestController* c = controller_.get();
-    shell_ = ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
+    shell_ =
+        ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
     c->shellPanels = shell_.get();
 
     ui::PanelHomeController& home = shell_->home();

@@ -70,8 +70,7 @@ void TestController::Start() {
     session.timeMode = gameSettings->timeMode;
 
     engine::Resources& resources = context.resources();
-    backgroundDataList =
-        BackgroundDataList::Load(resources, context.keyValueStore());
+    backgroundDataList = BackgroundDataList::Load(resources, context.keyValueStore());
     backgroundDataList.SortByIdNumber();
     SetBackgroundImage();
 
@@ -82,8 +81,7 @@ void TestController::Start() {
     } else {
         engine::Log::Write("game_levels: " + error);
     }
-    texturePackDataList =
-        TexturePackDataList::Load(resources, context.keyValueStore());
+    texturePackDataList = TexturePackDataList::Load(resources, context.keyValueStore());
 
     cameraFit_.FirstFit();
     context.scheduler().Start(*this, AsyncConfigUIOnLoad());

@@ -10,7 +10,7 @@ namespace engine {
 // The debug log: every line goes to standard error and is kept so tests can
 // read what the game reported. Safe to call from any thread.
 class Log {
-public:
+  public:
     static void Write(std::string_view line);
     static std::vector<std::string> Lines();
     static bool Contains(std::string_view text);
@@ -18,7 +18,7 @@ public:
     // Keep lines off standard error (tests that expect many lines).
     static void SetQuiet(bool quiet);
 
-private:
+  private:
     static std::mutex mutex_;
     static std::vector<std::string> lines_;
     static bool quiet_;

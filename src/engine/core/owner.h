@@ -8,7 +8,7 @@ namespace engine {
 // When the owner is destroyed its sequences and tweens stop before they could
 // touch it. A copy is a new owner with a lifetime of its own.
 class Owner {
-public:
+  public:
     Owner() : alive_(std::make_shared<bool>(true)) {}
     Owner(const Owner&) : Owner() {}
     Owner& operator=(const Owner&) { return *this; }
@@ -16,7 +16,7 @@ public:
 
     std::weak_ptr<const bool> lifetime() const { return alive_; }
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
 };
 
