@@ -9,6 +9,7 @@
 #include "engine/app/sdl_platform.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/net/curl_http.h"
 #include "engine/system/desktop_device.h"
 #include "engine/system/xdg_url_opener.h"
@@ -42,6 +43,7 @@ int RunGame(const RunOptions& options) {
     const Vec2 size = options.headless ? Vec2{720, 1280} : options.windowSize;
     auto platform = SdlPlatform::Create(options.headless, size, options.settings.fontPath);
     if (!platform) return 1;
+    MarkStartup("video");
 
     Services services;
     FakeClock* fakeClock = nullptr;
@@ -58,6 +60,7 @@ int RunGame(const RunOptions& options) {
     if (options.setup) options.setup(context);
     context.LoadScene(0);
     context.ApplyPendingScene();
+    MarkStartup("scene");
 
     FrameLoop loop(context);
     SdlPlatform::WindowState window;
@@ -80,11 +83,12 @@ int RunGame(const RunOptions& options) {
         const bool drawn = loop.RunFrame(dt, window.visible || options.headless, [&] {
             if (shoot) saved = context.renderer().SavePng(options.screenshot);
         });
+        if (drawn) MarkStartup("present");
         if (options.afterFrame) options.afterFrame(context);
         if (lastFrame) {
             if (!shoot) return 0;
             // A scene still on its way in, or a hidden window, leaves no picture.
-            if (!drawn) Log::Write("no screenshot: the last frame drew nothing");
+            if (!drawn) Log::Notice("no screenshot: the last frame drew nothing");
             return saved ? 0 : 1;
         }
         if (options.headless) continue;

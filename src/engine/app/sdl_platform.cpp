@@ -23,7 +23,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         // Phones and tablets keep the game upright.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            Log::Write(std::string("cannot start video: ") + SDL_GetError());
+            Log::Notice(std::string("cannot start video: ") + SDL_GetError());
             return nullptr;
         }
         p->videoStarted_ = true;
@@ -35,7 +35,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         }
     }
     if (!p->renderer_) {
-        Log::Write(std::string("cannot make a renderer: ") + SDL_GetError());
+        Log::Notice(std::string("cannot make a renderer: ") + SDL_GetError());
         return nullptr;
     }
     p->backend_ = std::make_unique<SdlRenderBackend>(p->renderer_, fontPath);

@@ -138,7 +138,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
         cache_ = std::make_shared<ScaledPictureCache>(renderer_, kScaledCacheBytes);
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Write(std::string("text disabled: ") + TTF_GetError());
+        Log::Notice(std::string("text disabled: ") + TTF_GetError());
         fontFailed_ = true;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -317,7 +317,7 @@ TTF_Font* SdlRenderBackend::Font(int pixelHeight) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelHeight);
     if (!font) {
-        Log::Write("text disabled, cannot open font " + fontPath_ + ": " + TTF_GetError());
+        Log::Notice("text disabled, cannot open font " + fontPath_ + ": " + TTF_GetError());
         fontFailed_ = true;
         return nullptr;
     }
@@ -410,7 +410,7 @@ bool SdlRenderBackend::SavePng(const std::string& path) {
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                    surface->pitch) == 0;
     ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log::Write("cannot write screenshot " + path + ": " + SDL_GetError());
+    if (!ok) Log::Notice("cannot write screenshot " + path + ": " + SDL_GetError());
     SDL_FreeSurface(surface);
     return ok;
 }
