@@ -9,6 +9,7 @@
 #include "engine/app/game_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/storage/data_directory.h"
 #include "play/game_scene.h"
 #include "services/ads/desktop_ad_manager.h"
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << zunder::kUsage << '\n';
         return 0;
+    }
+
+    std::string assetError;
+    if (!engine::LocateAssets(assetError)) {
+        std::cerr << "zunder: " << assetError << '\n';
+        return 1;
     }
 
     engine::RunOptions run;

@@ -61,6 +61,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     auto buttons = nlohmann::ordered_json::array();
     CollectButtons(context.tree().canvas(), context, buttons);
     state["buttons"] = std::move(buttons);
+    state["fullscreen"] = context.screen().fullscreen();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
     return state;
 }
