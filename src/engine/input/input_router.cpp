@@ -176,6 +176,12 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
             return;
         }
     }
+    // The arrows are for the board: the focus leaves the buttons.
+    if ((key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right) &&
+        focused_.get()) {
+        focused_ = {};
+        SceneChanges::Mark();
+    }
     if (key == Key::Back) {
         const auto buttons = Canvas::ReachableButtons(canvasRoot);
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
