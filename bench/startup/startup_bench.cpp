@@ -103,6 +103,9 @@ std::optional<Run> RunOnce(const std::string& zunder, const std::string& dataDir
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    // A player does not start the game again within milliseconds: the X server
+    // has finished with the last window before the next run.
+    usleep(300 * 1000);
     if (!run.marks.count("home")) return std::nullopt;
     return run;
 }

@@ -1,7 +1,8 @@
-// The game in a real window under Xvfb, played from the keyboard: a pair
+// The game in a real window under Xvfb as a desktop player has it: a pair
 // matched with the arrow keys, Enter and Space, Escape to pause, F11 for
-// fullscreen. It runs on the real audio path, so the console also shows what a
-// player without a sound card sees.
+// fullscreen; closing the window, which saves the level and the window's size.
+// It runs on the real audio path, so the console also shows what a player
+// without a sound card sees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +28,7 @@ using testing_support::WaitFor;
 
 const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 
-class KeyboardWindow : public testing::Test {
+class DesktopWindow : public testing::Test {
   protected:
     void SetUp() override {
         if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
@@ -36,6 +37,9 @@ class KeyboardWindow : public testing::Test {
         env_ = {"DISPLAY=" + x_.display()};
         state_ = dir_ / "state.json";
         console_ = dir_ / "console.txt";
+        StartGame();
+    }
+    void StartGame() {
         game_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"sh", "-c",
                                      "exec '" + kZunder + "' --seed 7 --dump-state '" +
@@ -54,6 +58,11 @@ class KeyboardWindow : public testing::Test {
             10));
         window_ = window.substr(0, window.find('\n'));
         ASSERT_EQ(RunProgram({"xdotool", "windowfocus", "--sync", window_}, nullptr, env_), 0);
+    }
+    std::string Geometry() {
+        std::string out;
+        RunProgram({"xdotool", "getwindowgeometry", window_}, &out, env_);
+        return out;
     }
     void TearDown() override {
         if (game_) game_->Stop();
@@ -115,7 +124,7 @@ class KeyboardWindow : public testing::Test {
     nlohmann::json state;
 };
 
-TEST_F(KeyboardWindow, ArrowsEnterSpaceEscapeAndF11) {
+TEST_F(DesktopWindow, ArrowsEnterSpaceEscapeAndF11) {
     EXPECT_EQ(state["fullscreen"], false);
     EXPECT_TRUE(state["cursor"].is_null());
     Click(*Button(state, "btnPlayPause"));
@@ -161,6 +170,21 @@ TEST_F(KeyboardWindow, ArrowsEnterSpaceEscapeAndF11) {
          at = text.find("Audio:", at + 1))
         ++audioLines;
     EXPECT_LE(audioLines, 1u) << text;
+}
+
+TEST_F(DesktopWindow, ClosingSavesTheLevelAndTheWindowKeepsItsSize) {
+    Click(*Button(state, "btnPlayPause"));
+    ASSERT_TRUE(
+        Await([](const nlohmann::json& s) { return s.value("gamePlayStatus", 0) == 1002; }));
+    ASSERT_EQ(RunProgram({"xdotool", "windowsize", window_, "500", "900"}, nullptr, env_), 0);
+    ASSERT_TRUE(WaitFor([&] { return Geometry().find("500x900") != std::string::npos; }, 5));
+    EXPECT_FALSE(fs::exists(dir_ / "game_on_progress"));
+    game_->Stop();  // SIGTERM: what closing the window sends too
+    EXPECT_TRUE(fs::exists(dir_ / "game_on_progress")) << "saved as the pause button saves";
+
+    fs::remove(state_);
+    StartGame();
+    EXPECT_NE(Geometry().find("500x900"), std::string::npos) << Geometry();
 }
 
 }  // namespace
