@@ -17,13 +17,30 @@ namespace engine {
 // SDL2_mixer, opened on first use: with its decoders (FluidSynth, ModPlug and their own
 // dependencies) it is a large part of what the loader would otherwise do at start.
 struct MixerLibrary {
-#define ZUNDER_MIX_FUNCTIONS(X)                                                                   \
-    X(Init)                                                                                       \
-    X(Quit)                                                                                       \
-    X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) X(GroupAvailable)   \
-        X(GroupOldest) X(HaltChannel) X(Volume) X(PlayChannelTimed) X(LoadMUS) X(FreeMusic)       \
-            X(HaltMusic) X(PlayMusic) X(VolumeMusic) X(PauseMusic) X(ResumeMusic) X(PlayingMusic) \
-                X(PausedMusic)
+// clang-format off
+#define ZUNDER_MIX_FUNCTIONS(X) \
+    X(Init) \
+    X(Quit) \
+    X(OpenAudio) \
+    X(CloseAudio) \
+    X(AllocateChannels) \
+    X(LoadWAV_RW) \
+    X(FreeChunk) \
+    X(GroupAvailable) \
+    X(GroupOldest) \
+    X(HaltChannel) \
+    X(Volume) \
+    X(PlayChannelTimed) \
+    X(LoadMUS) \
+    X(FreeMusic) \
+    X(HaltMusic) \
+    X(PlayMusic) \
+    X(VolumeMusic) \
+    X(PauseMusic) \
+    X(ResumeMusic) \
+    X(PlayingMusic) \
+    X(PausedMusic)
+// clang-format on
 #define ZUNDER_MIX_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
     ZUNDER_MIX_FUNCTIONS(ZUNDER_MIX_MEMBER)
 #undef ZUNDER_MIX_MEMBER
