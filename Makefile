@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build run test sanitize bench fuzz content clean
+.PHONY: deps build run test sanitize bench fuzz content package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -29,6 +29,10 @@ fuzz:
 	@scripts/install-deps.sh --fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# A Debian package of the game in build/ (zunder_VERSION_ARCH.deb).
+package: build
+	cmake --build --preset default --target package
 
 content:
 	@scripts/install-deps.sh --tools

@@ -9,6 +9,7 @@ packages=(
   libzip-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xdotool imagemagick zip unzip
+  desktop-file-utils appstream dpkg-dev
 )
 case "${1:-}" in
   --tools) packages+=(fonts-noto-color-emoji fonts-quicksand sox libsox-fmt-all vorbis-tools lame python3) ;;

@@ -12,6 +12,7 @@
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/app/frame_loop.h"
+#include "engine/app/game_runner.h"
 #include "engine/app/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/input/tap.h"
@@ -37,8 +38,7 @@ zunder::GameLevel Largest(const zunder::TestController& controller) {
 
 void LargestLevelFrame(benchmark::State& state) {
     engine::Log::SetQuiet(true);
-    auto platform =
-        engine::SdlPlatform::Create(true, {720, 1280}, engine::EngineSettings{}.fontPath);
+    auto platform = engine::SdlPlatform::Create(true, {720, 1280}, engine::FontPath({}));
     if (!platform) {
         state.SkipWithError("no software renderer");
         return;

@@ -7,6 +7,9 @@
 #include "app/shell/state_dump.h"
 #include "board/random_source.h"
 #include "engine/app/game_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/storage/data_directory.h"
 #include "play/game_scene.h"
 #include "services/ads/desktop_ad_manager.h"
@@ -18,9 +21,17 @@ int main(int argc, char** argv) {
         std::cerr << "zunder: " << error << '\n' << zunder::kUsage << '\n';
         return 2;
     }
+    engine::Log::SetVerbose(options->verbose);
+    engine::MarkStartup("main");
     if (options->help) {
         std::cout << zunder::kUsage << '\n';
         return 0;
+    }
+
+    std::string assetError;
+    if (!engine::LocateAssets(assetError)) {
+        std::cerr << "zunder: " << assetError << '\n';
+        return 1;
     }
 
     engine::RunOptions run;
@@ -43,9 +54,14 @@ int main(int argc, char** argv) {
         ads->Start();
     };
     std::unique_ptr<zunder::StateDump> dump;
-    if (!options->dumpState.empty()) {
-        dump = std::make_unique<zunder::StateDump>(options->dumpState);
-        run.afterFrame = [&dump](engine::Context& context) { dump->Write(context); };
-    }
+    if (!options->dumpState.empty()) dump = std::make_unique<zunder::StateDump>(options->dumpState);
+    bool homeShown = false;
+    run.afterFrame = [&dump, &homeShown](engine::Context& context) {
+        if (dump) dump->Write(context);
+        if (!homeShown && zunder::HomePanelShown(context)) {
+            homeShown = true;
+            engine::MarkStartup("home");
+        }
+    };
     return engine::RunGame(run);
 }

@@ -6,11 +6,13 @@
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/core/log.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/camera.h"
 #include "engine/storage/files.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
+#include "play/board_cursor.h"
 #include "play/line_controller.h"
 #include "play/test_controller.h"
 #include "storage/game_settings.h"
@@ -125,13 +127,13 @@ engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
 GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data)) {}
 
 GameScene::~GameScene() {
+    cursor_.reset();
     controller_.reset();
     shell_.reset();
 }
 
 GameSceneData GameScene::LoadSceneData() {
-    const std::filesystem::path path =
-        std::filesystem::path(ZUNDER_ASSET_DIR) / "scene" / "game.json";
+    const std::filesystem::path path = engine::AssetDirectory() / "scene" / "game.json";
     std::string error;
     if (const auto text = engine::Files::ReadAll(path.string())) {
         if (auto data = GameSceneData::Parse(*text, &error)) return std::move(*data);
@@ -154,6 +156,13 @@ void GameScene::Start(engine::Context& context) {
     TestController* controller = controller_.get();
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
+    cursor_ = std::make_unique<BoardCursor>(
+        context, controller->session, nodes_.boardTransform,
+        board::CellGeometry{controller->data.layout.tileSize, controller->data.layout.spacing},
+        Picture(context, context.resources(), "UI/tile_hint"), kOrderBurst + 1,
+        [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
+    BoardCursor* cursor = cursor_.get();
+    context.input().AddKeyListener(*this, [cursor](engine::Key key) { return cursor->OnKey(key); });
     nodes_.btnPause->button()->OnClick(*controller,
                                        [controller] { controller->OnButtonPauseClicked(); });
     controller->Start();
@@ -161,6 +170,7 @@ void GameScene::Start(engine::Context& context) {
 
 void GameScene::Update(double) {
     if (controller_) controller_->Update();
+    if (cursor_) cursor_->Update();
 }
 
 void GameScene::OnApplicationPause(bool paused) {
@@ -316,7 +326,8 @@ void GameScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) 
     engine::Node& pause = engine::AddImageElement(top, "btnPause", bar.btnPause.at(),
                                                   bar.btnPause.size(), {1, 1, 1, 1});
     pause.image()->SetTexture(Picture(context, resources, "UI/btn_round_cream"));
-    pause.AddButton();
+    // Escape pauses the level as this button does.
+    pause.AddButton().SetCancel(true);
     engine::Node& pauseIcon = engine::AddImageElement(pause, "Icon", bar.pauseIcon.at(),
                                                       bar.pauseIcon.size(), {1, 1, 1, 1});
     pauseIcon.image()->SetTexture(Picture(context, resources, "UI/ic_pause"));
@@ -383,6 +394,11 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     state["rows"] = board ? board->TotalRow : 0;
     state["remainTime"] = session.timer.remainTime;
     state["starCounter"] = session.starCounter;
+    if (const auto cell = cursor_ ? cursor_->cellIndex() : std::nullopt) {
+        state["cursor"] = *cell;
+    } else {
+        state["cursor"] = nullptr;
+    }
     if (const board::Cell* picked = session.pickedCell) {
         state["pickedCell"] = {{"column", picked->Column}, {"row", picked->Row}};
     } else {

@@ -13,6 +13,7 @@ class ShellPanels;
 
 namespace zunder {
 
+class BoardCursor;
 class TestController;
 
 // The game scene: the world (background, board, effects, lines) and the canvas (home and
@@ -44,6 +45,7 @@ class GameScene final : public engine::Scene {
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
     std::unique_ptr<TestController> controller_;
+    std::unique_ptr<BoardCursor> cursor_;
     std::unique_ptr<ui::ShellPanels> shell_;
 };
 

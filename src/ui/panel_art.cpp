@@ -7,36 +7,11 @@
 
 namespace ui {
 
-namespace {
-
-// Advance widths of the font's glyph classes, in fractions of the font size.
-float GlyphWidth(unsigned char c) {
-    if (c == ' ') return 0.32f;
-    if (c == 'i' || c == 'l' || c == 'j' || c == '.' || c == ',' || c == ':' || c == ';' ||
-        c == '!' || c == '\'' || c == '|')
-        return 0.3f;
-    if (c == 'm' || c == 'w') return 0.92f;
-    if (c == 'M' || c == 'W') return 0.96f;
-    if (c >= 'A' && c <= 'Z') return 0.72f;
-    if (c >= '0' && c <= '9') return 0.64f;
-    if (c == 'f' || c == 't' || c == 'r') return 0.4f;
-    return 0.6f;
+float PanelArt::TextWidth(std::string_view text, float fontSize) {
+    return renderer_.MeasureText(std::string(text), fontSize).x;
 }
 
-}  // namespace
-
-float PreferredTextWidth(std::string_view text, float fontSize) {
-    float em = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        // A multi-byte character counts once, as a wide glyph.
-        if ((c & 0xC0) == 0x80) continue;
-        em += c < 0x80 ? GlyphWidth(c) : 0.8f;
-    }
-    return em * fontSize;
-}
-
-std::vector<std::string> WrapText(std::string_view text, float fontSize, float width) {
+std::vector<std::string> PanelArt::WrapText(std::string_view text, float fontSize, float width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -50,7 +25,7 @@ std::vector<std::string> WrapText(std::string_view text, float fontSize, float w
             const std::string_view word = paragraph.substr(pos, next - pos);
             const std::string candidate =
                 line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && PreferredTextWidth(candidate, fontSize) > width) {
+            if (!line.empty() && TextWidth(candidate, fontSize) > width) {
                 lines.push_back(line);
                 line = std::string(word);
             } else {

@@ -19,12 +19,6 @@ class Resources;
 
 namespace ui {
 
-// The width a line of text takes at a font size, in canvas units. The game's font is a
-// wide sans; this follows its advance widths closely enough to size boxes around text.
-float PreferredTextWidth(std::string_view text, float fontSize);
-// Breaks text into lines no wider than `width` at words; "\n" forces a break.
-std::vector<std::string> WrapText(std::string_view text, float fontSize, float width);
-
 // Builds the shell's canvas elements from the interface pictures, so every panel shares
 // one look: cream cards on a dimmed screen, glossy buttons with an icon and a caption.
 class PanelArt {
@@ -35,6 +29,11 @@ class PanelArt {
     // A picture resource such as "UI/btn_green"; loaded once and shared.
     std::shared_ptr<engine::Texture> Picture(std::string_view name);
     const ShellSceneData& data() const { return data_; }
+    // The width a line of text takes at a font size, in canvas units, measured with
+    // the game's font.
+    float TextWidth(std::string_view text, float fontSize);
+    // Breaks text into lines no wider than `width` at words; "\n" forces a break.
+    std::vector<std::string> WrapText(std::string_view text, float fontSize, float width);
 
     // A full-screen element under the canvas root, hidden until shown.
     engine::Node& FullScreenPanel(engine::Node& canvas, std::string name);

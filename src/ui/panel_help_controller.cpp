@@ -56,6 +56,8 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
         art.RoundButton(card, "btnNext", "UI/btn_round_green", "UI/ic_play", {200, -470}, 100);
     btnClose =
         art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {308, 540}, 96);
+    // Escape closes the panel as this button does.
+    btnClose->button()->SetCancel(true);
 
     btnPrevious->button()->OnClick(*this, [this] {
         Click();
@@ -87,7 +89,7 @@ void PanelHelpController::ShowPage(int page) {
     std::string_view rest = help.body;
     while (!rest.empty() && next < lines_.size()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
-        for (const std::string& line : WrapText(rest.substr(0, end), kBodyFont, kBodyWidth)) {
+        for (const std::string& line : art_.WrapText(rest.substr(0, end), kBodyFont, kBodyWidth)) {
             if (next == lines_.size()) break;
             lines_[next]->rect()->SetAnchoredPosition({0, y});
             lines_[next++]->label()->SetText(line);

@@ -32,12 +32,14 @@ PanelLosedController::PanelLosedController(PanelArt& art, engine::Node& canvas,
                            "UI/ic_replay", 36);
     btnHome =
         art.Button(box, "btnHome", "UI/btn_blue", {140, -258}, {256, 96}, "HOME", "UI/ic_home", 36);
+    // Escape closes the panel as this button does.
+    btnHome->button()->SetCancel(true);
 }
 
 void PanelLosedController::FitWidth(engine::Node& label) {
     engine::RectTransform& rect = *label.rect();
     rect.SetSizeDelta(
-        {PreferredTextWidth(label.label()->text(), label.label()->fontSize()), rect.sizeDelta().y});
+        {art_.TextWidth(label.label()->text(), label.label()->fontSize()), rect.sizeDelta().y});
 }
 
 void PanelLosedController::ShowLosedPanel(int mode) {

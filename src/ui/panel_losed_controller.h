@@ -63,7 +63,7 @@ class PanelLosedController {
     engine::NodeRef btnHome;
 
   private:
-    static void FitWidth(engine::Node& label);
+    void FitWidth(engine::Node& label);
 
     PanelArt& art_;
     engine::Tweens& tweens_;

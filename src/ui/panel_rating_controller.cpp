@@ -31,6 +31,8 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
     btnLater = art.Button(box, "btnLater", "UI/btn_grey", {0, -258}, {300, 84}, "LATER", {}, 36);
     btnClose =
         art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {292, 286}, 96);
+    // Escape closes the panel as this button does.
+    btnClose->button()->SetCancel(true);
 }
 
 bool PanelRatingController::WilShowRatingDialog(int currentLevel) const {

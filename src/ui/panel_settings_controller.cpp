@@ -63,6 +63,8 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
                               "CONTACT US", "UI/ic_mail", 38);
     btnClose =
         art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 430}, 96);
+    // Escape closes the panel as this button does.
+    btnClose->button()->SetCancel(true);
 
     AdjustDisplayOfNotifyTimeMode();
 }

@@ -65,7 +65,7 @@ void PanelToastController::ShowToast(engine::Node& parent, std::string message, 
     engine::NodeRef ref(toast);
     // A long message keeps inside the screen; its label shrinks to fit.
     const float width =
-        std::min(PreferredTextWidth(message, data.toastFontSize) + data.toastPadding, 680.f);
+        std::min(art_.TextWidth(message, data.toastFontSize) + data.toastPadding, 680.f);
     const float opacity = data.toastOpacity;
     const engine::Color caption = data.caption;
     scheduler_.Start(toast, [ref, width, opacity, caption, delay]() -> engine::Task {

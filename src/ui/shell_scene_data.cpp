@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
 #include "storage/json_record_mapping.h"
 
@@ -46,7 +47,7 @@ ShellSceneData ShellSceneData::Parse(std::string_view text) {
 }
 
 ShellSceneData ShellSceneData::Load() {
-    const engine::Resources scene(std::filesystem::path(ZUNDER_ASSET_DIR) / "scene");
+    const engine::Resources scene(engine::AssetDirectory() / "scene");
     const auto text = scene.Text("shell");
     return text ? Parse(*text) : ShellSceneData{};
 }

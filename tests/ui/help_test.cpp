@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/headless_render_backend.h"
+#include "engine/resources/resources.h"
 #include "engine/time/tweens.h"
 #include "shell_fixture.h"
 #include "ui/help_text.h"
+#include "ui/panel_art.h"
 
 namespace {
 
@@ -67,8 +70,9 @@ TEST_F(ShellTest, HelpPagesExplainTheGameAndFitTheSheet) {
         for (const auto& child : help.sheet->children()) {
             if (child->name() != "Line" || child->label()->text().empty()) continue;
             shown += (shown.empty() ? "" : " ") + child->label()->text();
-            EXPECT_LE(ui::PreferredTextWidth(child->label()->text(), child->label()->fontSize()),
-                      child->rect()->sizeDelta().x);
+            EXPECT_LE(renderer.MeasureText(child->label()->text(), child->label()->fontSize()).x,
+                      child->rect()->sizeDelta().x)
+                << "measured with the game's font";
             EXPECT_GT(child->rect()->anchoredPosition().y,
                       help.lbPage->rect()->anchoredPosition().y + 60)
                 << "clear of the page buttons";
@@ -92,13 +96,18 @@ TEST_F(ShellTest, HelpPagesExplainTheGameAndFitTheSheet) {
     EXPECT_FALSE(help.btnNext->activeSelf());
 }
 
-TEST(WrapText, BreaksAtWordsAndNewlines) {
-    const auto lines =
-        ui::WrapText("one two three\nfour", 10, ui::PreferredTextWidth("one two", 10));
+TEST(WrapText, BreaksAtWordsAndNewlinesByTheFontsWidths) {
+    engine::HeadlessRenderBackend renderer;
+    const engine::Resources resources;
+    ui::PanelArt art(renderer, resources, ui::ShellSceneData{});
+    const auto lines = art.WrapText("one two three\nfour", 10, art.TextWidth("one two", 10));
     EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four"}));
     // A word longer than the width stands alone rather than being lost.
-    EXPECT_EQ(ui::WrapText("extraordinarily", 10, 5),
+    EXPECT_EQ(art.WrapText("extraordinarily", 10, 5),
               (std::vector<std::string>{"extraordinarily"}));
+    // Narrow letters fit more to a line than wide ones.
+    EXPECT_EQ(art.WrapText("iii iii iii WWW WWW WWW", 20, art.TextWidth("iii iii iii", 20)).size(),
+              4u);
 }
 
 }  // namespace

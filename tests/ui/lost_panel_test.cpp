@@ -69,7 +69,7 @@ TEST_F(LostPanelTest, EachModeHasItsTextsPictureAndWidenedBoxes) {
         EXPECT_NE(p.imgThumb->image()->texture()->name().find(c.picture), std::string::npos);
         for (engine::Node* box : {p.lbTitle.get(), p.lbPromo.get()}) {
             EXPECT_FLOAT_EQ(box->rect()->sizeDelta().x,
-                            ui::PreferredTextWidth(box->label()->text(), box->label()->fontSize()));
+                            renderer.MeasureText(box->label()->text(), box->label()->fontSize()).x);
         }
         EXPECT_EQ(p.lbTitle->rect()->sizeDelta().y, 80) << "heights stay";
         EXPECT_EQ(p.lbPromo->rect()->sizeDelta().y, 50);

@@ -24,7 +24,7 @@ TEST_F(ShellTest, ToastFitsItsTextAfterAFrameAndLeavesAfterItsTime) {
     Frame();
     EXPECT_FLOAT_EQ(toast->image()->color().a, 0.8f);
     const float width = toast->rect()->sizeDelta().x;
-    EXPECT_GT(width, ui::PreferredTextWidth("AD NOT AVAILABLE!!!", data.toastFontSize));
+    EXPECT_GT(width, renderer.MeasureText("AD NOT AVAILABLE!!!", data.toastFontSize).x);
     EXPECT_LT(width, 680);
 
     Frames(0.95);

@@ -19,6 +19,7 @@ if [[ -z $render ]]; then
 fi
 
 "$here/make_ui.sh" "$render"
+"$here/make_icons.sh"
 "$here/make_tiles.sh" "$render"
 "$here/make_backgrounds.sh"
 "$here/make_sounds.py"

@@ -31,6 +31,8 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -16,11 +16,12 @@ struct ShellOptions {
     std::string dataDir;
     std::string dumpState;
     bool help = false;
+    bool verbose = false;  // the debug log on the console too
 };
 
 inline constexpr const char* kUsage =
     "usage: zunder [--headless --frames N] [--frames N] [--screenshot PATH] [--seed N] "
-    "[--data-dir DIR] [--dump-state PATH]";
+    "[--data-dir DIR] [--dump-state PATH] [--verbose]";
 
 // Empty with a reason in error when the arguments are not understood.
 std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,

@@ -39,7 +39,21 @@ void CollectButtons(const engine::Node& node, engine::Context& context,
     for (const auto& child : node.children()) CollectButtons(*child, context, out);
 }
 
+const engine::Node* FindPressable(const engine::Node& node, const std::string& name) {
+    if (!node.activeSelf()) return nullptr;
+    if (node.canvasGroup() && !node.canvasGroup()->blocksRaycasts()) return nullptr;
+    if (node.name() == name && node.button() && engine::Canvas::Pressable(node)) return &node;
+    for (const auto& child : node.children())
+        if (const engine::Node* found = FindPressable(*child, name)) return found;
+    return nullptr;
+}
+
 }  // namespace
+
+bool HomePanelShown(engine::Context& context) {
+    const engine::Node* play = FindPressable(context.tree().canvas(), "btnPlayPause");
+    return play && engine::Canvas::GroupAlpha(*play) > 0 && Uncovered(*play, context);
+}
 
 nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     nlohmann::ordered_json state;
@@ -47,6 +61,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     auto buttons = nlohmann::ordered_json::array();
     CollectButtons(context.tree().canvas(), context, buttons);
     state["buttons"] = std::move(buttons);
+    state["fullscreen"] = context.screen().fullscreen();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
     return state;
 }

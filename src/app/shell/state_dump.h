@@ -26,4 +26,8 @@ class StateDump {
     std::string last_;
 };
 
+// Whether the home panel's Play button shows and takes a tap: the moment
+// start-up is over for a player.
+bool HomePanelShown(engine::Context& context);
+
 }  // namespace zunder

@@ -40,8 +40,8 @@ struct Services {
 
 // Settings of the engine itself, chosen by the shell.
 struct EngineSettings {
-    // The font of every label: the game's shipped font.
-    std::string fontPath = ZUNDER_ASSET_DIR "/fonts/Quicksand-Bold.ttf";
+    // The font of every label; empty: the game's shipped font.
+    std::string fontPath;
     std::optional<std::uint64_t> seed;  // --seed: the game's random source uses it
 };
 

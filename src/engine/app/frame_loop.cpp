@@ -1,7 +1,10 @@
 #include "engine/app/frame_loop.h"
 
+#include <algorithm>
+
 #include "engine/render/render_pass.h"
 #include "engine/scene/scene_changes.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -35,10 +38,28 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     if (!changed && !forceRedraw_) return false;
     forceRedraw_ = false;
     RenderPass::Draw(c.tree(), c.screen(), c.renderer());
+    if (const Node* focused = c.input().focusedButton()) DrawFocusRing(*focused);
     if (beforePresent) beforePresent();
     c.renderer().EndFrame();
     ++framesDrawn_;
     return true;
+}
+
+void FrameLoop::DrawFocusRing(const Node& button) {
+    // A frame around the button, just outside it, so the keyboard's place shows.
+    const Screen& screen = context_.screen();
+    const Rect r = Canvas::BoundsInCanvas(button);
+    const Vec2 topLeft = screen.CanvasToWindow({r.x, r.y + r.h});
+    const float w = r.w * screen.scale(), h = r.h * screen.scale();
+    const float t = std::max(2.f, 6 * screen.scale()), gap = t;
+    const Color colour{1.f, 0.84f, 0.2f, 1.f};
+    const float x = topLeft.x - gap - t, y = topLeft.y - gap - t;
+    const float outerW = w + 2 * (gap + t), outerH = h + 2 * (gap + t);
+    RenderBackend& out = context_.renderer();
+    out.FillRect({x, y, outerW, t}, colour);
+    out.FillRect({x, y + outerH - t, outerW, t}, colour);
+    out.FillRect({x, y + t, t, outerH - 2 * t}, colour);
+    out.FillRect({x + outerW - t, y + t, t, outerH - 2 * t}, colour);
 }
 
 bool FrameLoop::Idle() const {

@@ -32,6 +32,8 @@ class FrameLoop {
     bool Idle() const;
 
   private:
+    void DrawFocusRing(const Node& button);
+
     Context& context_;
     bool forceRedraw_ = true;
     bool effectsAlive_ = false;

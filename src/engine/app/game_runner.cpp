@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/sdl_platform.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/core/log.h"
+#include "engine/core/startup_trace.h"
 #include "engine/net/curl_http.h"
+#include "engine/resources/asset_directory.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/system/desktop_device.h"
 #include "engine/system/xdg_url_opener.h"
 
@@ -25,12 +29,19 @@ constexpr int kIdleWaitMs = 100;
 // The longest delta a frame hands on: after a stall or a stay in the
 // background, animations and timers go on instead of jumping ahead.
 constexpr double kMaxFrameSeconds = 1.0 / 3;
+// A window that stays hidden at start still gets its sound and network.
+constexpr int kFramesBeforeServices = 10;
 
-Services RealServices() {
+// The audio device and the network open after the first frame is shown.
+Services RealServices(MixerAudio*& audio, CurlHttp*& http) {
     Services s;
     s.clock = std::make_unique<SystemClock>();
-    s.audio = std::make_unique<MixerAudio>();
-    s.http = std::make_unique<CurlHttp>();
+    auto mixer = std::make_unique<MixerAudio>(false);
+    audio = mixer.get();
+    s.audio = std::move(mixer);
+    auto curl = std::make_unique<CurlHttp>(false);
+    http = curl.get();
+    s.http = std::move(curl);
     s.urlOpener = std::make_unique<XdgUrlOpener>();
     s.device = std::make_unique<DesktopDevice>();
     return s;
@@ -38,19 +49,44 @@ Services RealServices() {
 
 }  // namespace
 
+std::string FontPath(const EngineSettings& settings) {
+    if (!settings.fontPath.empty()) return settings.fontPath;
+    return ShippedFontPath();
+}
+
+// Where the window's size is kept between runs.
+constexpr std::string_view kWindowWidthKey = "WindowWidth", kWindowHeightKey = "WindowHeight";
+
+Vec2 RememberedWindowSize(Vec2 fallback) {
+    KeyValueStore& store = KeyValueStore::Shared();
+    const int w = store.GetInt(kWindowWidthKey, 0), h = store.GetInt(kWindowHeightKey, 0);
+    if (w <= 0 || h <= 0) return fallback;
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void RememberWindowSize(Vec2 size) {
+    if (size.x <= 0 || size.y <= 0) return;
+    KeyValueStore& store = KeyValueStore::Shared();
+    store.SetInt(kWindowWidthKey, static_cast<int>(size.x));
+    store.SetInt(kWindowHeightKey, static_cast<int>(size.y));
+}
+
 int RunGame(const RunOptions& options) {
-    const Vec2 size = options.headless ? Vec2{720, 1280} : options.windowSize;
-    auto platform = SdlPlatform::Create(options.headless, size, options.settings.fontPath);
+    const Vec2 size = options.headless ? Vec2{720, 1280} : RememberedWindowSize(options.windowSize);
+    auto platform = SdlPlatform::Create(options.headless, size, FontPath(options.settings));
     if (!platform) return 1;
+    MarkStartup("video");
 
     Services services;
     FakeClock* fakeClock = nullptr;
+    MixerAudio* audio = nullptr;
+    CurlHttp* http = nullptr;
     if (options.headless) {
         auto clock = std::make_unique<FakeClock>();
         fakeClock = clock.get();
         services.clock = std::move(clock);
     } else {
-        services = RealServices();
+        services = RealServices(audio, http);
     }
     Context context(platform->backend(), std::move(services));
     const auto now = [&context] { return context.clock().RealSeconds(); };
@@ -58,14 +94,22 @@ int RunGame(const RunOptions& options) {
     if (options.setup) options.setup(context);
     context.LoadScene(0);
     context.ApplyPendingScene();
+    MarkStartup("scene");
 
     FrameLoop loop(context);
     SdlPlatform::WindowState window;
+    bool servicesDue = false;
     double last = now();
     for (int frame = 1; !window.quit; ++frame) {
         const double start = now();
         platform->PumpEvents(context.input(), context.screen(), window);
-        if (window.quit) break;
+        if (window.quit) {
+            // Closing the window saves what sending the game away would.
+            context.input().SetPaused(true);
+            loop.RunFrame(0, false);
+            RememberWindowSize(platform->WindowedSize());
+            break;
+        }
         if (window.redraw) {
             loop.ForceRedraw();
             window.redraw = false;
@@ -80,11 +124,25 @@ int RunGame(const RunOptions& options) {
         const bool drawn = loop.RunFrame(dt, window.visible || options.headless, [&] {
             if (shoot) saved = context.renderer().SavePng(options.screenshot);
         });
+        if (drawn) MarkStartup("present");
         if (options.afterFrame) options.afterFrame(context);
+        servicesDue = servicesDue || drawn || frame > kFramesBeforeServices;
+        if (audio && servicesDue) {
+            audio->StartOpening();
+            if (audio->Poll()) {
+                MarkStartup("audio");
+                audio = nullptr;
+            }
+        }
+        if (http && servicesDue) {
+            http->StartOpening();
+            http = nullptr;
+            platform->SetIcon((AssetDirectory() / "resources" / "UI" / "app_icon.png").string());
+        }
         if (lastFrame) {
             if (!shoot) return 0;
             // A scene still on its way in, or a hidden window, leaves no picture.
-            if (!drawn) Log::Write("no screenshot: the last frame drew nothing");
+            if (!drawn) Log::Notice("no screenshot: the last frame drew nothing");
             return saved ? 0 : 1;
         }
         if (options.headless) continue;

@@ -19,6 +19,9 @@ struct RunOptions {
     std::function<void(Context&)> afterFrame;
 };
 
+// The font file of every label: the settings' own, or the game's shipped font.
+std::string FontPath(const EngineSettings& settings);
+
 // The game's main loop on SDL: loads scene 0 and runs frames at up to 60 per
 // second until the window closes or the frame count is reached. Sleeps
 // between frames and waits on events while the window is hidden. A window

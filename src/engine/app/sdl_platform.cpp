@@ -1,6 +1,10 @@
 #include "engine/app/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/input/input_router.h"
@@ -22,20 +26,27 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Phones and tablets keep the game upright.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        // The game takes no typed text, so X's input method needs no table of
+        // compose sequences: reading the locale's one costs 10 ms or more at
+        // every start. A player's own table (the variable set) is kept.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            Log::Write(std::string("cannot start video: ") + SDL_GetError());
+            Log::Notice(std::string("cannot start video: ") + SDL_GetError());
             return nullptr;
         }
         p->videoStarted_ = true;
-        p->window_ = SDL_CreateWindow("Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                      h, SDL_WINDOW_RESIZABLE);
+        p->window_ = SDL_CreateWindow("Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      std::max(w, kMinimumWidth), std::max(h, kMinimumHeight),
+                                      SDL_WINDOW_RESIZABLE);
         if (p->window_) {
+            SDL_SetWindowMinimumSize(p->window_, kMinimumWidth, kMinimumHeight);
+            p->windowedSize_ = p->WindowedSize();
             const Uint32 flags = SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? 0 : SDL_RENDERER_SOFTWARE;
             p->renderer_ = SDL_CreateRenderer(p->window_, -1, flags);
         }
     }
     if (!p->renderer_) {
-        Log::Write(std::string("cannot make a renderer: ") + SDL_GetError());
+        Log::Notice(std::string("cannot make a renderer: ") + SDL_GetError());
         return nullptr;
     }
     p->backend_ = std::make_unique<SdlRenderBackend>(p->renderer_, fontPath);
@@ -64,6 +75,71 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
     if (SDL_WaitEventTimeout(&e, timeoutMs)) waited_.push_back(e);
 }
 
+void SdlPlatform::SetIcon(const std::string& picturePath) {
+    if (!window_) return;
+    if (SDL_Surface* icon = IMG_Load(picturePath.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void SdlPlatform::ToggleFullscreen(Screen& screen) {
+    if (!window_) return;
+    const bool on = !screen.fullscreen();
+    if (on) windowedSize_ = WindowedSize();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Write(std::string("cannot change to fullscreen: ") + SDL_GetError());
+        return;
+    }
+    // Back in a window, the size it had before.
+    if (!on)
+        SDL_SetWindowSize(window_, static_cast<int>(windowedSize_.x),
+                          static_cast<int>(windowedSize_.y));
+    screen.SetFullscreen(on);
+}
+
+Vec2 SdlPlatform::WindowedSize() const {
+    if (!window_) return {};
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return windowedSize_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlPlatform::HandleKey(const SDL_Event& e, InputRouter& input, Screen& screen) {
+    const SDL_Keycode key = e.key.keysym.sym;
+    const Uint16 mod = e.key.keysym.mod;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
+        if (!e.key.repeat) ToggleFullscreen(screen);
+        return;
+    }
+    // Arrows repeat while held; the other keys act once a press.
+    switch (key) {
+        case SDLK_UP:
+            input.KeyDown(engine::Key::Up);
+            return;
+        case SDLK_DOWN:
+            input.KeyDown(engine::Key::Down);
+            return;
+        case SDLK_LEFT:
+            input.KeyDown(engine::Key::Left);
+            return;
+        case SDLK_RIGHT:
+            input.KeyDown(engine::Key::Right);
+            return;
+        default:
+            break;
+    }
+    if (e.key.repeat) return;
+    if (enter || key == SDLK_SPACE)
+        input.KeyDown(engine::Key::Activate);
+    else if (key == SDLK_TAB)
+        input.KeyDown(mod & KMOD_SHIFT ? engine::Key::Previous : engine::Key::Next);
+    else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+        input.KeyDown(engine::Key::Back);
+}
+
 void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
                          WindowState& state) {
     switch (e.type) {
@@ -80,6 +156,17 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
         case SDL_APP_DIDENTERFOREGROUND:
             Show(true, input, state);
             break;
+        case SDL_KEYDOWN:
+            HandleKey(e, input, screen);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float turns =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            input.Wheel({static_cast<float>(x), static_cast<float>(y)}, turns);
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -128,12 +215,7 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     Show(true, input, state);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    input.SetPaused(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    input.SetPaused(false);
-                    break;
+                // A glance at another window leaves the level running.
                 default:
                     break;
             }

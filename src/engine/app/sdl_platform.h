@@ -22,6 +22,8 @@ class Screen;
 // The SDL side of the shell: a resizable window with a renderer, or, when
 // headless, a software renderer on a picture in memory (no window at all);
 // and the translation of SDL events into input, pause and window state.
+// Only hiding, minimising or a phone's background event halt the game; focus
+// moving to another window does not. F11 and Alt+Enter toggle fullscreen.
 class SdlPlatform {
   public:
     struct WindowState {
@@ -29,6 +31,9 @@ class SdlPlatform {
         bool visible = true;
         bool redraw = false;  // the window lost its picture (exposed, resized)
     };
+
+    // The smallest window the game can still be played in.
+    static constexpr int kMinimumWidth = 270, kMinimumHeight = 480;
 
     // Null with a log line when SDL cannot give a window or renderer.
     static std::unique_ptr<SdlPlatform> Create(bool headless, Vec2 size,
@@ -46,12 +51,18 @@ class SdlPlatform {
     // Sleeps until an event arrives or the time is up; the event is kept for
     // the next PumpEvents.
     void WaitForEvent(int timeoutMs);
+    // The window's picture in the title bar and task switcher.
+    void SetIcon(const std::string& picturePath);
+    void ToggleFullscreen(Screen& screen);
+    // The window's size when not fullscreen, in window pixels.
+    Vec2 WindowedSize() const;
 
   private:
     void Handle(const SDL_Event& event, InputRouter& input, Screen& screen, WindowState& state);
     // The game's picture came back or went away (window shown or hidden,
     // app in the foreground or background): pauses or resumes the game.
     void Show(bool shown, InputRouter& input, WindowState& state);
+    void HandleKey(const SDL_Event& event, InputRouter& input, Screen& screen);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -61,6 +72,7 @@ class SdlPlatform {
     // The finger that presses; other fingers are ignored until it lifts.
     std::optional<std::int64_t> finger_;
     bool videoStarted_ = false;
+    Vec2 windowedSize_;
 };
 
 }  // namespace engine

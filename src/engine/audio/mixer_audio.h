@@ -1,8 +1,10 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 
@@ -11,18 +13,33 @@ struct _Mix_Music;
 
 namespace engine {
 
-// The real backend on SDL2_mixer. Without a usable audio device (no sound card, no
-// server) it says so once in the log and stays silent: every call still works and the
-// music channel keeps its clip path, it just never plays.
+struct MixerLibrary;
+
+// The real backend on SDL2_mixer, which is loaded at run time. Without a usable audio
+// device (no sound card, no server) it says so in one line on the console and stays
+// silent: every call still works and the music channel keeps its clip path, it just
+// never plays.
+//
+// Opening a device can take a tenth of a second (ALSA probing for a card that is not
+// there), so the game opens it in the background after its first frame: made closed,
+// the backend keeps what it is asked (volumes, the music clip, whether it plays or is
+// paused) and applies it once the device is ready. Effects asked for before then are
+// not played.
 class MixerAudio final : public Audio {
   public:
-    MixerAudio();
+    // Opens the device now, or leaves it closed until StartOpening().
+    explicit MixerAudio(bool openNow = true);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // Starts opening the device on another thread, decoding the effects loaded so far.
+    void StartOpening();
+    // Main thread, once a frame: takes the opened device when it is ready. True once
+    // the backend is settled, open or silent.
+    bool Poll();
     // Whether a device was opened.
-    bool Audible() const { return open_; }
+    bool Audible() const { return state_ == State::Open; }
 
     bool LoadEffect(const std::string& path) override;
     void PlayEffect(const std::string& path, float volumeScale = 1.0f) override;
@@ -41,21 +58,33 @@ class MixerAudio final : public Audio {
     float MusicVolume() const override { return musicVolume_; }
 
   private:
+    enum class State { Closed, Opening, Open, Silent };
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
     struct MusicDeleter {
         void operator()(_Mix_Music* music) const;
     };
+    using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+    struct Opened {
+        bool ok = false;
+        std::vector<std::pair<std::string, Chunk>> effects;
+    };
 
+    static Opened OpenDevice(std::vector<std::string> effects);
+    void Settle(Opened opened);
     Mix_Chunk* Effect(const std::string& path);
     int FreeChannel();
 
-    bool open_ = false;
+    State state_ = State::Closed;
+    std::future<Opened> opening_;
     // Effect clips by path; a clip that failed to load is kept as null so it is reported once.
-    std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> effects_;
+    std::map<std::string, Chunk> effects_;
+    std::vector<std::string> wantedEffects_;  // loaded before the device was there
     std::unique_ptr<_Mix_Music, MusicDeleter> music_;
     std::string musicPath_;
+    // What the music channel was asked for while no device was open.
+    bool musicWanted_ = false, musicLoops_ = false, musicPaused_ = false;
     float effectVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
 };

@@ -6,6 +6,7 @@ namespace engine {
 
 std::mutex Log::mutex_;
 std::vector<std::string> Log::lines_;
+bool Log::verbose_ = false;
 bool Log::quiet_ = false;
 
 namespace {
@@ -15,7 +16,16 @@ constexpr std::size_t kMaxLines = 4096;
 
 void Log::Write(std::string_view line) {
     std::lock_guard lock(mutex_);
-    if (!quiet_) std::cerr << line << '\n';
+    Keep(line, verbose_);
+}
+
+void Log::Notice(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    Keep(line, true);
+}
+
+void Log::Keep(std::string_view line, bool console) {
+    if (console && !quiet_) std::cerr << line << '\n';
     if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
     lines_.emplace_back(line);
 }
@@ -35,6 +45,16 @@ bool Log::Contains(std::string_view text) {
 void Log::Clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
+}
+
+void Log::SetVerbose(bool verbose) {
+    std::lock_guard lock(mutex_);
+    verbose_ = verbose;
+}
+
+bool Log::Verbose() {
+    std::lock_guard lock(mutex_);
+    return verbose_;
 }
 
 void Log::SetQuiet(bool quiet) {

@@ -1,8 +1,10 @@
 #include "engine/input/input_router.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/node.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -20,6 +22,13 @@ void InputRouter::PointerCancel() {
     events_.push_back({Event::Cancel, {}});
 }
 
+void InputRouter::KeyDown(Key key) {
+    events_.push_back({Event::KeyPress, {}, key});
+}
+void InputRouter::Wheel(Vec2 window, float turns) {
+    events_.push_back({Event::WheelTurn, window, Key::Back, turns});
+}
+
 void InputRouter::SetPaused(bool paused) {
     events_.push_back({paused ? Event::Pause : Event::Resume, {}});
 }
@@ -32,21 +41,49 @@ void InputRouter::AddPauseListener(const Owner& owner, PauseListener listener) {
     pauses_.push_back({std::move(listener), owner.lifetime()});
 }
 
+void InputRouter::AddKeyListener(const Owner& owner, KeyListener listener) {
+    keys_.push_back({std::move(listener), owner.lifetime()});
+}
+
 void InputRouter::ClearListeners() {
     taps_.clear();
     pauses_.clear();
+    keys_.clear();
+    focused_ = {};
+}
+
+Node* InputRouter::focusedButton() const {
+    Node* node = focused_.get();
+    return node && Canvas::Pressable(*node) ? node : nullptr;
 }
 
 void InputRouter::Process(Node& canvasRoot, const Screen& screen,
                           const std::function<void(bool)>& onPause) {
     std::erase_if(taps_, [](const auto& b) { return b.owner.expired(); });
     std::erase_if(pauses_, [](const auto& b) { return b.owner.expired(); });
+    std::erase_if(keys_, [](const auto& b) { return b.owner.expired(); });
     auto events = std::move(events_);
     events_.clear();
     for (const Event& e : events) {
         switch (e.kind) {
+            case Event::KeyPress:
+                HandleKey(canvasRoot, e.key);
+                break;
+            case Event::WheelTurn: {
+                // Canvas units one turn of the wheel scrolls.
+                constexpr float kWheelStep = 90;
+                if (down_) break;
+                Node* view = Canvas::ScrollViewFor(
+                    Canvas::HitTest(canvasRoot, screen.WindowToCanvas(e.window)));
+                if (view) Canvas::ScrollBy(*view, {0, -e.turns * kWheelStep});
+                break;
+            }
             case Event::Down: {
                 if (down_) break;  // a second finger while one is down
+                if (focused_.get()) {
+                    focused_ = {};
+                    SceneChanges::Mark();
+                }
                 down_ = true;
                 dragging_ = false;
                 pressAt_ = dragAt_ = screen.WindowToCanvas(e.window);
@@ -125,6 +162,50 @@ void InputRouter::Release(Node& canvasRoot, const Screen& screen, Vec2 window) {
     const auto listeners = taps_;
     for (const auto& l : listeners)
         if (!l.owner.expired()) l.listener(tap);
+}
+
+void InputRouter::HandleKey(Node& canvasRoot, Key key) {
+    if (key == Key::Next || key == Key::Previous) {
+        MoveFocus(canvasRoot, key == Key::Next ? 1 : -1);
+        return;
+    }
+    if (key == Key::Activate) {
+        if (Node* button = focusedButton()) {
+            button->button()->Press();
+            button->button()->Click();
+            return;
+        }
+    }
+    // The arrows are for the board: the focus leaves the buttons.
+    if ((key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right) &&
+        focused_.get()) {
+        focused_ = {};
+        SceneChanges::Mark();
+    }
+    if (key == Key::Back) {
+        const auto buttons = Canvas::ReachableButtons(canvasRoot);
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            if (!(*it)->button()->cancel()) continue;
+            (*it)->button()->Press();
+            (*it)->button()->Click();
+            return;
+        }
+    }
+    const auto listeners = keys_;
+    for (const auto& l : listeners)
+        if (!l.owner.expired() && l.listener(key)) return;
+}
+
+void InputRouter::MoveFocus(Node& canvasRoot, int step) {
+    const auto buttons = Canvas::ReachableButtons(canvasRoot);
+    if (buttons.empty()) return;
+    const auto n = static_cast<int>(buttons.size());
+    const auto at = std::find(buttons.begin(), buttons.end(), focusedButton());
+    // From no focus, Tab starts at the first button and Shift+Tab at the last.
+    const int from =
+        at == buttons.end() ? (step > 0 ? -1 : n) : static_cast<int>(at - buttons.begin());
+    focused_ = buttons[static_cast<std::size_t>(((from + step) % n + n) % n)];
+    SceneChanges::Mark();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/owner.h"
+#include "engine/input/key.h"
 #include "engine/input/tap.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node_ref.h"
@@ -20,10 +21,18 @@ class Node;
 // the release position. A press inside a scroll view that moves further than
 // a small threshold becomes a drag of its content and clicks nothing. Pause and resume of the
 // application are queued here too, so everything reaches the game in the frame's input step.
+//
+// Keys: Tab and Shift+Tab move a focus between the buttons of the front panel, and
+// Enter or Space clicks the focused one; Back presses the front-most cancel button.
+// A key none of these takes goes to the key listeners (the board's cursor). A press
+// of the pointer takes the focus away. The mouse wheel scrolls the scroll view under
+// the pointer.
 class InputRouter {
   public:
     using TapListener = std::function<void(const Tap&)>;
     using PauseListener = std::function<void(bool paused)>;
+    // True when the listener used the key.
+    using KeyListener = std::function<bool(Key)>;
 
     // Raw events from the platform, in window pixels.
     void PointerDown(Vec2 window);
@@ -32,12 +41,19 @@ class InputRouter {
     void PointerMove(Vec2 window);
     // Leaving the pointer in the air (the window lost it) cancels a press.
     void PointerCancel();
+    void KeyDown(Key key);
+    // Wheel turns at a window point; positive turns away from the player
+    // (towards the top of a list).
+    void Wheel(Vec2 window, float turns);
     // Repeated reports of the same state are folded into one.
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
 
     void AddTapListener(const Owner& owner, TapListener listener);
     void AddPauseListener(const Owner& owner, PauseListener listener);
+    void AddKeyListener(const Owner& owner, KeyListener listener);
+    // The button that Tab moved to, while it can still be pressed; else null.
+    Node* focusedButton() const;
     void ClearListeners();
 
     // The frame's input step: hands out what arrived since the last one.
@@ -47,8 +63,10 @@ class InputRouter {
 
   private:
     struct Event {
-        enum Kind { Down, Up, Move, Cancel, Pause, Resume } kind;
+        enum Kind { Down, Up, Move, Cancel, Pause, Resume, KeyPress, WheelTurn } kind;
         Vec2 window;
+        Key key = Key::Back;
+        float turns = 0;
     };
     template <class F>
     struct Bound {
@@ -58,10 +76,14 @@ class InputRouter {
 
     void Release(Node& canvasRoot, const Screen& screen, Vec2 window);
     void Drag(Vec2 canvas);
+    void HandleKey(Node& canvasRoot, Key key);
+    void MoveFocus(Node& canvasRoot, int step);
 
     std::vector<Event> events_;
     std::vector<Bound<TapListener>> taps_;
     std::vector<Bound<PauseListener>> pauses_;
+    std::vector<Bound<KeyListener>> keys_;
+    NodeRef focused_;
     bool paused_ = false;
     bool down_ = false;
     bool pressCaught_ = false;  // the press landed on the canvas

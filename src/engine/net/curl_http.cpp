@@ -1,7 +1,5 @@
 #include "engine/net/curl_http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <limits>
 #include <mutex>
@@ -11,26 +9,19 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/net/curl_library.h"
 
 namespace engine {
 
 namespace {
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Curl()->easy_cleanup(easy); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 CURLM* Multi(void* multi) {
     return static_cast<CURLM*>(multi);
-}
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            Log::Write("HTTP: libcurl could not be initialised");
-    });
 }
 
 }  // namespace
@@ -45,21 +36,38 @@ struct CurlHttp::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
-CurlHttp::CurlHttp() {
-    InitialiseCurlOnce();
-    multi_ = curl_multi_init();
-    if (!multi_) Log::Write("HTTP: no transfer handle; every request will fail");
+CurlHttp::CurlHttp(bool openNow) {
+    if (openNow) Open();
 }
 
 CurlHttp::~CurlHttp() {
+    if (loading_.valid()) loading_.wait();
     CancelAll();
-    if (multi_) curl_multi_cleanup(Multi(multi_));
+    if (multi_) Curl()->multi_cleanup(Multi(multi_));
+}
+
+void CurlHttp::Open() {
+    if (open_) return;
+    open_ = true;
+    curl_ = Curl();
+    if (curl_) multi_ = curl_->multi_init();
+    if (!multi_) Log::Write("HTTP: no transfer handle; every request will fail");
+    for (Request& request : waiting_) Start(std::move(request));
+    waiting_.clear();
+}
+
+void CurlHttp::StartOpening() {
+    if (!open_ && !loading_.valid()) loading_ = std::async(std::launch::async, &Curl);
 }
 
 void CurlHttp::Start(Request request) {
+    if (!open_) {
+        waiting_.push_back(std::move(request));
+        return;
+    }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
-    transfer->easy.reset(curl_easy_init());
+    if (multi_) transfer->easy.reset(curl_->easy_init());
     CURL* easy = transfer->easy.get();
     const HttpOptions& options = transfer->request.options;
 
@@ -71,9 +79,9 @@ void CurlHttp::Start(Request request) {
         return;
     }
 
-    curl_easy_setopt(easy, CURLOPT_URL, transfer->request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(
+    curl_->easy_setopt(easy, CURLOPT_URL, transfer->request.url.c_str());
+    curl_->easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_->easy_setopt(
         easy, CURLOPT_WRITEFUNCTION,
         +[](char* data, std::size_t size, std::size_t count, void* userdata) {
             auto& t = *static_cast<Transfer*>(userdata);
@@ -85,24 +93,24 @@ void CurlHttp::Start(Request request) {
             t.body.append(data, bytes);
             return bytes;
         });
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl_->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     const auto largest = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min(options.maxBytes, largest)));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
-                     options.localFiles ? "http,https,file" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // decoded bytes count against the limit
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zunder/" ZUNDER_VERSION);
+    curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(std::min(options.maxBytes, largest)));
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+    curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
+                       options.localFiles ? "http,https,file" : "http,https");
+    curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // decoded bytes count against the limit
+    curl_->easy_setopt(easy, CURLOPT_USERAGENT, "Zunder/" ZUNDER_VERSION);
 
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+    if (curl_->multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
         transfer->failed = HttpResult::Failure("HTTP: the request could not be started");
         transfer->easy.reset();
     }
@@ -111,13 +119,13 @@ void CurlHttp::Start(Request request) {
 
 HttpResult CurlHttp::Finish(Transfer& transfer, int code) {
     HttpResult result;
-    curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
+    curl_->easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &result.status);
     const auto curlCode = static_cast<CURLcode>(code);
     if (transfer.overLimit || curlCode == CURLE_FILESIZE_EXCEEDED) {
         result.error =
             "Response larger than " + std::to_string(transfer.request.options.maxBytes) + " bytes";
     } else if (curlCode != CURLE_OK) {
-        result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(curlCode);
+        result.error = transfer.errorText[0] ? transfer.errorText : curl_->easy_strerror(curlCode);
     } else if (result.status >= 400) {
         result.error = "HTTP " + std::to_string(result.status);
         result.body = std::move(transfer.body);
@@ -129,7 +137,12 @@ HttpResult CurlHttp::Finish(Transfer& transfer, int code) {
 }
 
 void CurlHttp::Poll() {
-    if (transfers_.empty()) return;
+    if (!open_ && loading_.valid() &&
+        loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        loading_.get();
+        Open();
+    }
+    if (!open_ || transfers_.empty()) return;
 
     // Finish every completed transfer before running any callback: a callback may start
     // or cancel other requests.
@@ -139,14 +152,14 @@ void CurlHttp::Poll() {
 
     int running = 0;
     int queued = 0;
-    if (multi_) curl_multi_perform(Multi(multi_), &running);
-    while (CURLMsg* message = multi_ ? curl_multi_info_read(Multi(multi_), &queued) : nullptr) {
+    if (multi_) curl_->multi_perform(Multi(multi_), &running);
+    while (CURLMsg* message = multi_ ? curl_->multi_info_read(Multi(multi_), &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
+        curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
         auto* transfer = static_cast<Transfer*>(priv);
         const int code = message->data.result;
-        curl_multi_remove_handle(Multi(multi_), message->easy_handle);
+        curl_->multi_remove_handle(Multi(multi_), message->easy_handle);
         finished.emplace_back(transfer->request.id, Finish(*transfer, code));
         transfer->easy.reset();
     }
@@ -159,15 +172,17 @@ void CurlHttp::Poll() {
 }
 
 void CurlHttp::Cancel(HttpRequestId id) {
+    std::erase_if(waiting_, [id](const Request& r) { return r.id == id; });
     auto found = transfers_.find(id);
     if (found == transfers_.end()) return;
-    if (found->second->easy) curl_multi_remove_handle(Multi(multi_), found->second->easy.get());
+    if (found->second->easy) curl_->multi_remove_handle(Multi(multi_), found->second->easy.get());
     transfers_.erase(found);
 }
 
 void CurlHttp::CancelAll() {
+    waiting_.clear();
     for (auto& [id, transfer] : transfers_)
-        if (transfer->easy) curl_multi_remove_handle(Multi(multi_), transfer->easy.get());
+        if (transfer->easy) curl_->multi_remove_handle(Multi(multi_), transfer->easy.get());
     transfers_.clear();
 }
 

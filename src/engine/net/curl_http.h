@@ -1,17 +1,23 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/net/http.h"
 
 namespace engine {
 
+struct CurlLibrary;
+
 // The real backend: libcurl's multi interface, driven by Poll(). TLS certificates and
 // host names are verified; redirects are followed to http and https addresses only.
+// Made closed, it only queues requests until it opens, so that libcurl is loaded after
+// the game's first frame, on another thread, rather than before it.
 class CurlHttp final : public Http {
   public:
-    CurlHttp();
+    explicit CurlHttp(bool openNow = true);
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
@@ -19,7 +25,11 @@ class CurlHttp final : public Http {
     void Poll() override;
     void Cancel(HttpRequestId id) override;
     void CancelAll() override;
-    std::size_t InFlight() const override { return transfers_.size(); }
+    std::size_t InFlight() const override { return transfers_.size() + waiting_.size(); }
+    // Loads libcurl and starts the requests that waited for it.
+    void Open();
+    // Loads libcurl on another thread; the Poll() after it is loaded opens.
+    void StartOpening();
 
   private:
     struct Transfer;
@@ -27,6 +37,10 @@ class CurlHttp final : public Http {
     void Start(Request request) override;
     HttpResult Finish(Transfer& transfer, int code);
 
+    bool open_ = false;
+    std::future<const CurlLibrary*> loading_;
+    const CurlLibrary* curl_ = nullptr;
+    std::vector<Request> waiting_;
     void* multi_ = nullptr;  // the CURLM handle, kept opaque so callers need no libcurl headers
     std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
 };

@@ -1,11 +1,10 @@
 #include "engine/net/file_url.h"
 
-#include <curl/curl.h>
-
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
+#include "engine/net/curl_library.h"
 #include "engine/system/url_escape.h"
 
 namespace engine {
@@ -43,10 +42,12 @@ std::optional<std::string> FileUrlPath(const std::string& url) {
     std::string_view path = rest.substr(slash);
     path = path.substr(0, path.find_first_of("?#"));
 
+    const CurlLibrary* curl = Curl();
+    if (!curl) return std::nullopt;
     int length = 0;
-    std::unique_ptr<char, decltype(&curl_free)> decoded(
-        curl_easy_unescape(nullptr, path.data(), static_cast<int>(path.size()), &length),
-        &curl_free);
+    std::unique_ptr<char, decltype(curl->free)> decoded(
+        curl->easy_unescape(nullptr, path.data(), static_cast<int>(path.size()), &length),
+        curl->free);
     if (!decoded) return std::nullopt;
     return std::string(decoded.get(), static_cast<std::size_t>(length));
 }

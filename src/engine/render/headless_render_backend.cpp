@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/resources/asset_directory.h"
+
 namespace engine {
+
+HeadlessRenderBackend::HeadlessRenderBackend(Vec2 size, std::string fontPath)
+    : size_(size), metrics_(fontPath.empty() ? ShippedFontPath() : std::move(fontPath)) {}
 
 std::shared_ptr<Texture> HeadlessRenderBackend::LoadTexture(const std::string& path) {
     int w = 100, h = 100;

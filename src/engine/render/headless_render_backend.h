@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/render_backend.h"
+#include "engine/render/text_metrics.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ class HeadlessRenderBackend final : public RenderBackend {
         std::string text;  // texture name for quads, the text for labels
     };
 
-    explicit HeadlessRenderBackend(Vec2 size = {720, 1280}) : size_(size) {}
+    // Text is measured with the game's shipped font unless another is named.
+    explicit HeadlessRenderBackend(Vec2 size = {720, 1280}, std::string fontPath = {});
 
     Vec2 OutputSize() const override { return size_; }
     void SetOutputSize(Vec2 size) { size_ = size; }
@@ -34,6 +36,9 @@ class HeadlessRenderBackend final : public RenderBackend {
     void DrawTriangles(const std::vector<Vertex>& vertices) override;
     void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
                   TextAlign align, bool wrap, float degrees) override;
+    Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) override {
+        return metrics_.Measure(text, pixelHeight, wrapWidth);
+    }
     void EndFrame() override { ++frames_; }
     bool SavePng(const std::string&) override { return false; }
 
@@ -43,6 +48,7 @@ class HeadlessRenderBackend final : public RenderBackend {
 
   private:
     Vec2 size_;
+    TextMetrics metrics_;
     int frames_ = 0;
     std::vector<Op> ops_;
 };

@@ -54,6 +54,11 @@ Taps Filter(int from, int to) {
     return taps;
 }
 
+// A byte from a float sample, rounded half up.
+Uint32 ToByte(float v) {
+    return v <= 0 ? 0 : v >= 255 ? 255 : static_cast<Uint32>(v + 0.5f);
+}
+
 }  // namespace
 
 SurfacePtr ScalePicture(const SDL_Surface& source, int width, int height) {
@@ -65,43 +70,56 @@ SurfacePtr ScalePicture(const SDL_Surface& source, int width, int height) {
     if (!out) return nullptr;
     const Taps across = Filter(source.w, width), down = Filter(source.h, height);
     const int shifts[4] = {f.Rshift, f.Gshift, f.Bshift, f.Ashift};
+    const auto rowFloats = static_cast<std::size_t>(width) * 4;
 
-    // The output row as a weighted sum of source rows filtered across, colours
-    // premultiplied by alpha.
-    std::vector<float> sum(static_cast<std::size_t>(width) * 4);
+    // Source rows filtered across, colours premultiplied by alpha. Neighbouring
+    // output rows share most of their source rows, and the rows an output row
+    // reads only move down, so a ring as deep as the widest vertical filter
+    // keeps each source row filtered once.
+    const int ring = *std::max_element(down.count.begin(), down.count.end());
+    std::vector<float> filtered(rowFloats * static_cast<std::size_t>(ring));
+    std::vector<int> held(static_cast<std::size_t>(ring), -1);
     const auto* pixels = static_cast<const Uint8*>(source.pixels);
+    const auto row = [&](int r) -> const float* {
+        const auto slot = static_cast<std::size_t>(r % ring);
+        float* dst = &filtered[slot * rowFloats];
+        if (held[slot] == r) return dst;
+        held[slot] = r;
+        const auto* in =
+            reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(r) * source.pitch);
+        for (int x = 0; x < width; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            const Uint32* p = in + across.first[x];
+            const float* w = &across.weights[across.offset[x]];
+            for (int kx = 0; kx < across.count[x]; ++kx) {
+                const Uint32 v = p[kx];
+                const float a = static_cast<float>((v >> shifts[3]) & 0xff) * w[kx];
+                acc[0] += static_cast<float>((v >> shifts[0]) & 0xff) * a;
+                acc[1] += static_cast<float>((v >> shifts[1]) & 0xff) * a;
+                acc[2] += static_cast<float>((v >> shifts[2]) & 0xff) * a;
+                acc[3] += a;
+            }
+            std::copy(acc, acc + 4, dst + static_cast<std::size_t>(x) * 4);
+        }
+        return dst;
+    };
+
+    std::vector<float> sum(rowFloats);
     for (int y = 0; y < height; ++y) {
         std::fill(sum.begin(), sum.end(), 0.f);
         for (int ky = 0; ky < down.count[y]; ++ky) {
-            const auto* in = reinterpret_cast<const Uint32*>(
-                pixels + static_cast<std::ptrdiff_t>(down.first[y] + ky) * source.pitch);
+            const float* in = row(down.first[y] + ky);
             const float wy = down.weights[down.offset[y] + ky];
-            for (int x = 0; x < width; ++x) {
-                float acc[4] = {0, 0, 0, 0};
-                const Uint32* p = in + across.first[x];
-                const float* w = &across.weights[across.offset[x]];
-                for (int kx = 0; kx < across.count[x]; ++kx) {
-                    const Uint32 v = p[kx];
-                    const float a = static_cast<float>((v >> shifts[3]) & 0xff) * w[kx];
-                    acc[0] += static_cast<float>((v >> shifts[0]) & 0xff) * a;
-                    acc[1] += static_cast<float>((v >> shifts[1]) & 0xff) * a;
-                    acc[2] += static_cast<float>((v >> shifts[2]) & 0xff) * a;
-                    acc[3] += a;
-                }
-                float* s = &sum[static_cast<std::size_t>(x) * 4];
-                for (int k = 0; k < 4; ++k) s[k] += acc[k] * wy;
-            }
+            for (std::size_t i = 0; i < rowFloats; ++i) sum[i] += in[i] * wy;
         }
         auto* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
                                             static_cast<std::ptrdiff_t>(y) * out->pitch);
         for (int x = 0; x < width; ++x) {
             const float* s = &sum[static_cast<std::size_t>(x) * 4];
             const float a = s[3];
-            Uint32 v = static_cast<Uint32>(std::lround(std::clamp(a, 0.f, 255.f))) << shifts[3];
+            Uint32 v = ToByte(a) << shifts[3];
             if (a > 0)
-                for (int k = 0; k < 3; ++k)
-                    v |= static_cast<Uint32>(std::lround(std::clamp(s[k] / a, 0.f, 255.f)))
-                         << shifts[k];
+                for (int k = 0; k < 3; ++k) v |= ToByte(s[k] / a) << shifts[k];
             o[x] = v;
         }
     }

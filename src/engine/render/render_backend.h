@@ -40,6 +40,9 @@ class RenderBackend {
     // unless wrap is set (then broken at the box's width) or it has newlines.
     virtual void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
                           TextAlign align, bool wrap, float degrees) = 0;
+    // The size text takes when drawn at a pixel height (see TextMetrics);
+    // wrapWidth above 0 breaks it into lines no wider.
+    virtual Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) = 0;
     // Finishes the frame and shows it.
     virtual void EndFrame() = 0;
     // Writes the picture drawn last as PNG; false when there are no pixels.

@@ -28,6 +28,9 @@ class Screen {
     const Rect& viewport() const { return viewport_; }
     // Window pixels per canvas unit.
     float scale() const { return scale_; }
+    // The window covers the whole display (F11, Alt+Enter).
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on) { fullscreen_ = on; }
 
     // Canvas units have their origin at the canvas's lower-left corner, y up.
     Vec2 CanvasToWindow(Vec2 canvas) const {
@@ -42,6 +45,7 @@ class Screen {
     Vec2 window_, reference_;
     Rect viewport_;
     float scale_ = 1;
+    bool fullscreen_ = false;
 };
 
 }  // namespace engine

@@ -8,23 +8,29 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/picture_size.h"
 #include "engine/render/scaled_picture_cache.h"
 
 namespace engine {
 
-namespace {
-
+// A picture of the SDL renderer. Made from a file's header alone, it gets its
+// pixels when it is first drawn.
 class SdlTexture final : public Texture {
   public:
-    SdlTexture(SDL_Texture* handle, int w, int h, std::string name, std::weak_ptr<bool> backend)
-        : Texture(w, h, std::move(name)), handle_(handle), backend_(std::move(backend)) {
-        SDL_QueryTexture(handle_, nullptr, nullptr, &pixelWidth_, &pixelHeight_);
-    }
+    SdlTexture(int w, int h, std::string name, std::weak_ptr<bool> backend)
+        : Texture(w, h, std::move(name)), backend_(std::move(backend)) {}
     ~SdlTexture() override {
         if (auto cache = cache_.lock()) cache->Forget(id_);
-        if (!backend_.expired()) SDL_DestroyTexture(handle_);
+        if (handle_ && !backend_.expired()) SDL_DestroyTexture(handle_);
     }
+    bool decoded() const { return decoded_; }
+    // Null when the pixels could not be had.
     SDL_Texture* handle() const { return handle_; }
+    void SetHandle(SDL_Texture* handle) const {
+        decoded_ = true;
+        handle_ = handle;
+        if (handle_) SDL_QueryTexture(handle_, nullptr, nullptr, &pixelWidth_, &pixelHeight_);
+    }
     // The size the pixels are stored at, which the software renderer may
     // have halved.
     int pixelWidth() const { return pixelWidth_; }
@@ -33,7 +39,7 @@ class SdlTexture final : public Texture {
     bool opaque() const { return opaque_; }
     // Resized copies of a picture that scales on the CPU; id is unique for
     // the backend's life, so a new picture never finds a dead one's copies.
-    void ShareCache(std::weak_ptr<ScaledPictureCache> cache, std::uint64_t id, bool opaque) {
+    void ShareCache(std::weak_ptr<ScaledPictureCache> cache, std::uint64_t id, bool opaque) const {
         cache_ = std::move(cache);
         id_ = id;
         opaque_ = opaque;
@@ -41,13 +47,17 @@ class SdlTexture final : public Texture {
     std::uint64_t id() const { return id_; }
 
   private:
-    SDL_Texture* handle_;
+    // Filled in on the first draw, which sees the texture as const.
+    mutable bool decoded_ = false;
+    mutable SDL_Texture* handle_ = nullptr;
     std::weak_ptr<bool> backend_;
-    int pixelWidth_ = 0, pixelHeight_ = 0;
-    std::weak_ptr<ScaledPictureCache> cache_;
-    std::uint64_t id_ = 0;
-    bool opaque_ = false;
+    mutable int pixelWidth_ = 0, pixelHeight_ = 0;
+    mutable std::weak_ptr<ScaledPictureCache> cache_;
+    mutable std::uint64_t id_ = 0;
+    mutable bool opaque_ = false;
 };
+
+namespace {
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
@@ -130,16 +140,12 @@ SDL_Surface* Halve(const SDL_Surface* src) {
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+    : renderer_(renderer), metrics_(std::move(fontPath)) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (software_) {
         pictureFormat_ = PictureFormat(renderer_);
         cache_ = std::make_shared<ScaledPictureCache>(renderer_, kScaledCacheBytes);
-    }
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Write(std::string("text disabled: ") + TTF_GetError());
-        fontFailed_ = true;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -147,7 +153,6 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
 SdlRenderBackend::~SdlRenderBackend() {
     cache_.reset();
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
 }
 
 Vec2 SdlRenderBackend::OutputSize() const {
@@ -160,32 +165,52 @@ std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) 
     // A picture in use is shared, so a board of equal tiles decodes it once.
     if (auto it = loaded_.find(path); it != loaded_.end())
         if (auto texture = it->second.lock()) return texture;
+    // Sprites keep the picture's own size in world units, however it is stored.
+    // The pixels wait for the first draw, so the art of panels not yet shown
+    // costs nothing at start.
+    if (const auto size = ReadPictureSize(path))
+        return Keep(path, std::make_shared<SdlTexture>(size->width, size->height, path, alive_));
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         Log::Write("cannot read picture " + path + ": " + IMG_GetError());
         return nullptr;
     }
-    // Sprites keep the picture's own size in world units, however it is stored.
-    const int w = surface->w, h = surface->h;
+    auto texture = std::make_shared<SdlTexture>(surface->w, surface->h, path, alive_);
+    Fill(*texture, surface);
+    return texture->handle() ? Keep(path, std::move(texture)) : nullptr;
+}
+
+void SdlRenderBackend::Decode(const SdlTexture& texture) {
+    SDL_Surface* surface = IMG_Load(texture.name().c_str());
+    if (!surface) {
+        Log::Write("cannot read picture " + texture.name() + ": " + IMG_GetError());
+        texture.SetHandle(nullptr);
+        return;
+    }
+    Fill(texture, surface);
+}
+
+void SdlRenderBackend::Fill(const SdlTexture& texture, SDL_Surface* surface) {
     while (software_ && std::max(surface->w, surface->h) > kSoftwareMaxSide) {
         SDL_Surface* half = Halve(surface);
         if (!half) break;
         SDL_FreeSurface(surface);
         surface = half;
     }
-    if (software_) return Keep(path, SoftwarePicture(surface, w, h, path));
+    if (software_) {
+        SoftwarePicture(texture, surface);
+        return;
+    }
     SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!handle) {
-        Log::Write("cannot make texture of " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    return Keep(path, std::make_shared<SdlTexture>(handle, w, h, path, alive_));
+    if (handle)
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    else
+        Log::Write("cannot make texture of " + texture.name() + ": " + SDL_GetError());
+    texture.SetHandle(handle);
 }
 
-std::shared_ptr<Texture> SdlRenderBackend::SoftwarePicture(SDL_Surface* surface, int w, int h,
-                                                           const std::string& path) {
+void SdlRenderBackend::SoftwarePicture(const SdlTexture& texture, SDL_Surface* surface) {
     // The pixels stay readable (a streaming texture is the software
     // renderer's own surface), so resized copies are made from them.
     const bool noAlpha = !surface->format->Amask && SDL_HasColorKey(surface) == SDL_FALSE;
@@ -202,13 +227,13 @@ std::shared_ptr<Texture> SdlRenderBackend::SoftwarePicture(SDL_Surface* surface,
     const bool opaque = pixels && (noAlpha || Opaque(*pixels));
     SDL_FreeSurface(pixels);
     if (!handle) {
-        Log::Write("cannot make texture of " + path + ": " + SDL_GetError());
-        return nullptr;
+        Log::Write("cannot make texture of " + texture.name() + ": " + SDL_GetError());
+        texture.SetHandle(nullptr);
+        return;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    auto texture = std::make_shared<SdlTexture>(handle, w, h, path, alive_);
-    texture->ShareCache(cache_, ++lastPictureId_, opaque);
-    return texture;
+    texture.SetHandle(handle);
+    texture.ShareCache(cache_, ++lastPictureId_, opaque);
 }
 
 std::shared_ptr<Texture> SdlRenderBackend::Keep(const std::string& path,
@@ -267,7 +292,9 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
         return;
     }
     const auto& picture = *static_cast<const SdlTexture*>(texture);
+    if (!picture.decoded()) Decode(picture);
     SDL_Texture* handle = picture.handle();
+    if (!handle) return;
     SDL_FRect rect = dst;
     SDL_Color c = ToSdl(color);
     const bool blend = !picture.opaque() || c.a != 255;
@@ -311,26 +338,12 @@ void SdlRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
                        static_cast<int>(geometry_.size() / 3 * 3), nullptr, 0);
 }
 
-TTF_Font* SdlRenderBackend::Font(int pixelHeight) {
-    if (fontFailed_) return nullptr;
-    auto it = fonts_.find(pixelHeight);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelHeight);
-    if (!font) {
-        Log::Write("text disabled, cannot open font " + fontPath_ + ": " + TTF_GetError());
-        fontFailed_ = true;
-        return nullptr;
-    }
-    fonts_[pixelHeight] = font;
-    return font;
-}
-
 SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int pixelHeight,
                                                      int wrapWidth, TextAlign align) {
     const TextKey key{pixelHeight, wrapWidth, align, text};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TTF_Font* font = Font(pixelHeight);
+        TTF_Font* font = metrics_.Font(pixelHeight);
         if (!font) return nullptr;
         const SDL_Color white{255, 255, 255, 255};
         // A wrap width of 0 breaks at newlines only.
@@ -410,7 +423,7 @@ bool SdlRenderBackend::SavePng(const std::string& path) {
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                    surface->pitch) == 0;
     ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log::Write("cannot write screenshot " + path + ": " + SDL_GetError());
+    if (!ok) Log::Notice("cannot write screenshot " + path + ": " + SDL_GetError());
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -10,21 +10,22 @@
 #include <vector>
 
 #include "engine/render/render_backend.h"
+#include "engine/render/text_metrics.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
 class ScaledPictureCache;
+class SdlTexture;
 
 // Draws through an SDL renderer (a window's or a software one on a surface).
-// Text is rendered with SDL_ttf from one font file and kept as textures while
-// it stays in use. On the software renderer, pictures drawn at another size
-// than their own are drawn from resized copies kept for a while.
+// Pictures are decoded when first drawn. Text is rendered with SDL_ttf from one font file and kept
+// as textures while it stays in use. On the software renderer, pictures drawn at another size than
+// their own are drawn from resized copies kept for a while.
 class SdlRenderBackend final : public RenderBackend {
   public:
     // The renderer stays owned by the caller and must outlive this backend.
@@ -44,6 +45,9 @@ class SdlRenderBackend final : public RenderBackend {
     void DrawTriangles(const std::vector<Vertex>& vertices) override;
     void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
                   TextAlign align, bool wrap, float degrees) override;
+    Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) override {
+        return metrics_.Measure(text, pixelHeight, wrapWidth);
+    }
     void EndFrame() override;
     bool SavePng(const std::string& path) override;
 
@@ -57,22 +61,21 @@ class SdlRenderBackend final : public RenderBackend {
         int width = 0, height = 0;
         unsigned lastFrame = 0;
     };
-    TTF_Font* Font(int pixelHeight);
     // Pixel height, wrap width (0: one line), alignment of wrapped lines, text.
     using TextKey = std::tuple<int, int, TextAlign, std::string>;
     CachedText* Text(const std::string& text, int pixelHeight, int wrapWidth, TextAlign align);
     void DropUnusedText();
-    // Takes the surface.
-    std::shared_ptr<Texture> SoftwarePicture(SDL_Surface* surface, int w, int h,
-                                             const std::string& path);
+    // Gives a picture made from its file's header its pixels.
+    void Decode(const SdlTexture& texture);
+    // Fill and SoftwarePicture take the surface.
+    void Fill(const SdlTexture& texture, SDL_Surface* surface);
+    void SoftwarePicture(const SdlTexture& texture, SDL_Surface* surface);
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
     SDL_Renderer* renderer_;
-    std::string fontPath_;
-    bool fontFailed_ = false;
+    TextMetrics metrics_;
     bool software_ = false;
     std::map<std::string, std::weak_ptr<Texture>> loaded_;
-    std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, CachedText> texts_;
     unsigned frame_ = 0;
     std::uint32_t pictureFormat_ = 0;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/resources/asset_directory.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ bool SafeName(std::string_view name) {
 
 }  // namespace
 
-Resources::Resources() : Resources(std::filesystem::path(ZUNDER_ASSET_DIR) / "resources") {}
+Resources::Resources() : Resources(AssetDirectory() / "resources") {}
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 

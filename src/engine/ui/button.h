@@ -20,6 +20,10 @@ class Button {
     void SetInteractable(bool on);
     bool pressed() const { return pressed_; }
     void SetPressed(bool on);
+    // A cancel button (a panel's close, the level's pause) is what Escape or a
+    // phone's back key presses when it is the front-most one.
+    bool cancel() const { return cancel_; }
+    void SetCancel(bool on) { cancel_ = on; }
     Color pressedTint() const { return pressedTint_; }
     void SetPressedTint(Color tint) { pressedTint_ = tint; }
 
@@ -50,6 +54,7 @@ class Button {
     std::vector<Entry> click_, press_;
     bool interactable_ = true;
     bool pressed_ = false;
+    bool cancel_ = false;
     Color pressedTint_{0.78f, 0.78f, 0.78f, 1};
 };
 

@@ -165,4 +165,25 @@ Node* Canvas::ButtonFor(Node* element) {
     return nullptr;
 }
 
+namespace {
+
+void CollectButtons(Node& node, Node& root, std::vector<Node*>& out) {
+    if (!node.activeSelf()) return;
+    if (node.canvasGroup() && !node.canvasGroup()->blocksRaycasts()) return;
+    if (node.button() && Canvas::Pressable(node) && Canvas::GroupAlpha(node) > 0) {
+        const Rect r = Canvas::BoundsInCanvas(node);
+        if (Canvas::ButtonFor(Canvas::HitTest(root, {r.x + r.w / 2, r.y + r.h / 2})) == &node)
+            out.push_back(&node);
+    }
+    for (const auto& child : node.children()) CollectButtons(*child, root, out);
+}
+
+}  // namespace
+
+std::vector<Node*> Canvas::ReachableButtons(Node& canvasRoot) {
+    std::vector<Node*> out;
+    CollectButtons(canvasRoot, canvasRoot, out);
+    return out;
+}
+
 }  // namespace engine

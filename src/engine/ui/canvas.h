@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/scene/node.h"
 #include "engine/scene/transform2d.h"
@@ -49,6 +51,10 @@ class Canvas {
     // axes, then keeps the content within the view's edges (content smaller
     // than the view stays at its top or left edge).
     static void ScrollBy(Node& scrollView, Vec2 delta);
+    // The buttons a tap could press now, in drawing order: active, pressable,
+    // not faded out, and a tap on the centre reaches them rather than
+    // something in front (so those of the front panel).
+    static std::vector<Node*> ReachableButtons(Node& canvasRoot);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/resources/asset_directory.h"
 #include "services/ads/canvas_house_ad_view.h"
 #include "services/ads/house_ad_network.h"
 #include "services/ads/offline_ad_networks.h"
@@ -24,7 +25,7 @@ std::unique_ptr<AdManager> CreateDesktopAdManager(engine::Context& context, AdSe
 }
 
 AdSettings LoadAdSceneSettings() {
-    const engine::Resources scene(std::filesystem::path(ZUNDER_ASSET_DIR) / "scene");
+    const engine::Resources scene(engine::AssetDirectory() / "scene");
     if (std::optional<std::string> text = scene.Text("ads")) return AdSettings::Parse(*text);
     return AdSettings{};
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/owner.h"
 #include "engine/input/input_router.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
@@ -62,33 +63,89 @@ TEST_F(SdlPlatformTest, LeavingTheScreenPausesAndStopsDrawingUntilBack) {
     struct Case {
         const char* name;
         SDL_Event away, back;
-        bool drawsWhileAway;
     };
     const Case cases[] = {
         {"minimised window", WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
-         WindowEvent(SDL_WINDOWEVENT_RESTORED), false},
-        {"hidden window", WindowEvent(SDL_WINDOWEVENT_HIDDEN), WindowEvent(SDL_WINDOWEVENT_SHOWN),
-         false},
+         WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+        {"hidden window", WindowEvent(SDL_WINDOWEVENT_HIDDEN), WindowEvent(SDL_WINDOWEVENT_SHOWN)},
         {"app in the background", AppEvent(SDL_APP_WILLENTERBACKGROUND),
-         AppEvent(SDL_APP_DIDENTERFOREGROUND), false},
-        {"focus on another window", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
-         WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), true},
+         AppEvent(SDL_APP_DIDENTERFOREGROUND)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pauses.clear();
         Send(c.away);
         EXPECT_EQ(pauses, std::vector<bool>{true});
-        EXPECT_EQ(state.visible, c.drawsWhileAway);
+        EXPECT_FALSE(state.visible);
         state.redraw = false;
         Send(c.back);
         EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
         EXPECT_TRUE(state.visible);
-        if (!c.drawsWhileAway) {
-            EXPECT_TRUE(state.redraw);  // the picture is drawn afresh
-        }
+        EXPECT_TRUE(state.redraw);  // the picture is drawn afresh
         EXPECT_FALSE(state.quit);
     }
+}
+
+TEST_F(SdlPlatformTest, FocusOnAnotherWindowNeitherPausesNorHides) {
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_TRUE(state.visible);
+    EXPECT_FALSE(input.paused());
+    Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(pauses.empty());
+}
+
+SDL_Event KeyEvent(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST_F(SdlPlatformTest, KeysReachTheGameAsItsOwn) {
+    struct Case {
+        SDL_Event event;
+        std::vector<Key> keys;  // what a key listener hears
+    };
+    const Case cases[] = {
+        {KeyEvent(SDLK_LEFT), {Key::Left}},
+        {KeyEvent(SDLK_UP, KMOD_NONE, true), {Key::Up}},  // arrows repeat while held
+        {KeyEvent(SDLK_RETURN), {Key::Activate}},
+        {KeyEvent(SDLK_SPACE), {Key::Activate}},
+        {KeyEvent(SDLK_SPACE, KMOD_NONE, true), {}},
+        {KeyEvent(SDLK_ESCAPE), {Key::Back}},
+        {KeyEvent(SDLK_AC_BACK), {Key::Back}},
+        {KeyEvent(SDLK_a), {}},
+    };
+    std::vector<Key> heard;
+    Owner owner;
+    input.AddKeyListener(owner, [&](Key key) {
+        heard.push_back(key);
+        return true;
+    });
+    for (const Case& c : cases) {
+        heard.clear();
+        Send(c.event);
+        EXPECT_EQ(heard, c.keys) << c.event.key.keysym.sym;
+    }
+}
+
+TEST_F(SdlPlatformTest, F11AndAltEnterToggleFullscreen) {
+    Send(KeyEvent(SDLK_F11));
+    EXPECT_TRUE(screen.fullscreen());
+    Send(KeyEvent(SDLK_RETURN, KMOD_LALT));
+    EXPECT_FALSE(screen.fullscreen());
+    EXPECT_EQ(platform->WindowedSize(), (Vec2{450, 800}));
+}
+
+TEST_F(SdlPlatformTest, TheWindowKeepsAPlayableSize) {
+    auto tiny = SdlPlatform::Create(false, {40, 40}, "");
+    ASSERT_NE(tiny, nullptr);
+    const Vec2 size = tiny->WindowedSize();
+    EXPECT_GE(size.x, SdlPlatform::kMinimumWidth);
+    EXPECT_GE(size.y, SdlPlatform::kMinimumHeight);
 }
 
 TEST_F(SdlPlatformTest, GoingAwayWithAPressDownClicksNothingLater) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_test_clip.h"
 #include "engine/core/log.h"
@@ -114,6 +115,46 @@ TEST_F(MixerAudioTest, StreamsDownloadedSongFormats) {
     EXPECT_EQ(LinesContaining("Audio:"), 0);
 }
 
+// Settles a backend that was asked to open in the background.
+void Open(engine::MixerAudio& audio) {
+    audio.StartOpening();
+    for (int i = 0; i < 500 && !audio.Poll(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST_F(MixerAudioTest, OpenedLaterItPlaysWhatWasAskedMeanwhile) {
+    const std::string longTone = WriteTestTone("zunder_mixer_later.wav", 5.0);
+    {
+        engine::MixerAudio audio(false);
+        EXPECT_FALSE(audio.Poll());
+        EXPECT_TRUE(audio.LoadEffect(tone_));
+        EXPECT_FALSE(audio.LoadEffect("/no/such/zunder/click.wav"));
+        audio.PlayEffect(tone_);  // before the device: not played, not kept for later
+        audio.SetMusicVolume(0.3f);
+        ASSERT_TRUE(audio.SetMusic(longTone));
+        audio.PlayMusic(true);
+        EXPECT_TRUE(audio.IsMusicPlaying()) << "the game sees what it asked for";
+        Open(audio);
+        ASSERT_TRUE(audio.Audible());
+        EXPECT_TRUE(audio.IsMusicPlaying());
+        EXPECT_EQ(audio.MusicPath(), longTone);
+        EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.3f);
+        audio.PlayEffect(tone_);
+        EXPECT_EQ(LinesContaining("Audio:"), 0) << engine::Log::Lines().front();
+    }
+
+    // Paused while opening: still paused once open.
+    engine::MixerAudio paused(false);
+    ASSERT_TRUE(paused.SetMusic(longTone));
+    paused.PlayMusic(false);
+    paused.PauseMusic();
+    Open(paused);
+    EXPECT_FALSE(paused.IsMusicPlaying());
+    paused.ResumeMusic();
+    EXPECT_TRUE(paused.IsMusicPlaying());
+    std::filesystem::remove(longTone);
+}
+
 TEST_F(MixerAudioTest, WithoutADeviceItStaysSilentAndSaysSoOnce) {
     ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
     engine::MixerAudio audio;
@@ -131,6 +172,14 @@ TEST_F(MixerAudioTest, WithoutADeviceItStaysSilentAndSaysSoOnce) {
     EXPECT_EQ(audio.MusicPath(), tone_);
     audio.StopMusic();
     EXPECT_EQ(LinesContaining("Audio:"), 1);
+
+    engine::MixerAudio later(false);
+    EXPECT_TRUE(later.SetMusic(tone_));
+    later.PlayMusic(true);
+    Open(later);
+    EXPECT_FALSE(later.Audible());
+    EXPECT_FALSE(later.IsMusicPlaying());
+    EXPECT_EQ(LinesContaining("no sound device"), 2) << "one line for each backend";
 }
 
 }  // namespace

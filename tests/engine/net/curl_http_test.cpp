@@ -197,6 +197,27 @@ TEST_F(CurlHttpTest, ServesTextAndBytes) {
     EXPECT_EQ(http_.InFlight(), 0u);
 }
 
+TEST_F(CurlHttpTest, ClosedItHoldsRequestsUntilItHasOpened) {
+    engine::CurlHttp closed(false);
+    std::optional<engine::HttpResult> first, cancelled;
+    closed.GetText(server_->Url("/text"), [&](const engine::HttpResult& r) { first = r; });
+    const auto id =
+        closed.GetText(server_->Url("/text"), [&](const engine::HttpResult& r) { cancelled = r; });
+    closed.Cancel(id);
+    for (int i = 0; i < 20; ++i) closed.Poll();
+    EXPECT_FALSE(first) << "nothing is sent before the game has shown its first frame";
+    EXPECT_EQ(closed.InFlight(), 1u);
+    closed.StartOpening();
+    for (int frames = 0; !first && frames < 2000; ++frames) {
+        closed.Poll();
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->body, "{\"dataList\":[]}");
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(closed.InFlight(), 0u);
+}
+
 TEST_F(CurlHttpTest, FailuresAreErrorsWithAReason) {
     struct Case {
         const char* path;

@@ -150,6 +150,56 @@ TEST_F(CanvasInput, ListenersDieWithTheirOwner) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(CanvasInput, TabWalksTheFrontPanelsButtonsAndEnterClicks) {
+    Button(tree.canvas(), "covered", {0, -300});
+    Node& panel = AddImageElement(tree.canvas(), "panel", {0, -300}, {720, 400}, {1, 1, 1, 1});
+    Button(panel, "ok", {-200, 0});
+    Button(panel, "close", {200, 0}).button()->SetCancel(true);
+    const auto press = [&](Key key) {
+        input.KeyDown(key);
+        input.Process(tree.canvas(), screen);
+    };
+    press(Key::Activate);  // nothing focused yet
+    EXPECT_TRUE(clicks.empty());
+    press(Key::Next);
+    EXPECT_EQ(input.focusedButton()->name(), "ok");
+    press(Key::Next);
+    press(Key::Next);  // round again, past the covered button
+    EXPECT_EQ(input.focusedButton()->name(), "ok");
+    press(Key::Previous);
+    EXPECT_EQ(input.focusedButton()->name(), "close");
+    press(Key::Activate);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"close"}));
+    TapAt({0, 0});  // the pointer takes the focus away
+    EXPECT_EQ(input.focusedButton(), nullptr);
+}
+
+TEST_F(CanvasInput, BackPressesTheFrontMostCancelButtonOrGoesToTheListeners) {
+    Button(tree.canvas(), "pause", {0, 500}).button()->SetCancel(true);
+    Node& dialog = AddImageElement(tree.canvas(), "dialog", {0, 0}, {600, 400}, {1, 1, 1, 1});
+    Button(dialog, "closeDialog", {0, 0}).button()->SetCancel(true);
+    std::vector<Key> heard;
+    input.AddKeyListener(board, [&](Key key) {
+        heard.push_back(key);
+        return true;
+    });
+    const auto back = [&] {
+        input.KeyDown(Key::Back);
+        input.Process(tree.canvas(), screen);
+    };
+    back();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"closeDialog"}));
+    dialog.SetActive(false);
+    back();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"closeDialog", "pause"}));
+    tree.canvas().Child(0)->SetActive(false);
+    back();
+    EXPECT_EQ(heard, std::vector<Key>{Key::Back});
+    input.KeyDown(Key::Left);
+    input.Process(tree.canvas(), screen);
+    EXPECT_EQ(heard, (std::vector<Key>{Key::Back, Key::Left}));
+}
+
 class ScrollInput : public CanvasInput {
   protected:
     // A 400 x 400 window (canvas y 440..840) on a 1000 high list with a row
@@ -188,6 +238,19 @@ TEST_F(ScrollInput, DragMovesTheContentWithinItsEdgesAndClicksNothing) {
     EXPECT_NEAR(ContentY(), 0, 1e-3);  // and its start the view's top
     TapAt(At(700), At(705));           // a small wobble is still a tap
     EXPECT_EQ(clicks, (std::vector<std::string>{"row0"}));
+}
+
+TEST_F(ScrollInput, TheWheelScrollsTheViewUnderThePointer) {
+    input.Wheel(At(700), -2);  // towards the player: further down the list
+    input.Process(tree.canvas(), screen);
+    EXPECT_NEAR(ContentY(), 180, 1e-3);
+    input.Wheel(At(700), 10);
+    input.Process(tree.canvas(), screen);
+    EXPECT_NEAR(ContentY(), 0, 1e-3);  // no further than the list's start
+    input.Wheel(At(100), -2);          // outside the view
+    input.Process(tree.canvas(), screen);
+    EXPECT_NEAR(ContentY(), 0, 1e-3);
+    EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(ScrollInput, ContentOutsideTheViewIsCutOff) {
