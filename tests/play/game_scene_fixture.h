@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/render/headless_render_backend.h"
 #include "engine/storage/data_directory.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/storage/temp_directory.h"
 #include "engine/system/headless_device.h"
 #include "engine/time/clock.h"
@@ -26,7 +27,7 @@
 // that records, and taps given at window points.
 class GameSceneTest : public ::testing::Test {
   protected:
-    GameSceneTest() : context_(backend_), loop_(context_) {
+    GameSceneTest() : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
         engine::DataDirectory::SetPath(dir_.path().string());
         zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
@@ -146,7 +147,16 @@ class GameSceneTest : public ::testing::Test {
         return names;
     }
 
+    // The scene's own key-value store in the test's data directory, given to it as the
+    // game's shell gives the real one.
+    engine::Services Services() {
+        engine::Services services;
+        services.keyValueStore = &store_;
+        return services;
+    }
+
     TempDirectory dir_;
+    engine::KeyValueStore store_;
     engine::HeadlessRenderBackend backend_;
     engine::Context context_;
     engine::FrameLoop loop_;
