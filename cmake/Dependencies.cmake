@@ -4,6 +4,7 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
+find_package(JPEG REQUIRED)
 find_package(CURL REQUIRED)
 # Opened by name at run time (see src/engine); the Debian package depends on them by hand.
 set(ZUNDER_MIXER_SONAME "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL2_mixer library opened at run time")

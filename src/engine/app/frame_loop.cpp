@@ -8,6 +8,34 @@
 
 namespace engine {
 
+namespace {
+
+// A backend that draws nothing and notes the pictures a frame would draw.
+class TextureProbe final : public RenderBackend {
+  public:
+    explicit TextureProbe(Vec2 size) : size_(size) {}
+    Vec2 OutputSize() const override { return size_; }
+    std::shared_ptr<Texture> LoadTexture(const std::string&) override { return nullptr; }
+    void BeginFrame(Color) override {}
+    void SetClip(const Rect*) override {}
+    void FillRect(const Rect&, Color) override {}
+    void DrawQuad(const Texture* texture, Vec2, Vec2, float, Color) override {
+        if (texture) textures.push_back(texture);
+    }
+    void DrawTriangles(const std::vector<Vertex>&) override {}
+    void DrawText(const std::string&, float, Color, const Rect&, TextAlign, bool, float) override {}
+    Vec2 MeasureText(const std::string&, float, float) override { return {}; }
+    void EndFrame() override {}
+    bool SavePng(const std::string&) override { return false; }
+
+    std::vector<const Texture*> textures;
+
+  private:
+    Vec2 size_;
+};
+
+}  // namespace
+
 bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& beforePresent) {
     Context& c = context_;
     // First, so that whatever this frame posts (a button that closes a video,
@@ -37,6 +65,12 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     if (!changed && !forceRedraw_) return false;
     forceRedraw_ = false;
+    // The first picture needs every picture it shows decoded: all at once.
+    if (framesDrawn_ == 0) {
+        TextureProbe probe(c.renderer().OutputSize());
+        RenderPass::Draw(c.tree(), c.screen(), probe);
+        c.renderer().Prefetch(probe.textures);
+    }
     RenderPass::Draw(c.tree(), c.screen(), c.renderer());
     if (const Node* focused = c.input().focusedButton()) DrawFocusRing(*focused);
     if (beforePresent) beforePresent();

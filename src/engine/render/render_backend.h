@@ -45,6 +45,9 @@ class RenderBackend {
     virtual Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) = 0;
     // Finishes the frame and shows it.
     virtual void EndFrame() = 0;
+    // Pictures the next frame will draw, so a backend that decodes pictures
+    // when first drawn can decode them together beforehand.
+    virtual void Prefetch(const std::vector<const Texture*>& /*textures*/) {}
     // Writes the picture drawn last as PNG; false when there are no pixels.
     virtual bool SavePng(const std::string& path) = 0;
 };

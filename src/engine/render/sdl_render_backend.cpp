@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/render/jpeg_reader.h"
 #include "engine/render/picture_size.h"
 #include "engine/render/scaled_picture_cache.h"
 
@@ -170,62 +173,66 @@ std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) 
     // costs nothing at start.
     if (const auto size = ReadPictureSize(path))
         return Keep(path, std::make_shared<SdlTexture>(size->width, size->height, path, alive_));
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        Log::Write("cannot read picture " + path + ": " + IMG_GetError());
-        return nullptr;
-    }
-    auto texture = std::make_shared<SdlTexture>(surface->w, surface->h, path, alive_);
-    Fill(*texture, surface);
+    Pixels pixels = Prepare(path);
+    if (!pixels.surface) return nullptr;
+    auto texture = std::make_shared<SdlTexture>(pixels.width, pixels.height, path, alive_);
+    Upload(*texture, pixels);
     return texture->handle() ? Keep(path, std::move(texture)) : nullptr;
 }
 
-void SdlRenderBackend::Decode(const SdlTexture& texture) {
-    SDL_Surface* surface = IMG_Load(texture.name().c_str());
+SdlRenderBackend::Pixels SdlRenderBackend::Prepare(const std::string& path) const {
+    Pixels p;
+    // A photo-sized JPEG (the backgrounds) is decoded at the size the software
+    // renderer keeps, which is several times quicker than decoding it whole.
+    const auto size = software_ ? ReadPictureSize(path) : std::nullopt;
+    const bool jpeg = path.ends_with(".jpg") || path.ends_with(".jpeg");
+    std::string error;
+    SDL_Surface* surface =
+        size && jpeg ? ReadJpegAtMost(path, kSoftwareMaxSide, error) : IMG_Load(path.c_str());
     if (!surface) {
-        Log::Write("cannot read picture " + texture.name() + ": " + IMG_GetError());
-        texture.SetHandle(nullptr);
-        return;
+        Log::Write("cannot read picture " + path + ": " + (error.empty() ? IMG_GetError() : error));
+        return p;
     }
-    Fill(texture, surface);
-}
-
-void SdlRenderBackend::Fill(const SdlTexture& texture, SDL_Surface* surface) {
+    p.width = size ? size->width : surface->w;
+    p.height = size ? size->height : surface->h;
     while (software_ && std::max(surface->w, surface->h) > kSoftwareMaxSide) {
         SDL_Surface* half = Halve(surface);
         if (!half) break;
         SDL_FreeSurface(surface);
         surface = half;
     }
-    if (software_) {
-        SoftwarePicture(texture, surface);
-        return;
+    if (!software_) {
+        p.surface = surface;
+        return p;
     }
-    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (handle)
-        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    else
-        Log::Write("cannot make texture of " + texture.name() + ": " + SDL_GetError());
-    texture.SetHandle(handle);
-}
-
-void SdlRenderBackend::SoftwarePicture(const SdlTexture& texture, SDL_Surface* surface) {
     // The pixels stay readable (a streaming texture is the software
     // renderer's own surface), so resized copies are made from them.
     const bool noAlpha = !surface->format->Amask && SDL_HasColorKey(surface) == SDL_FALSE;
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, pictureFormat_, 0);
+    p.surface = SDL_ConvertSurfaceFormat(surface, pictureFormat_, 0);
     SDL_FreeSurface(surface);
-    SDL_Texture* handle = pixels
-                              ? SDL_CreateTexture(renderer_, pictureFormat_,
-                                                  SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h)
-                              : nullptr;
-    if (handle && SDL_UpdateTexture(handle, nullptr, pixels->pixels, pixels->pitch) != 0) {
-        SDL_DestroyTexture(handle);
-        handle = nullptr;
+    if (!p.surface) Log::Write("cannot convert picture " + path + ": " + SDL_GetError());
+    p.opaque = p.surface && (noAlpha || Opaque(*p.surface));
+    return p;
+}
+
+void SdlRenderBackend::Upload(const SdlTexture& texture, Pixels& pixels) {
+    SDL_Surface* surface = std::exchange(pixels.surface, nullptr);
+    if (!surface) {
+        texture.SetHandle(nullptr);
+        return;
     }
-    const bool opaque = pixels && (noAlpha || Opaque(*pixels));
-    SDL_FreeSurface(pixels);
+    SDL_Texture* handle = nullptr;
+    if (software_) {
+        handle = SDL_CreateTexture(renderer_, pictureFormat_, SDL_TEXTUREACCESS_STREAMING,
+                                   surface->w, surface->h);
+        if (handle && SDL_UpdateTexture(handle, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(handle);
+            handle = nullptr;
+        }
+    } else {
+        handle = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    SDL_FreeSurface(surface);
     if (!handle) {
         Log::Write("cannot make texture of " + texture.name() + ": " + SDL_GetError());
         texture.SetHandle(nullptr);
@@ -233,7 +240,33 @@ void SdlRenderBackend::SoftwarePicture(const SdlTexture& texture, SDL_Surface* s
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     texture.SetHandle(handle);
-    texture.ShareCache(cache_, ++lastPictureId_, opaque);
+    if (software_) texture.ShareCache(cache_, ++lastPictureId_, pixels.opaque);
+}
+
+void SdlRenderBackend::Decode(const SdlTexture& texture) {
+    Pixels pixels = Prepare(texture.name());
+    Upload(texture, pixels);
+}
+
+void SdlRenderBackend::Prefetch(const std::vector<const Texture*>& textures) {
+    std::vector<const SdlTexture*> todo;
+    for (const Texture* t : textures) {
+        const auto* picture = static_cast<const SdlTexture*>(t);
+        if (picture && !picture->decoded() &&
+            std::find(todo.begin(), todo.end(), picture) == todo.end())
+            todo.push_back(picture);
+    }
+    if (todo.size() < 2) return;
+    // The decoders start here, so the two threads below find them ready.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::vector<Pixels> pixels(todo.size());
+    const auto share = [&](std::size_t first) {
+        for (std::size_t i = first; i < todo.size(); i += 2) pixels[i] = Prepare(todo[i]->name());
+    };
+    auto other = std::async(std::launch::async, share, 1);
+    share(0);
+    other.get();
+    for (std::size_t i = 0; i < todo.size(); ++i) Upload(*todo[i], pixels[i]);
 }
 
 std::shared_ptr<Texture> SdlRenderBackend::Keep(const std::string& path,

@@ -50,6 +50,8 @@ class SdlRenderBackend final : public RenderBackend {
     }
     void EndFrame() override;
     bool SavePng(const std::string& path) override;
+    // Decodes pictures not yet decoded on two threads at once.
+    void Prefetch(const std::vector<const Texture*>& textures) override;
 
     // Bytes the resized copies may take together; 0 turns them off.
     void SetScaledCacheLimit(std::size_t bytes);
@@ -67,9 +69,16 @@ class SdlRenderBackend final : public RenderBackend {
     void DropUnusedText();
     // Gives a picture made from its file's header its pixels.
     void Decode(const SdlTexture& texture);
-    // Fill and SoftwarePicture take the surface.
-    void Fill(const SdlTexture& texture, SDL_Surface* surface);
-    void SoftwarePicture(const SdlTexture& texture, SDL_Surface* surface);
+    // A picture's pixels laid out for the renderer, with its own size; any
+    // thread.
+    struct Pixels {
+        SDL_Surface* surface = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;
+    };
+    Pixels Prepare(const std::string& path) const;
+    // Main thread: the texture takes the pixels (and frees them).
+    void Upload(const SdlTexture& texture, Pixels& pixels);
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
     SDL_Renderer* renderer_;
