@@ -259,6 +259,16 @@ void MatchTwoPairs(GameWindow& game) {
     }
 }
 
+// The tiles as (cell, picture) pairs.
+std::set<std::pair<int, int>> Tiles(const Json& state) {
+    std::set<std::pair<int, int>> tiles;
+    const int columns = state["columns"];
+    for (const auto& tile : state["tiles"])
+        tiles.emplace(tile["row"].get<int>() * columns + tile["column"].get<int>(),
+                      tile["key"].get<int>());
+    return tiles;
+}
+
 // The saved game a player of level index 3 (the first with a bomb) leaves after losing it.
 void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
     ASSERT_TRUE(zunder::ZipUtil::WriteZipFile(
@@ -276,6 +286,46 @@ bool StartPlaying(GameWindow& game) {
         return false;
     return game.WaitForState(
         [](const Json& s) { return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty(); });
+}
+
+TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    PrivateXServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    TempDir data;
+    SaveCleanLevel(fs::path(data.str()), 3);
+    Json before;
+    {
+        GameWindow game(x.display(), fs::path(data.str()));
+        ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
+        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["bombs"].empty(); }))
+            << game.state().dump();
+        MatchTwoPairs(game);
+        ASSERT_TRUE(game.WaitForState([](const Json& s) { return s["starCounter"] > 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+        before = game.state();
+        fs::create_directories(kArtefacts);
+        EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_bomb_before.png"));
+        EXPECT_EQ(game.Close(), 0);
+    }
+    GameWindow game(x.display(), fs::path(data.str()));
+    ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    const Json after = game.state();
+    EXPECT_EQ(after["level"], 3);
+    EXPECT_EQ(Tiles(after), Tiles(before));
+    EXPECT_EQ(after["pairMatches"], before["pairMatches"]);
+    EXPECT_EQ(after["starCounter"], before["starCounter"]);
+    EXPECT_NEAR(after["remainTime"].get<int>(), before["remainTime"].get<int>(), 1);
+    ASSERT_EQ(after["bombs"].size(), before["bombs"].size());
+    for (size_t i = 0; i < after["bombs"].size(); ++i) {
+        EXPECT_EQ(after["bombs"][i]["cell"], before["bombs"][i]["cell"]);
+        EXPECT_NEAR(after["bombs"][i]["timeRemain"].get<int>(),
+                    before["bombs"][i]["timeRemain"].get<int>(), 1);
+    }
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_bomb_after.png"));
 }
 
 TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
