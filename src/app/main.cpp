@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     bool homeShown = false;
     run.afterFrame = [&dump, &homeShown](engine::Context& context) {
         if (dump) dump->Write(context);
-        if (!homeShown && zunder::HomePanelShown(context)) {
+        if (!homeShown && engine::StartupMarked("present") && zunder::HomePanelShown(context)) {
             homeShown = true;
             engine::MarkStartup("home");
         }

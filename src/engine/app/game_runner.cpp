@@ -99,6 +99,7 @@ int RunGame(const RunOptions& options) {
     FrameLoop loop(context);
     SdlPlatform::WindowState window;
     bool servicesDue = false;
+    bool windowShown = options.headless;
     double last = now();
     for (int frame = 1; !window.quit; ++frame) {
         const double start = now();
@@ -124,7 +125,15 @@ int RunGame(const RunOptions& options) {
         const bool drawn = loop.RunFrame(dt, window.visible || options.headless, [&] {
             if (shoot) saved = context.renderer().SavePng(options.screenshot);
         });
-        if (drawn) MarkStartup("present");
+        if (drawn && !windowShown) {
+            // The first picture went to the hidden window; the window shows now
+            // and draws it again, from pictures already decoded and resized.
+            platform->ShowWindow();
+            windowShown = true;
+            loop.ForceRedraw();
+        } else if (drawn) {
+            MarkStartup("present");
+        }
         if (options.afterFrame) options.afterFrame(context);
         servicesDue = servicesDue || drawn || frame > kFramesBeforeServices;
         if (audio && servicesDue) {

@@ -37,7 +37,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         p->videoStarted_ = true;
         p->window_ = SDL_CreateWindow("Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       std::max(w, kMinimumWidth), std::max(h, kMinimumHeight),
-                                      SDL_WINDOW_RESIZABLE);
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (p->window_) {
             SDL_SetWindowMinimumSize(p->window_, kMinimumWidth, kMinimumHeight);
             p->windowedSize_ = p->WindowedSize();
@@ -73,6 +73,10 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
     if (headless()) return;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeoutMs)) waited_.push_back(e);
+}
+
+void SdlPlatform::ShowWindow() {
+    if (window_) SDL_ShowWindow(window_);
 }
 
 void SdlPlatform::SetIcon(const std::string& picturePath) {

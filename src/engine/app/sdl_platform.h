@@ -51,6 +51,9 @@ class SdlPlatform {
     // Sleeps until an event arrives or the time is up; the event is kept for
     // the next PumpEvents.
     void WaitForEvent(int timeoutMs);
+    // The window is made hidden, so it never shows empty: the game shows it
+    // once its first picture is drawn.
+    void ShowWindow();
     // The window's picture in the title bar and task switcher.
     void SetIcon(const std::string& picturePath);
     void ToggleFullscreen(Screen& screen);

@@ -10,9 +10,19 @@
 
 namespace engine {
 
+namespace {
+
+std::mutex mutex;
+std::set<std::string, std::less<>> marked;
+
+}  // namespace
+
+bool StartupMarked(std::string_view phase) {
+    std::lock_guard lock(mutex);
+    return marked.find(phase) != marked.end();
+}
+
 void MarkStartup(std::string_view phase) {
-    static std::mutex mutex;
-    static std::set<std::string, std::less<>> marked;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     {
         std::lock_guard lock(mutex);
