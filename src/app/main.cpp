@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.screenshot = options->screenshot;
     run.settings.seed = options->seed;
+    run.startTime = options->startTime;
     // The same seed replays the same deals, reshuffles and bombs.
     if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.
