@@ -71,6 +71,7 @@ class DailyRewardController : public engine::Owner {
 
     // Whether today's sign-in is used (the countdown shows).
     bool ClaimedToday() const;
+    const engine::KeyValueStore& store() const { return services_.store; }
 
     // The calendar position, an integer entry of the store.
     static std::int32_t DailyDays(const engine::KeyValueStore& store);
