@@ -229,8 +229,8 @@ TEST_F(DailyTest, ASignInIsReadWithTheOffsetOfItsOwnMoment) {
     store.SetString(Daily::DAILY_LAST_DAY_ID,
                     std::to_string(rewards::calendar::PackLocal(clock.WallSeconds())));
     clock.SetWall(1'730'019'600);  // 2024-10-27T09:00:00Z
-    rewards::RewardServices services{scheduler, tweens, store, zone, settings, {}, {}, {},
-                                     {},        {},     {},    {}};
+    rewards::RewardServices services{scheduler, tweens, store, zone, settings, {},
+                                     {},        {},     {},    {},   {},       {}};
     ui::PanelArt art(renderer, resources, ui::ShellSceneData{});
     Daily panel(art, tree.canvas(), services, DefaultDays());
     EXPECT_FALSE(panel.Init()) << "already signed in today";

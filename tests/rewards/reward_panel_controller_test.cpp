@@ -34,19 +34,30 @@ TEST_F(RewardPanelTest, RowsShowTheFirstRewardOfTheirTypeAndEveryRewardIsCredite
         A shown;  // -1: the row is hidden
         A gained;
     } cases[] = {
-        {"once", {{RewardType::HINT, 2}, {RewardType::SHUFFLE, 1}}, false, {2, 1, -1, -1},
+        {"once",
+         {{RewardType::HINT, 2}, {RewardType::SHUFFLE, 1}},
+         false,
+         {2, 1, -1, -1},
          {2, 1, 0, 0}},
-        {"by video", {{RewardType::HINT, 2}, {RewardType::SHUFFLE, 1}}, true, {2, 1, -1, -1},
+        {"by video",
+         {{RewardType::HINT, 2}, {RewardType::SHUFFLE, 1}},
+         true,
+         {2, 1, -1, -1},
          {4, 2, 0, 0}},
-        {"same type twice", {{RewardType::DEFUSE, 1}, {RewardType::DEFUSE, 3}}, false,
-         {-1, -1, 1, -1}, {0, 0, 4, 0}},
+        {"same type twice",
+         {{RewardType::DEFUSE, 1}, {RewardType::DEFUSE, 3}},
+         false,
+         {-1, -1, 1, -1},
+         {0, 0, 4, 0}},
         {"prizes that are no boosters",
          {{RewardType::SPIN, 5},
           {RewardType::COIN, 5},
           {RewardType::COMBO_BOOSTER, 5},
           {RewardType::EMPTY, 5},
           {RewardType::CHANGE_TEXTURE, 1}},
-         true, {-1, -1, -1, 1}, {0, 0, 0, 2}},
+         true,
+         {-1, -1, -1, 1},
+         {0, 0, 0, 2}},
     };
     for (const auto& c : cases) {
         settings = zunder::GameSettings::CreateOnNotExist();

@@ -46,8 +46,7 @@ class RewardsTest : public ::testing::Test {
     void At(const std::string& local) {
         const auto t = engine::civil::ParseIso8601(local);
         ASSERT_TRUE(t) << local;
-        clock.SetWall(static_cast<double>(engine::civil::Seconds(*t)) - kEpochSeconds -
-                      utcOffset);
+        clock.SetWall(static_cast<double>(engine::civil::Seconds(*t)) - kEpochSeconds - utcOffset);
     }
     void SetUtcOffset(int seconds) {
         utcOffset = seconds;
@@ -57,8 +56,7 @@ class RewardsTest : public ::testing::Test {
     // Seven days of one hint more each day.
     static std::vector<rewards::DailySlotData> DefaultDays(int count = 7) {
         std::vector<rewards::DailySlotData> days;
-        for (int i = 0; i < count; ++i)
-            days.push_back({{{rewards::RewardType::HINT, i + 1}}});
+        for (int i = 0; i < count; ++i) days.push_back({{{rewards::RewardType::HINT, i + 1}}});
         return days;
     }
 

@@ -37,7 +37,8 @@ DesktopNotificationFacility::DesktopNotificationFacility(
     std::unique_ptr<NotificationPresenter> presenter)
     : path_(std::move(schedulePath)), clock_(clock), presenter_(std::move(presenter)) {}
 
-std::string DesktopNotificationFacility::Serialise(const std::vector<PendingNotification>& pending) {
+std::string DesktopNotificationFacility::Serialise(
+    const std::vector<PendingNotification>& pending) {
     Json list = Json::array();
     for (const PendingNotification& p : pending) {
         const GameNotification& n = p.notification;

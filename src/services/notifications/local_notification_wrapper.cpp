@@ -63,9 +63,9 @@ LocalNotificationWrapper::~LocalNotificationWrapper() {
 bool LocalNotificationWrapper::Start() {
     if (instance && instance != this) return false;
     instance = this;
-    manager_.Initialize({{DailyChannelId, "Daily Game Channel", "Daily notifications"},
-                         {FullFillLifeChannelId, "Full Full Life Channel",
-                          "Full Fill Life notifications"}});
+    manager_.Initialize(
+        {{DailyChannelId, "Daily Game Channel", "Daily notifications"},
+         {FullFillLifeChannelId, "Full Full Life Channel", "Full Fill Life notifications"}});
     RegistDayNotify();
     return true;
 }
@@ -75,7 +75,7 @@ void LocalNotificationWrapper::RegistDayNotify() {
         // Today's date at the reminder's hour and minute on the wall clock, whether or not
         // that moment has passed: the facility decides what a past first delivery means.
         const engine::LocalTime today = clock_.LocalNow();
-        const engine::LocalTime delivery{today.year, today.month, today.day, hour,
+        const engine::LocalTime delivery{today.year, today.month, today.day,    hour,
                                          minute,     0,           today.weekday};
         SendNotification(notifyTitle, notifyContent, delivery, std::chrono::hours(24), 1, false);
     } catch (const std::exception& e) {
@@ -83,11 +83,13 @@ void LocalNotificationWrapper::RegistDayNotify() {
     }
 }
 
-void LocalNotificationWrapper::SendNotification(
-    const std::string& title, const std::string& body, const engine::LocalTime& deliveryTime,
-    std::chrono::seconds repeatInterval, std::optional<int> badgeNumber, bool reschedule,
-    std::optional<std::string> channelId, std::optional<std::string> smallIcon,
-    std::optional<std::string> largeIcon) {
+void LocalNotificationWrapper::SendNotification(const std::string& title, const std::string& body,
+                                                const engine::LocalTime& deliveryTime,
+                                                std::chrono::seconds repeatInterval,
+                                                std::optional<int> badgeNumber, bool reschedule,
+                                                std::optional<std::string> channelId,
+                                                std::optional<std::string> smallIcon,
+                                                std::optional<std::string> largeIcon) {
     std::optional<GameNotification> notification = manager_.CreateNotification();
     if (!notification) return;
     notification->title = title;

@@ -41,14 +41,13 @@ class DesktopNotificationTest : public ::testing::Test {
     }
     ~DesktopNotificationTest() override { engine::Log::SetQuiet(false); }
     void At(const char* local) {
-        clock.SetWall(static_cast<double>(
-                          engine::civil::Seconds(*engine::civil::ParseIso8601(local))) -
-                      kEpochSeconds);
+        clock.SetWall(
+            static_cast<double>(engine::civil::Seconds(*engine::civil::ParseIso8601(local))) -
+            kEpochSeconds);
     }
     std::unique_ptr<DesktopNotificationFacility> Facility(bool withPresenter = true) {
         auto f = std::make_unique<DesktopNotificationFacility>(
-            path, clock,
-            withPresenter ? std::make_unique<RecordingPresenter>(shown) : nullptr);
+            path, clock, withPresenter ? std::make_unique<RecordingPresenter>(shown) : nullptr);
         f->Initialize({{"game_channel0", "Daily", "Daily"}});
         return f;
     }

@@ -13,9 +13,7 @@ using services::LocalNotificationWrapper;
 // A facility that records what it was asked.
 class RecordingFacility final : public services::NotificationFacility {
   public:
-    void Initialize(const std::vector<services::NotificationChannel>& c) override {
-        channels = c;
-    }
+    void Initialize(const std::vector<services::NotificationChannel>& c) override { channels = c; }
     std::optional<GameNotification> CreateNotification() override {
         if (!ready) return std::nullopt;
         return GameNotification{};
@@ -41,9 +39,9 @@ class NotificationTest : public ::testing::Test {
     }
     ~NotificationTest() override { engine::Log::SetQuiet(false); }
     void At(const char* local) {
-        clock.SetWall(static_cast<double>(
-                          engine::civil::Seconds(*engine::civil::ParseIso8601(local))) -
-                      kEpochSeconds);
+        clock.SetWall(
+            static_cast<double>(engine::civil::Seconds(*engine::civil::ParseIso8601(local))) -
+            kEpochSeconds);
     }
     LocalNotificationWrapper::Settings settings{20, 0, "Come back", "Your reward waits"};
     engine::FakeClock clock;
