@@ -67,7 +67,7 @@ class GameWindow {
     bool CloseDaily() {
         const auto open = [](const Json& s) {
             for (const auto& p : s.value("panels", Json::array()))
-                if (p == "panelDaily") return true;
+                if (p == "daily") return true;
             return false;
         };
         const auto closeShown = [](const Json& s) {

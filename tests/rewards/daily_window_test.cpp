@@ -114,7 +114,7 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
     ASSERT_TRUE(game.started());
     // A first start: the calendar opens by itself over the home panel.
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return PanelOpen(s, "panelDaily") && VisibleButton(s, "btnSignIn") && s.contains("daily") &&
+        return PanelOpen(s, "daily") && VisibleButton(s, "btnSignIn") && s.contains("daily") &&
                s["daily"]["days"] == 0 && !s["daily"]["claimedToday"];
     })) << game.state().dump();
     ASSERT_TRUE(game.FindWindow());
@@ -122,12 +122,12 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
 
     ASSERT_TRUE(game.Click("btnSignIn"));
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return PanelOpen(s, "panelReward") && VisibleButton(s, "btnReceive");
+        return PanelOpen(s, "reward") && VisibleButton(s, "btnReceive");
     })) << game.state().dump();
     game.Screenshot("rewards_panel.png");
     ASSERT_TRUE(game.Click("btnReceive"));
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return !PanelOpen(s, "panelReward") && s["daily"]["days"] == 1 &&
+        return !PanelOpen(s, "reward") && s["daily"]["days"] == 1 &&
                s["daily"]["claimedToday"] == true && !VisibleButton(s, "btnSignIn");
     })) << game.state().dump();
     game.Screenshot("rewards_daily_claimed.png");
@@ -147,8 +147,8 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
     ASSERT_TRUE(game.Wait([](const Json& s) { return VisibleButton(s, "btnLuckySpin"); }));
     ASSERT_TRUE(game.Click("btnLuckySpin"));
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return PanelOpen(s, "panelLuckySpin") && s.contains("spin") &&
-               s["spin"]["freeAvailable"] == true && VisibleButton(s, "FreeSpinButton");
+        return PanelOpen(s, "spin") && s.contains("spin") && s["spin"]["freeAvailable"] == true &&
+               VisibleButton(s, "FreeSpinButton");
     })) << game.state().dump();
     ASSERT_TRUE(game.Click("FreeSpinButton"));
     ASSERT_TRUE(game.Wait([](const Json& s) { return s["spin"]["freeAvailable"] == false; }));
