@@ -4,15 +4,14 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "storage/json_record.h"
+#include "storage/json_record_mapping.h"
 
 namespace rewards {
 
 namespace {
 
-using zunder::json_record::FormatError;
 using zunder::json_record::Json;
-using zunder::json_record::ReadField;
+using zunder::json_record::Reader;
 
 struct DailyFile {
     std::vector<DailySlotData> rewards;
@@ -25,44 +24,31 @@ struct SpinFile {
 }  // namespace
 
 // Found by argument-dependent lookup from the record layer, so they live beside the types.
-void from_json(const Json& j, GameRewardModel& r) {
-    zunder::json_record::RequireObject(j);
+void ReadFields(Reader& in, const Json& j, GameRewardModel& r) {
     auto type = static_cast<std::int32_t>(r.rewardType);
-    ReadField(j, "rewardType", type);
+    in.Field(j, "rewardType", type);
     if (type < static_cast<std::int32_t>(RewardType::HINT) ||
-        type > static_cast<std::int32_t>(RewardType::EMPTY))
-        throw FormatError("rewardType: not a reward type");
+        type > static_cast<std::int32_t>(RewardType::EMPTY)) {
+        const Reader::Step step(in, "rewardType");
+        return in.Refuse("not a reward type");
+    }
     r.rewardType = static_cast<RewardType>(type);
-    ReadField(j, "amount", r.amount);
+    in.Field(j, "amount", r.amount);
 }
 
-void from_json(const Json& j, DailySlotData& r) {
-    zunder::json_record::RequireObject(j);
-    ReadField(j, "gameRewardModels", r.gameRewardModels);
-}
-
-void from_json(const Json& j, SpinSegmentData& r) {
-    zunder::json_record::RequireObject(j);
-    ReadField(j, "gameRewardModels", r.gameRewardModels);
-    ReadField(j, "startAngle", r.startAngle);
-    ReadField(j, "endAngle", r.endAngle);
-}
+ZUNDER_JSON_RECORD_READ(DailySlotData, gameRewardModels)
+ZUNDER_JSON_RECORD_READ(SpinSegmentData, gameRewardModels, startAngle, endAngle)
 
 namespace {
 
-void from_json(const Json& j, DailyFile& r) {
-    zunder::json_record::RequireObject(j);
-    ReadField(j, "rewards", r.rewards);
-}
-
-void from_json(const Json& j, SpinFile& r) {
-    zunder::json_record::RequireObject(j);
-    ReadField(j, "luckySpinRewards", r.luckySpinRewards);
-}
+ZUNDER_JSON_RECORD_READ(DailyFile, rewards)
+ZUNDER_JSON_RECORD_READ(SpinFile, luckySpinRewards)
 
 template <typename File, typename List>
-std::optional<List> ParseList(std::string_view text, List File::*list, std::string* error) {
-    auto file = zunder::json_record::Parse<File>(text, error);
+std::optional<List> ParseList(std::string_view text, List File::*list, const char* what,
+                              std::string* error) {
+    auto file =
+        zunder::json_record::ReadText<File>(text, zunder::json_record::Mode::Strict, error, what);
     if (!file) return std::nullopt;
     if ((*file.*list).empty()) {
         if (error) *error = "no entries";
@@ -75,12 +61,12 @@ std::optional<List> ParseList(std::string_view text, List File::*list, std::stri
 
 std::optional<std::vector<DailySlotData>> RewardsSceneData::ParseDays(std::string_view text,
                                                                       std::string* error) {
-    return ParseList(text, &DailyFile::rewards, error);
+    return ParseList(text, &DailyFile::rewards, "daily", error);
 }
 
 std::optional<std::vector<SpinSegmentData>> RewardsSceneData::ParseSegments(std::string_view text,
                                                                             std::string* error) {
-    return ParseList(text, &SpinFile::luckySpinRewards, error);
+    return ParseList(text, &SpinFile::luckySpinRewards, "spin", error);
 }
 
 RewardsSceneData RewardsSceneData::Load() {

@@ -203,7 +203,9 @@ TEST_F(DailyTest, UnusableStoredValuesStartTheFeatureAfresh) {
         EXPECT_TRUE(daily().Init()) << c.log;
         EXPECT_EQ(engine::Log::Lines().size(), 1u) << c.log;
         EXPECT_TRUE(engine::Log::Contains(c.log)) << c.log;
-        if (c.days > 6 || c.days < 0) EXPECT_EQ(store.GetInt(Daily::DAILY_DAYS_ID, -1), 0);
+        if (c.days > 6 || c.days < 0) {
+            EXPECT_EQ(store.GetInt(Daily::DAILY_DAYS_ID, -1), 0);
+        }
     }
 }
 

@@ -94,7 +94,9 @@ TEST_F(SpinTest, ASpinSlowsForExactly688FramesWhateverTheFrameRate) {
         spin().SpinFrame();
         turned += before;
         ++frames;
-        if (frames == 1) EXPECT_FLOAT_EQ(spin().rotSpeed, -49.5f);
+        if (frames == 1) {
+            EXPECT_FLOAT_EQ(spin().rotSpeed, -49.5f);
+        }
         EXPECT_GE(spin().Angle(), 0);
         EXPECT_LT(spin().Angle(), 360);
     }

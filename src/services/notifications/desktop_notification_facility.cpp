@@ -10,7 +10,7 @@
 #include "engine/time/civil_time.h"
 #include "engine/time/clock.h"
 #include "services/notifications/local_notification_wrapper.h"
-#include "storage/json_record.h"
+#include "storage/json_record_mapping.h"
 
 namespace services {
 
@@ -28,14 +28,14 @@ struct StoredNotification {
     std::int32_t badge = 0;
 };
 
-ZUNDER_JSON_RECORD(StoredNotification, channel, title, text, fireTime, repeatSeconds, badge)
+ZUNDER_JSON_RECORD_DEFINE(StoredNotification, channel, title, text, fireTime, repeatSeconds, badge)
 
 }  // namespace
 
-DesktopNotificationFacility::DesktopNotificationFacility(
-    std::string schedulePath, const engine::Clock& clock,
-    std::unique_ptr<NotificationPresenter> presenter)
-    : path_(std::move(schedulePath)), clock_(clock), presenter_(std::move(presenter)) {}
+DesktopNotificationFacility::DesktopNotificationFacility(std::string schedulePath,
+                                                         const engine::Clock& clock,
+                                                         PresenterFactory makePresenter)
+    : path_(std::move(schedulePath)), clock_(clock), makePresenter_(std::move(makePresenter)) {}
 
 std::string DesktopNotificationFacility::Serialise(
     const std::vector<PendingNotification>& pending) {
@@ -141,6 +141,8 @@ void DesktopNotificationFacility::ShowDue() {
             continue;
         }
         changed = true;
+        if (!presenterTried_ && makePresenter_) presenter_ = makePresenter_();
+        presenterTried_ = true;
         std::string error = "no desktop notification library";
         if (!presenter_ || !presenter_->Show(n.title, n.body, error))
             engine::Log::Write("notification \"" + n.title + "\" not shown: " + error);
@@ -163,8 +165,8 @@ std::unique_ptr<LocalNotificationWrapper> StartDesktopNotifications(
     engine::Context& context, std::unique_ptr<DesktopNotificationFacility>& facility) {
     const std::filesystem::path path =
         std::filesystem::path(context.dataDirectory()) / DesktopNotificationFacility::kFileName;
-    facility = std::make_unique<DesktopNotificationFacility>(path.string(), context.clock(),
-                                                             LoadLibnotifyPresenter("Zunder"));
+    facility = std::make_unique<DesktopNotificationFacility>(
+        path.string(), context.clock(), [] { return LoadLibnotifyPresenter("Zunder"); });
     auto wrapper = std::make_unique<LocalNotificationWrapper>(
         *facility, context.clock(), LocalNotificationWrapper::LoadSceneSettings());
     if (!wrapper->Start()) return nullptr;

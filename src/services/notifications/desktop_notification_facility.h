@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +29,12 @@ class DesktopNotificationFacility final : public NotificationFacility, public en
   public:
     static constexpr std::string_view kFileName = "notifications.json";
 
+    // The presenter is made when a notification first falls due, so a start of the game
+    // does not pay for loading the desktop's library.
+    using PresenterFactory = std::function<std::unique_ptr<NotificationPresenter>()>;
+
     DesktopNotificationFacility(std::string schedulePath, const engine::Clock& clock,
-                                std::unique_ptr<NotificationPresenter> presenter);
+                                PresenterFactory makePresenter);
 
     void Initialize(const std::vector<NotificationChannel>& channels) override;
     std::optional<GameNotification> CreateNotification() override;
@@ -55,7 +60,9 @@ class DesktopNotificationFacility final : public NotificationFacility, public en
 
     std::string path_;
     const engine::Clock& clock_;
+    PresenterFactory makePresenter_;
     std::unique_ptr<NotificationPresenter> presenter_;
+    bool presenterTried_ = false;
     std::vector<NotificationChannel> channels_;
     std::vector<PendingNotification> pending_;
     bool ready_ = false;

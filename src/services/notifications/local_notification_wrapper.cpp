@@ -6,30 +6,19 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "storage/json_record.h"
+#include "storage/json_record_mapping.h"
 
 namespace services {
 
 LocalNotificationWrapper* LocalNotificationWrapper::instance = nullptr;
 
-namespace {
-
-using zunder::json_record::Json;
-using zunder::json_record::ReadField;
-
-}  // namespace
-
-void from_json(const Json& j, LocalNotificationWrapper::Settings& s) {
-    zunder::json_record::RequireObject(j);
-    ReadField(j, "hour", s.hour);
-    ReadField(j, "minute", s.minute);
-    ReadField(j, "notifyTitle", s.notifyTitle);
-    ReadField(j, "notifyContent", s.notifyContent);
-}
+ZUNDER_JSON_RECORD_READ(LocalNotificationWrapper::Settings, hour, minute, notifyTitle,
+                        notifyContent)
 
 std::optional<LocalNotificationWrapper::Settings> LocalNotificationWrapper::ParseSettings(
     std::string_view text, std::string* error) {
-    auto settings = zunder::json_record::Parse<Settings>(text, error);
+    auto settings = zunder::json_record::ReadText<Settings>(text, zunder::json_record::Mode::Strict,
+                                                            error, "notification settings");
     if (settings && (settings->hour < 0 || settings->hour > 23 || settings->minute < 0 ||
                      settings->minute > 59)) {
         if (error) *error = "hour or minute out of range";

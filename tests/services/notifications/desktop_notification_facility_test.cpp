@@ -47,7 +47,12 @@ class DesktopNotificationTest : public ::testing::Test {
     }
     std::unique_ptr<DesktopNotificationFacility> Facility(bool withPresenter = true) {
         auto f = std::make_unique<DesktopNotificationFacility>(
-            path, clock, withPresenter ? std::make_unique<RecordingPresenter>(shown) : nullptr);
+            path, clock,
+            [this, withPresenter]() -> std::unique_ptr<services::NotificationPresenter> {
+                ++presentersMade;
+                if (!withPresenter) return nullptr;
+                return std::make_unique<RecordingPresenter>(shown);
+            });
         f->Initialize({{"game_channel0", "Daily", "Daily"}});
         return f;
     }
@@ -69,6 +74,7 @@ class DesktopNotificationTest : public ::testing::Test {
     std::string path = dir / "notifications.json";
     engine::FakeClock clock;
     std::vector<std::string> shown;
+    int presentersMade = 0;
 };
 
 TEST_F(DesktopNotificationTest, EachStartReplacesTheReminderOfItsChannel) {
@@ -110,10 +116,13 @@ TEST_F(DesktopNotificationTest, ADueReminderShowsOnceAndMovesOnByCalendarDays) {
     f->ScheduleNotification(Daily("2024-03-30T20:00:00"));
     f->ShowDue();
     EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(presentersMade, 0) << "the desktop library waits for a first due reminder";
     clock.Advance(1);
     f->ShowDue();
     f->ShowDue();
     EXPECT_EQ(shown, std::vector<std::string>{"Come back"});
+    EXPECT_EQ(presentersMade, 1);
+    EXPECT_EQ(presentersMade, 1);
     // The night of a clock change does not move it off 20:00.
     EXPECT_EQ(Fire(*f), "2024-03-31T20:00:00");
     EXPECT_NE(engine::Files::ReadAll(path)->find("2024-03-31T20:00:00"), std::string::npos);
