@@ -10,13 +10,27 @@
 
 namespace rewards {
 
+namespace {
+
+// The services with the stock's change also reported to the panels' own listener, which the
+// game may set after they are built.
+RewardServices Forwarding(RewardServices services, const RewardPanels* panels) {
+    services.boostersChanged = [panels, original = services.boostersChanged] {
+        if (original) original();
+        if (panels->onBoostersChanged) panels->onBoostersChanged();
+    };
+    return services;
+}
+
+}  // namespace
+
 RewardPanels::RewardPanels(ui::PanelArt art, engine::Node& canvas, RewardServices services,
                            RewardsSceneData data)
     : art_(std::move(art)),
-      services_(services),
-      daily_(art_, canvas, services, std::move(data.days)),
-      spin_(art_, canvas, services, std::move(data.segments)),
-      reward_(art_, canvas, services) {
+      services_(Forwarding(std::move(services), this)),
+      daily_(art_, canvas, services_, std::move(data.days)),
+      spin_(art_, canvas, services_, std::move(data.segments)),
+      reward_(art_, canvas, services_) {
     if (engine::Node* toasts = canvas.Find("panelToastParent")) toasts->SetAsLastSibling();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "rewards/daily_reward_controller.h"
@@ -39,6 +40,9 @@ class RewardPanels {
     // The home panel's daily and lucky-spin buttons.
     void OnDailyClicked();
     void OnLuckySpinClicked();
+
+    // The booster stock changed through a reward: the game's booster bar refreshes here.
+    std::function<void()> onBoostersChanged;
 
     DailyRewardController& daily() { return daily_; }
     LuckySpinController& spin() { return spin_; }

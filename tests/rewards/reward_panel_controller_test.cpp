@@ -174,11 +174,14 @@ TEST_F(RewardPanelTest, ADoubledSignInShowsTheDoubleAndOnlyTheTakeButton) {
     EXPECT_EQ(RowText(RewardType::HINT), "+ 2");
 }
 
-TEST_F(RewardPanelTest, CreditedTokensFlyOffAndAreGone) {
+TEST_F(RewardPanelTest, CreditedTokensFlyOffAndTheBoosterBarHearsOfIt) {
     Build();
+    int refreshed = 0;
+    panels->onBoostersChanged = [&] { ++refreshed; };
     Panel().ShowRewardPanel({{RewardType::HINT, 2}, {RewardType::SHUFFLE, 1}});
     Frames(0.5);
     Click(Panel().btnReceive);
+    EXPECT_EQ(refreshed, 1);
     const auto tokens = [&] {
         int n = 0;
         for (const auto& child : tree.canvas().children()) n += child->name() == "RewardToken";
