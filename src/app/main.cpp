@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<zunder::StateDump> dump;
     if (!options->dumpState.empty()) dump = std::make_unique<zunder::StateDump>(options->dumpState);
     bool homeShown = false;
-    run.afterFrame = [&dump, &homeShown](engine::Context& context) {
+    run.afterFrame = [&dump, &homeShown, &notificationFacility](engine::Context& context) {
+        if (notificationFacility) notificationFacility->Poll();
         if (dump) dump->Write(context);
         if (!homeShown && engine::StartupMarked("present") && zunder::HomePanelShown(context)) {
             homeShown = true;

@@ -169,9 +169,14 @@ DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& ca
     btnSignIn->button()->OnClick(*this, [this] { SignInButton(); });
     btnSignInDouble->button()->OnClick(*this, [this] { SignInDoubleButton(); });
     btnClose->button()->OnClick(*this, [this] { CloseButton(); });
-    // The countdown runs in the frame step for as long as the panel lives.
-    services_.scheduler.Start(*this, [this]() -> engine::Task {
-        for (;;) {
+}
+
+void DailyRewardController::KeepTicking() {
+    // Only while the countdown shows: a screen at rest lets the frame loop idle, and Show
+    // reads the clock afresh.
+    if (!isCountingDown || !IsShowing || ticker_.Running()) return;
+    ticker_ = services_.scheduler.Start(*this, [this]() -> engine::Task {
+        while (isCountingDown && IsShowing) {
             co_await engine::nextFrame();
             Tick(services_.scheduler.LastDelta());
         }
@@ -263,6 +268,7 @@ void DailyRewardController::StartCountdown(double now) {
     secondsToNextDay = static_cast<float>(calendar::NextLocalMidnight(services_.clock, now) - now);
     sameDayObject->label()->SetText(calendar::CountdownText(secondsToNextDay));
     isCountingDown = true;
+    KeepTicking();
 }
 
 bool DailyRewardController::Init() {
@@ -314,6 +320,7 @@ void DailyRewardController::Show() {
     Init();
     Content->SetLocalScale({0, 0, 1});
     IsShowing = true;
+    KeepTicking();
     DailyCanvasGroup->SetAlpha(1);
     panel->SetActive(true);
     engine::TweenScale(services_.tweens, *Content, {1, 1, 1}, scaleTime, engine::Ease::OutBack,

@@ -10,6 +10,7 @@
 
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/time/scheduler.h"
 #include "rewards/game_reward_model.h"
 #include "rewards/reward_services.h"
 #include "rewards/rewards_scene_data.h"
@@ -115,9 +116,12 @@ class DailyRewardController : public engine::Owner {
     bool SignedInToday(double now);
     void StartCountdown(double now);
     void SignIn(const std::vector<GameRewardModel>& slotRewards, std::int32_t bonus);
+    // Runs the countdown in the frame step while it shows.
+    void KeepTicking();
 
     RewardServices services_;
     bool reportedUnreadable_ = false;
+    engine::TaskHandle ticker_;
 };
 
 }  // namespace rewards

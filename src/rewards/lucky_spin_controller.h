@@ -89,7 +89,7 @@ class LuckySpinController : public engine::Owner {
   private:
     void Init();
     void BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment);
-    // Shows the free-spin button when the stored moment is strictly before `nowTicks`.
+    // The free-spin button, or the watch-video button in its place.
     void ShowSpinButtons(bool free);
 
     RewardServices services_;

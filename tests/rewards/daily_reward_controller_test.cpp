@@ -181,6 +181,23 @@ TEST_F(DailyTest, CloseHidesThePanelAndBringsTheHomePanel) {
     EXPECT_EQ(journal, (std::vector<std::string>{"click", "home"}));
 }
 
+TEST_F(DailyTest, AHiddenCountdownLeavesTheFrameLoopFreeToIdle) {
+    At("2024-01-01T10:00:00");
+    Build();
+    ASSERT_TRUE(SignInAndTake());
+    EXPECT_GT(scheduler.Count(), 0u) << "the countdown ticks while it shows";
+    Click(daily().btnClose);
+    Frames(0.6);
+    EXPECT_EQ(scheduler.Count(), 0u);
+    // A new scene whose day is taken: Init counts down, but nothing runs until it shows.
+    Build();
+    EXPECT_FALSE(daily().Init());
+    Frames(0.1);
+    EXPECT_EQ(scheduler.Count(), 0u);
+    daily().Show();
+    EXPECT_GT(scheduler.Count(), 0u);
+}
+
 TEST_F(DailyTest, UnusableStoredValuesStartTheFeatureAfresh) {
     const struct {
         int days;

@@ -156,6 +156,13 @@ void DesktopNotificationFacility::ShowDue() {
     if (changed) Save();
 }
 
+void DesktopNotificationFacility::Poll() {
+    const double now = clock_.RealSeconds();
+    if (lastPoll_ >= 0 && now - lastPoll_ < 1.0) return;
+    lastPoll_ = now;
+    ShowDue();
+}
+
 void DesktopNotificationFacility::Save() const {
     if (!engine::Files::WriteAtomic(path_, Serialise(pending_)))
         engine::Log::Write("notifications.json could not be written");
@@ -170,8 +177,6 @@ std::unique_ptr<LocalNotificationWrapper> StartDesktopNotifications(
     auto wrapper = std::make_unique<LocalNotificationWrapper>(
         *facility, context.clock(), LocalNotificationWrapper::LoadSceneSettings());
     if (!wrapper->Start()) return nullptr;
-    DesktopNotificationFacility* f = facility.get();
-    context.scheduler().Every(*f, 1.0, [f] { f->ShowDue(); });
     return wrapper;
 }
 

@@ -44,6 +44,9 @@ class DesktopNotificationFacility final : public NotificationFacility, public en
     PendingNotification& ScheduleNotification(const GameNotification& notification) override;
     // Shows what is due and moves each shown one to its next repetition (or drops it).
     void ShowDue();
+    // ShowDue at most once a second of real time: cheap to call after every frame, and no
+    // timer keeps the frame loop from idling.
+    void Poll();
 
     const std::vector<PendingNotification>& pending() const { return pending_; }
     const std::vector<NotificationChannel>& channels() const { return channels_; }
@@ -63,13 +66,14 @@ class DesktopNotificationFacility final : public NotificationFacility, public en
     PresenterFactory makePresenter_;
     std::unique_ptr<NotificationPresenter> presenter_;
     bool presenterTried_ = false;
+    double lastPoll_ = -1;
     std::vector<NotificationChannel> channels_;
     std::vector<PendingNotification> pending_;
     bool ready_ = false;
 };
 
-// The run's reminder service on the desktop facility, checking once a second for what is
-// due. The facility is kept in `facility` and must outlive the service.
+// The run's reminder service on the desktop facility. The facility is kept in `facility`,
+// must outlive the service, and is asked for what is due after frames (ShowDue).
 std::unique_ptr<LocalNotificationWrapper> StartDesktopNotifications(
     engine::Context& context, std::unique_ptr<DesktopNotificationFacility>& facility);
 

@@ -127,6 +127,17 @@ TEST_F(DesktopNotificationTest, ADueReminderShowsOnceAndMovesOnByCalendarDays) {
     EXPECT_EQ(Fire(*f), "2024-03-31T20:00:00");
     EXPECT_NE(engine::Files::ReadAll(path)->find("2024-03-31T20:00:00"), std::string::npos);
 
+    // Polled after every frame, it looks at most once a second.
+    clock.Advance(86400 - 0.5);
+    f->Poll();
+    clock.Advance(0.6);
+    f->Poll();
+    EXPECT_EQ(shown.size(), 1u) << "the poll half a second before did not look again";
+    clock.Advance(0.5);
+    f->Poll();
+    EXPECT_EQ(shown.size(), 2u);
+    clock.SetWall(clock.WallSeconds() - 86400);
+
     // A one-off goes once shown.
     GameNotification once = Daily("2024-03-30T20:00:05");
     once.group = "fullfilllife_channel1";
