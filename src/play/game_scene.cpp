@@ -371,7 +371,8 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     shell_ =
         ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
     c->shellPanels = shell_.get();
-    rewards_ = rewards::RewardPanels::Create(context, *shell_, GameSettings::SharedInstance());
+    rewards_ = rewards::RewardPanels::Create(context, *shell_,
+                                             GameSettings::SharedInstance(context.keyValueStore()));
     c->rewardPanels = rewards_.get();
     shell_->onShowDaily = [this] {
         if (rewards_) rewards_->daily().Show();
