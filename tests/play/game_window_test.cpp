@@ -303,7 +303,9 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
 bool StartPlaying(GameWindow& game) {
     if (!game.started() ||
         !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
-        !game.FindWindow() || !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
+        !game.FindWindow() || !game.CloseDaily() ||
+        !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
+        !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
         return false;
     return game.WaitForState(
         [](const Json& s) { return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty(); });
