@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
 #include "storage/json_record_mapping.h"
 
@@ -70,7 +71,7 @@ std::optional<std::vector<SpinSegmentData>> RewardsSceneData::ParseSegments(std:
 }
 
 RewardsSceneData RewardsSceneData::Load() {
-    const engine::Resources scene(std::filesystem::path(ZUNDER_ASSET_DIR) / "scene");
+    const engine::Resources scene(engine::AssetDirectory() / "scene");
     RewardsSceneData data;
     std::string error;
     if (auto days = ParseDays(scene.Text("daily").value_or(""), &error)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
 #include "storage/json_record_mapping.h"
 
@@ -28,7 +29,7 @@ std::optional<LocalNotificationWrapper::Settings> LocalNotificationWrapper::Pars
 }
 
 LocalNotificationWrapper::Settings LocalNotificationWrapper::LoadSceneSettings() {
-    const engine::Resources scene(std::filesystem::path(ZUNDER_ASSET_DIR) / "scene");
+    const engine::Resources scene(engine::AssetDirectory() / "scene");
     std::string error;
     if (auto settings = ParseSettings(scene.Text("notifications").value_or(""), &error))
         return *settings;
