@@ -39,4 +39,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zunder developers <zunder@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcurl4")
+# Loaded when a daily reminder falls due; without it the game only shows none.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify4")
 include(CPack)

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xdotool imagemagick zip unzip
   desktop-file-utils appstream dpkg-dev
+  libnotify4
 )
 case "${1:-}" in
   --tools) packages+=(fonts-noto-color-emoji fonts-quicksand sox libsox-fmt-all vorbis-tools lame python3) ;;

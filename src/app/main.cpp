@@ -13,6 +13,8 @@
 #include "engine/storage/data_directory.h"
 #include "play/game_scene.h"
 #include "services/ads/desktop_ad_manager.h"
+#include "services/notifications/desktop_notification_facility.h"
+#include "services/notifications/local_notification_wrapper.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -39,24 +41,30 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.screenshot = options->screenshot;
     run.settings.seed = options->seed;
+    run.startTime = options->startTime;
     // The same seed replays the same deals, reshuffles and bombs.
     if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.
     if (!options->dataDir.empty()) engine::DataDirectory::SetPath(options->dataDir);
     // The advertising service outlives every scene: videos may end after a scene change.
     std::unique_ptr<services::AdManager> ads;
-    run.setup = [&ads](engine::Context& context) {
+    // The daily reminder, scheduled once per start; due reminders show while the game runs.
+    std::unique_ptr<services::DesktopNotificationFacility> notificationFacility;
+    std::unique_ptr<services::LocalNotificationWrapper> notifications;
+    run.setup = [&](engine::Context& context) {
         context.scenes().Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
         context.scenes().Register(
             1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
         context.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
         ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
         ads->Start();
+        notifications = services::StartDesktopNotifications(context, notificationFacility);
     };
     std::unique_ptr<zunder::StateDump> dump;
     if (!options->dumpState.empty()) dump = std::make_unique<zunder::StateDump>(options->dumpState);
     bool homeShown = false;
-    run.afterFrame = [&dump, &homeShown](engine::Context& context) {
+    run.afterFrame = [&dump, &homeShown, &notificationFacility](engine::Context& context) {
+        if (notificationFacility) notificationFacility->Poll();
         if (dump) dump->Write(context);
         if (!homeShown && engine::StartupMarked("present") && zunder::HomePanelShown(context)) {
             homeShown = true;

@@ -15,6 +15,7 @@
 #include "play/board_cursor.h"
 #include "play/line_controller.h"
 #include "play/test_controller.h"
+#include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
 
@@ -129,6 +130,7 @@ GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data))
 GameScene::~GameScene() {
     cursor_.reset();
     controller_.reset();
+    rewards_.reset();
     shell_.reset();
 }
 
@@ -369,6 +371,12 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     shell_ =
         ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
     c->shellPanels = shell_.get();
+    rewards_ = rewards::RewardPanels::Create(context, *shell_,
+                                             GameSettings::SharedInstance(context.keyValueStore()));
+    c->rewardPanels = rewards_.get();
+    shell_->onShowDaily = [this] {
+        if (rewards_) rewards_->daily().Show();
+    };
 
     ui::PanelHomeController& home = shell_->home();
     nodes_.panelHome = home.panel;

@@ -11,6 +11,10 @@ namespace ui {
 class ShellPanels;
 }
 
+namespace rewards {
+class RewardPanels;
+}
+
 namespace zunder {
 
 class BoardCursor;
@@ -47,6 +51,7 @@ class GameScene final : public engine::Scene {
     std::unique_ptr<TestController> controller_;
     std::unique_ptr<BoardCursor> cursor_;
     std::unique_ptr<ui::ShellPanels> shell_;
+    std::unique_ptr<rewards::RewardPanels> rewards_;
 };
 
 }  // namespace zunder

@@ -11,6 +11,7 @@
 #include "engine/system/device.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
+#include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
 
@@ -87,8 +88,7 @@ void TestController::Start() {
     context.scheduler().Start(*this, AsyncConfigUIOnLoad());
     context.device().KeepScreenAwake(true);
     if (engine::Node* field = nodes.tfTestLevel.get()) field->SetActive(data.TestLevel);
-    // The daily reward is not offered yet.
-    ShouldShowDaily = false;
+    ShouldShowDaily = rewardPanels && rewardPanels->daily().Init();
     ShowHomePanel(false);
 }
 
@@ -193,6 +193,14 @@ void TestController::OnBoardTapped(const engine::Tap& tap) {
 
 void TestController::OnDefaultButtonClicked() {
     feedback_.ButtonClicked();
+}
+
+void TestController::OnDailyClicked() {
+    if (rewardPanels) rewardPanels->OnDailyClicked();
+}
+
+void TestController::OnLuckySpinClicked() {
+    if (rewardPanels) rewardPanels->OnLuckySpinClicked();
 }
 
 void TestController::OnMusicSwitched(bool on) {

@@ -26,6 +26,10 @@ namespace engine {
 class Context;
 }
 
+namespace rewards {
+class RewardPanels;
+}
+
 namespace ui {
 class ShellPanels;
 }
@@ -88,6 +92,9 @@ class TestController : public engine::Owner,
     // The shell's buttons and the lost panel's video outcomes.
     void OnDefaultButtonClicked() override;
     void OnMusicSwitched(bool on) override;
+    // The home panel's daily-reward and lucky-spin buttons.
+    void OnDailyClicked() override;
+    void OnLuckySpinClicked() override;
     void OnButtonPlayPauseClicked() override;
     void OnButtonHomeReplayClicked() override;
     void OnButtonReplayClicked() override;
@@ -128,6 +135,8 @@ class TestController : public engine::Owner,
     BackgroundDataList backgroundDataList;
     GameSettings* gameSettings = nullptr;
     bool ShouldShowDaily = false;
+    // The daily calendar, the lucky wheel and the reward panel in front of the shell.
+    rewards::RewardPanels* rewardPanels = nullptr;
     // The home, settings, help, rating and lost panels and the toasts around the board.
     ui::ShellPanels* shellPanels = nullptr;
 

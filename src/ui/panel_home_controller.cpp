@@ -49,6 +49,10 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     btnSettings = art.RoundButton(root, "btnSettings", "UI/btn_round_blue", "UI/ic_settings",
                                   {-96, -350}, 128);
     btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -350}, 128);
+    btnDaily =
+        art.RoundButton(root, "btnDaily", "UI/btn_round_green", "UI/ic_daily", {-264, -350}, 128);
+    btnLuckySpin = art.RoundButton(root, "btnLuckySpin", "UI/btn_round_orange", "UI/ic_spin",
+                                   {264, -350}, 128);
 
     engine::Node& marker =
         art.Picture(*btnSettings, "NotifyTimerMode", "UI/badge", {46, 46}, {48, 48});

@@ -16,7 +16,8 @@ namespace ui {
 class PanelArt;
 
 // The home panel: the game's title, Play, and Replay once a level was paused; the
-// settings and help buttons. The button handlers belong to the game controller.
+// settings and help buttons, the daily reward and the lucky spin. The button handlers belong to the
+// game controller.
 class PanelHomeController : public engine::Owner {
   public:
     PanelHomeController(PanelArt& art, engine::Node& canvas, engine::Scheduler& scheduler,
@@ -42,6 +43,8 @@ class PanelHomeController : public engine::Owner {
     engine::NodeRef btnReplay;
     engine::NodeRef btnSettings;
     engine::NodeRef btnHelp;
+    engine::NodeRef btnDaily;
+    engine::NodeRef btnLuckySpin;
     engine::NodeRef NotifyTimerMode;
 
   private:

@@ -27,6 +27,9 @@ class ShellGame {
     // The index of the current level, and that of the saved level in progress.
     virtual int CurrentGameIndex() const = 0;
     virtual int GetSaveLevelIndex() const = 0;
+    // Home panel: the daily reward and the lucky spin.
+    virtual void OnDailyClicked() {}
+    virtual void OnLuckySpinClicked() {}
 };
 
 }  // namespace ui

@@ -62,6 +62,8 @@ void ShellPanels::BindButtons() {
     Bind(home_.btnReplay, [this] { game_.OnButtonHomeReplayClicked(); });
     Bind(home_.btnSettings, [this] { OnButtonSettingsClicked(); });
     Bind(home_.btnHelp, [this] { OnButtonHelpClicked(); });
+    Bind(home_.btnDaily, [this] { game_.OnDailyClicked(); });
+    Bind(home_.btnLuckySpin, [this] { game_.OnLuckySpinClicked(); });
 
     Bind(settingsPanel_.btnEnableSound, [this] { OnButtonSoundClicked(); });
     Bind(settingsPanel_.btnEnableMusic, [this] { OnButtonMusicClicked(); });

@@ -21,6 +21,7 @@
 #include "engine/time/clock.h"
 #include "play/game_scene.h"
 #include "play/test_controller.h"
+#include "rewards/calendar.h"
 #include "storage/game_settings.h"
 
 // The game scene on the headless backend: its own data directory, the fake clock, audio
@@ -32,6 +33,9 @@ class GameSceneTest : public ::testing::Test {
         zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(7);
+        // Today's daily reward is taken, so the calendar does not open over the home panel.
+        context_.keyValueStore().SetString(
+            "daily_last_day", std::to_string(rewards::calendar::PackLocal(clock().WallSeconds())));
         StartScene();
     }
     // Loads the game scene afresh, as shipped or with other scene data.

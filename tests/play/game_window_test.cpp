@@ -63,6 +63,24 @@ class GameWindow {
     }
     const Json& state() const { return state_; }
 
+    // A first start opens the daily calendar over the home panel: close it.
+    bool CloseDaily() {
+        const auto open = [](const Json& s) {
+            for (const auto& p : s.value("panels", Json::array()))
+                if (p == "daily") return true;
+            return false;
+        };
+        const auto closeShown = [](const Json& s) {
+            for (const auto& b : s["buttons"])
+                if (b.value("name", "") == "btnClose" && b.value("visible", false)) return true;
+            return false;
+        };
+        if (!WaitForState([&](const Json& s) { return open(s) && closeShown(s); })) return false;
+        for (const auto& b : state_["buttons"])
+            if (b.value("name", "") == "btnClose" && b.value("visible", false) && !ClickCentre(b))
+                return false;
+        return WaitForState([&](const Json& s) { return !open(s); });
+    }
     bool FindWindow() {
         return WaitFor(
             [&] {
@@ -138,6 +156,7 @@ TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
     ASSERT_TRUE(game.WaitForState([](const Json& s) { return FindButton(s, "btnPlayPause"); }))
         << "no home panel";
     ASSERT_TRUE(game.FindWindow());
+    ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
@@ -204,6 +223,8 @@ TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
         << "no home panel";
     EXPECT_FALSE(ButtonVisible(game.state(), "btnReplay")) << "nothing to replay at start";
     ASSERT_TRUE(game.FindWindow());
+    ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }));
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
@@ -282,7 +303,9 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
 bool StartPlaying(GameWindow& game) {
     if (!game.started() ||
         !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
-        !game.FindWindow() || !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
+        !game.FindWindow() || !game.CloseDaily() ||
+        !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
+        !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
         return false;
     return game.WaitForState(
         [](const Json& s) { return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty(); });

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/time/civil_time.h"
+
 namespace zunder {
 
 namespace {
@@ -55,6 +57,13 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--dump-state") {
             if (!value(o.dumpState)) return std::nullopt;
+        } else if (a == "--start-time") {
+            if (!value(v)) return std::nullopt;
+            o.startTime = engine::civil::ParseIso8601(v);
+            if (!o.startTime) {
+                error = "--start-time needs a local time YYYY-MM-DDTHH:MM:SS";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument " + a;
             return std::nullopt;

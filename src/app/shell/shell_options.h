@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/clock.h"
+
 namespace zunder {
 
 // The command line of the zunder executable.
@@ -15,13 +17,15 @@ struct ShellOptions {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string dumpState;
+    // --start-time: the local moment the wall clock starts at.
+    std::optional<engine::LocalTime> startTime;
     bool help = false;
     bool verbose = false;  // the debug log on the console too
 };
 
 inline constexpr const char* kUsage =
     "usage: zunder [--headless --frames N] [--frames N] [--screenshot PATH] [--seed N] "
-    "[--data-dir DIR] [--dump-state PATH] [--verbose]";
+    "[--data-dir DIR] [--dump-state PATH] [--verbose] [--start-time YYYY-MM-DDTHH:MM:SS]";
 
 // Empty with a reason in error when the arguments are not understood.
 std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,

@@ -7,6 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
+#include "rewards/daily_reward_controller.h"
+#include "rewards/lucky_spin_controller.h"
+#include "rewards/reward_panel_controller.h"
 
 namespace zunder {
 
@@ -48,6 +51,27 @@ const engine::Node* FindPressable(const engine::Node& node, const std::string& n
     return nullptr;
 }
 
+// The reward panels join the panels the scene lists, in front of them: the calendar, the
+// wheel, and the reward panel that both open.
+void AddRewards(nlohmann::ordered_json& state) {
+    const rewards::DailyRewardController* daily = rewards::DailyRewardController::instance;
+    const rewards::LuckySpinController* spin = rewards::LuckySpinController::instance;
+    const rewards::RewardPanelController* reward = rewards::RewardPanelController::instance;
+    if (!daily && !spin && !reward) return;
+    if (!state.contains("panels")) state["panels"] = nlohmann::ordered_json::array();
+    auto& panels = state["panels"];
+    const auto shown = [](const engine::NodeRef& panel) { return panel && panel->activeSelf(); };
+    if (daily && shown(daily->panel)) panels.push_back("daily");
+    if (spin && shown(spin->panel)) panels.push_back("spin");
+    if (reward && shown(reward->panel)) panels.push_back("reward");
+    if (daily) {
+        state["daily"] = {{"days", rewards::DailyRewardController::DailyDays(daily->store())},
+                          {"claimedToday", daily->ClaimedToday()}};
+    }
+    if (spin && spin->IsShowing)
+        state["spin"] = {{"freeAvailable", spin->FreeSpinAvailable()}, {"angle", spin->Angle()}};
+}
+
 }  // namespace
 
 bool HomePanelShown(engine::Context& context) {
@@ -63,6 +87,7 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     state["buttons"] = std::move(buttons);
     state["fullscreen"] = context.screen().fullscreen();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
+    AddRewards(state);
     return state;
 }
 

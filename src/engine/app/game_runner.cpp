@@ -16,6 +16,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/system/desktop_device.h"
 #include "engine/system/xdg_url_opener.h"
+#include "engine/time/shifted_clock.h"
 
 namespace engine {
 
@@ -33,9 +34,15 @@ constexpr double kMaxFrameSeconds = 1.0 / 3;
 constexpr int kFramesBeforeServices = 10;
 
 // The audio device and the network open after the first frame is shown.
-Services RealServices(MixerAudio*& audio, CurlHttp*& http) {
+Services RealServices(MixerAudio*& audio, CurlHttp*& http,
+                      const std::optional<LocalTime>& startTime) {
     Services s;
-    s.clock = std::make_unique<SystemClock>();
+    const auto start = startTime ? SystemWallOf(*startTime) : std::nullopt;
+    if (start) {
+        s.clock = std::make_unique<ShiftedClock>(*start);
+    } else {
+        s.clock = std::make_unique<SystemClock>();
+    }
     auto mixer = std::make_unique<MixerAudio>(false);
     audio = mixer.get();
     s.audio = std::move(mixer);
@@ -82,11 +89,12 @@ int RunGame(const RunOptions& options) {
     MixerAudio* audio = nullptr;
     CurlHttp* http = nullptr;
     if (options.headless) {
-        auto clock = std::make_unique<FakeClock>();
+        const auto start = options.startTime ? UtcWallOf(*options.startTime) : std::nullopt;
+        auto clock = start ? std::make_unique<FakeClock>(*start) : std::make_unique<FakeClock>();
         fakeClock = clock.get();
         services.clock = std::move(clock);
     } else {
-        services = RealServices(audio, http);
+        services = RealServices(audio, http, options.startTime);
     }
     Context context(platform->backend(), std::move(services));
     const auto now = [&context] { return context.clock().RealSeconds(); };

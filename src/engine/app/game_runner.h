@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/app/context.h"
@@ -13,6 +14,8 @@ struct RunOptions {
     std::string screenshot;  // PNG of the last frame, when set
     Vec2 windowSize{450, 800};
     EngineSettings settings;
+    // The local moment the wall clock starts at; it then runs at real speed. Unset: now.
+    std::optional<LocalTime> startTime;
     // Registers the scenes and plugs services into the context.
     std::function<void(Context&)> setup;
     // Runs after every frame (state snapshots).

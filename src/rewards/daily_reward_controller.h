@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/owner.h"
+#include "engine/scene/node_ref.h"
+#include "engine/time/scheduler.h"
+#include "rewards/game_reward_model.h"
+#include "rewards/reward_services.h"
+#include "rewards/rewards_scene_data.h"
+
+namespace engine {
+class CanvasGroup;
+class KeyValueStore;
+class Node;
+}  // namespace engine
+
+namespace ui {
+class PanelArt;
+}
+
+namespace rewards {
+
+// One day slot of the calendar: its rewards and what shows whether it was taken.
+struct DailyReward {
+    std::vector<GameRewardModel> gameRewardModels;
+    engine::NodeRef slot;
+    engine::NodeRef uncollectedInfo;
+    engine::NodeRef collectedInfo;
+    engine::NodeRef todayFrame;
+    std::vector<engine::NodeRef> textRewardAmounts;
+};
+
+// The daily calendar: once per local calendar day the player signs in and takes the next
+// slot's rewards; after the last slot the calendar starts again. Missed days cost nothing.
+// While today's sign-in is used, a countdown to the next local midnight stands in for the
+// sign-in buttons.
+class DailyRewardController : public engine::Owner {
+  public:
+    using SettingValue = std::variant<std::int32_t, std::int64_t>;
+
+    static constexpr double scaleTime = 0.5;
+    static constexpr std::string_view DAILY_DAYS_ID = "daily_days";
+    static constexpr std::string_view DAILY_LAST_DAY_ID = "daily_last_day";
+    static constexpr const char* UNKNOWN_KEY_ERROR = "[GameSettings]: Unknown setting key!";
+
+    // The first panel that started.
+    static DailyRewardController* instance;
+
+    DailyRewardController(ui::PanelArt& art, engine::Node& canvas, RewardServices services,
+                          std::vector<DailySlotData> slots);
+    ~DailyRewardController() override;
+    DailyRewardController(const DailyRewardController&) = delete;
+    DailyRewardController& operator=(const DailyRewardController&) = delete;
+
+    // Lays out the slots and the sign-in or countdown group; true when a sign-in is due.
+    bool Init();
+    void Show();
+    void Hide(bool showHome);
+    void SignInButton();
+    void SignInDoubleButton();
+    void OnRewardFinished(bool earned);
+    void CloseButton();
+    // The countdown's step of one frame.
+    void Tick(double deltaSeconds);
+
+    // Whether today's sign-in is used (the countdown shows).
+    bool ClaimedToday() const;
+    const engine::KeyValueStore& store() const { return services_.store; }
+
+    // The calendar position, an integer entry of the store.
+    static std::int32_t DailyDays(const engine::KeyValueStore& store);
+    static void SetDailyDays(engine::KeyValueStore& store, std::int32_t days);
+    // The last sign-in in the packed date-time form, through the registry.
+    static std::int64_t DailyLastDay();
+    static void SetDailyLastDay(engine::KeyValueStore& store, std::int64_t packed);
+
+    // The typed-setting registry: each key keeps a value of its own type and is stored as
+    // the value's decimal text.
+    static void LoadSettings(const engine::KeyValueStore& store);
+    static SettingValue SettingGet(std::string_view key);
+    static std::optional<SettingValue> SettingGet(const engine::KeyValueStore& store,
+                                                  std::string_view key, SettingValue sample);
+    static void SettingSet(engine::KeyValueStore& store, std::string_view key, SettingValue value);
+    // Back to the registry as the class starts it, for a run that changes data directory.
+    static void ResetSettings();
+
+    std::vector<DailyReward> rewards;
+    engine::NodeRef panel;
+    engine::CanvasGroup* DailyCanvasGroup = nullptr;
+    engine::NodeRef Content;
+    engine::NodeRef signInObject;
+    engine::NodeRef btnSignIn;
+    engine::NodeRef btnSignInDouble;
+    engine::NodeRef btnClose;
+    engine::NodeRef countDownTimerObject;
+    engine::NodeRef sameDayObject;
+    bool IsShowing = false;
+    float secondsToNextDay = -1;
+    bool isCountingDown = false;
+    bool settingsLoaded = false;
+
+  private:
+    static std::map<std::string, SettingValue, std::less<>>& settings();
+
+    void BuildSlot(ui::PanelArt& art, engine::Node& card, std::size_t index, std::size_t total,
+                   DailySlotData slot);
+    void MarkSlot(DailyReward& slot, bool taken, bool today);
+    // Whether the stored last sign-in falls on today's local date.
+    bool SignedInToday(double now);
+    void StartCountdown(double now);
+    void SignIn(const std::vector<GameRewardModel>& slotRewards, std::int32_t bonus);
+    // Runs the countdown in the frame step while it shows.
+    void KeepTicking();
+
+    RewardServices services_;
+    bool reportedUnreadable_ = false;
+    engine::TaskHandle ticker_;
+};
+
+}  // namespace rewards

@@ -1,0 +1,258 @@
+#include "rewards/lucky_spin_controller.h"
+
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "board/random_source.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_tweens.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/time/clock.h"
+#include "rewards/calendar.h"
+#include "rewards/reward_panel_controller.h"
+#include "ui/panel_art.h"
+
+namespace rewards {
+
+LuckySpinController* LuckySpinController::instance = nullptr;
+
+namespace {
+
+constexpr float kWheelSize = 540;
+constexpr float kWheelY = 70;
+// The pointer stands above the wheel's centre: a segment is under it when its middle,
+// turned by the wheel's angle, points straight up.
+constexpr float kPointerDegrees = 90;
+
+float Normalised(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a < 0) a += 360.0f;
+    // fmod of a value a hair below 0 can round up to 360 itself.
+    return a >= 360.0f ? 0.0f : a;
+}
+
+}  // namespace
+
+LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas,
+                                         RewardServices services,
+                                         std::vector<SpinSegmentData> segments)
+    : services_(std::move(services)) {
+    if (!instance) instance = this;
+    engine::Node& root = art.FullScreenPanel(canvas, "panelLuckySpin");
+    panel = root;
+    CanvasGroup = &root.AddCanvasGroup();
+    CanvasGroup->SetBlocksRaycasts(false);
+    CanvasGroup->SetAlpha(0);
+    art.Dim(root);
+    engine::Node& card = art.Card(root, "Content", "UI/panel_large", {656, 920}, "LUCKY SPIN");
+    Content = card;
+    engine::Node& wheel =
+        art.Picture(card, "Circle", "UI/spin_wheel", {0, kWheelY}, {kWheelSize, kWheelSize});
+    wheel.image()->SetRaycastTarget(false);
+    Circle = wheel;
+    for (SpinSegmentData& data : segments) {
+        LuckySpinReward segment{
+            std::move(data.gameRewardModels), {}, data.startAngle, data.endAngle};
+        BuildSegmentLabels(art, segment);
+        luckySpinRewards.push_back(std::move(segment));
+    }
+    art.Picture(card, "Pointer", "UI/spin_pointer", {0, kWheelY + kWheelSize / 2 + 14}, {72, 90})
+        .image()
+        ->SetRaycastTarget(false);
+    FreeSpinButton = art.Button(card, "FreeSpinButton", "UI/btn_green", {0, -300}, {380, 110},
+                                "FREE SPIN", "UI/ic_spin", 42);
+    WatchVideoButton =
+        art.Button(card, "WatchVideoButton", "UI/btn_video", {0, -300}, {380, 110}, "SPIN", {}, 44);
+    if (engine::Node* text = WatchVideoButton->Find("Text"))
+        text->rect()->SetAnchoredPosition({40, 4});
+    btnClose =
+        art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {300, 412}, 96);
+    FreeSpinButton->button()->OnClick(*this, [this] { OnFreeSpinClicked(); });
+    WatchVideoButton->button()->OnClick(*this, [this] { OnWatchVideoClicked(); });
+    btnClose->button()->OnClick(*this, [this] { OnCloseClicked(); });
+}
+
+LuckySpinController::~LuckySpinController() {
+    if (instance == this) instance = nullptr;
+}
+
+void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment) {
+    // The segment's middle on the wheel itself: the angle that turns up under the pointer.
+    const float middle = Normalised(kPointerDegrees - (segment.startAngle + segment.endAngle) / 2);
+    engine::Node& arm = Circle->CreateChild("Segment");
+    arm.AddRect();
+    arm.rect()->SetSizeDelta({1, 1});
+    // The arm's up direction points out along the segment, so its labels read from the rim.
+    arm.SetRotation(middle - 90);
+    const ui::ShellSceneData& colours = art.data();
+    const std::size_t count = segment.gameRewardModels.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const GameRewardModel& reward = segment.gameRewardModels[i];
+        const float across = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 52;
+        if (reward.amount > 0 && !RewardIcon(reward.rewardType).empty()) {
+            art.Picture(arm, "Icon", RewardIcon(reward.rewardType), {across, 196}, {58, 58})
+                .image()
+                ->SetRaycastTarget(false);
+        }
+        segment.textRewardAmounts.push_back(
+            art.Text(arm, "Amount", {across, reward.amount > 0 ? 146.0f : 170.0f}, {120, 48}, "",
+                     reward.amount > 0 ? 38.0f : 32.0f, colours.caption));
+    }
+}
+
+void LuckySpinController::SetAngle(float degrees) {
+    angle_ = Normalised(degrees);
+    Circle->SetRotation(angle_);
+}
+
+std::optional<std::int64_t> LuckySpinController::GetLastTimeReceiveFreeSpin() {
+    if (!services_.store.HasKey(TIMEDAILYSPIN)) return std::nullopt;
+    const std::string text = services_.store.GetString(TIMEDAILYSPIN, "");
+    std::int64_t ticks = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ticks);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
+        engine::Log::Write("TIMEDAILYSPIN: stored value \"" + text +
+                           "\" cannot be read; taken as absent");
+        return std::nullopt;
+    }
+    return ticks;
+}
+
+void LuckySpinController::SetLastTimeReceiveFreeSpin(double now) {
+    const double midnight = calendar::NextLocalMidnight(services_.clock, now);
+    services_.store.SetString(TIMEDAILYSPIN,
+                              std::to_string(calendar::LocalTicks(services_.clock, midnight)));
+}
+
+void LuckySpinController::Init() {
+    CanvasGroup->SetBlocksRaycasts(false);
+    for (LuckySpinReward& segment : luckySpinRewards) {
+        const std::size_t n =
+            std::min(segment.textRewardAmounts.size(), segment.gameRewardModels.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t amount = segment.gameRewardModels[i].amount;
+            segment.textRewardAmounts[i]->label()->SetText(amount > 0 ? std::to_string(amount)
+                                                                      : OOPS);
+        }
+    }
+    // One clock reading decides: a first opening (or a value that cannot be read) offers
+    // the free spin at once, and the moment is stored from that same reading.
+    const double now = services_.clock.WallSeconds();
+    const std::int64_t nowTicks = calendar::LocalTicks(services_.clock, now);
+    const auto stored = GetLastTimeReceiveFreeSpin();
+    if (!stored) {
+        services_.store.SetString(TIMEDAILYSPIN, std::to_string(nowTicks));
+        ShowSpinButtons(true);
+        return;
+    }
+    ShowSpinButtons(*stored < nowTicks);
+}
+
+void LuckySpinController::CheckFreeSpin() {
+    const std::int64_t nowTicks =
+        calendar::LocalTicks(services_.clock, services_.clock.WallSeconds());
+    const auto stored = GetLastTimeReceiveFreeSpin();
+    ShowSpinButtons(!stored || *stored < nowTicks);
+}
+
+void LuckySpinController::ShowSpinButtons(bool free) {
+    FreeSpinButton->SetActive(free);
+    WatchVideoButton->SetActive(!free);
+}
+
+bool LuckySpinController::FreeSpinAvailable() const {
+    return FreeSpinButton && FreeSpinButton->activeSelf();
+}
+
+void LuckySpinController::ShowLuckySpin() {
+    Init();
+    panel->SetActive(true);
+    Content->SetLocalScale({0, 0, 1});
+    IsShowing = true;
+    CanvasGroup->SetAlpha(1);
+    CanvasGroup->SetBlocksRaycasts(true);
+    engine::TweenScale(services_.tweens, *Content, {1, 1, 1}, 0.5, engine::Ease::OutBack, [this] {
+        repeatedCheck_.Stop();
+        repeatedCheck_ = services_.scheduler.Every(*this, 1.0, [this] { CheckFreeSpin(); });
+    });
+}
+
+void LuckySpinController::HideLuckySpin() {
+    repeatedCheck_.Stop();
+    engine::TweenScale(services_.tweens, *Content, {0, 0, 1}, 0.5, engine::Ease::OutSine, [this] {
+        IsShowing = false;
+        CanvasGroup->SetAlpha(0);
+        CanvasGroup->SetBlocksRaycasts(false);
+        panel->SetActive(false);
+    });
+}
+
+void LuckySpinController::OnFreeSpinClicked() {
+    if (spinning) return;
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    SetLastTimeReceiveFreeSpin(services_.clock.WallSeconds());
+    ShowSpinButtons(false);
+    StartSpin();
+}
+
+void LuckySpinController::OnWatchVideoClicked() {
+    if (spinning) return;
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    WatchVideo(services_, [this](bool earned) { OnRewardsFinished(earned); });
+}
+
+void LuckySpinController::OnRewardsFinished(bool earned) {
+    if (earned && !spinning) StartSpin();
+}
+
+void LuckySpinController::OnCloseClicked() {
+    if (spinning) return;
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    HideLuckySpin();
+}
+
+void LuckySpinController::StartSpin() {
+    std::uniform_real_distribution<float> offset(0.0f, std::nextafter(360.0f, 361.0f));
+    SetAngle(angle_ + offset(board::Util::rng));
+    rotSpeed = kStartSpeed;
+    spinning = true;
+    spinFrames_.Stop();
+    spinFrames_ = services_.scheduler.Start(*this, [this]() -> engine::Task {
+        while (spinning) {
+            co_await engine::nextFrame();
+            SpinFrame();
+        }
+    });
+}
+
+void LuckySpinController::SpinFrame() {
+    if (!spinning) return;
+    SetAngle(angle_ + rotSpeed);
+    rotSpeed *= kSlowDown;
+    if (std::fabs(rotSpeed) < kStopSpeed) {
+        spinning = false;
+        EndSpin();
+    }
+}
+
+void LuckySpinController::EndSpin() {
+    engine::Log::Write("End Spin at angle : (0.0, 0.0, " + std::to_string(angle_) + ")");
+    const float z = angle_;
+    for (const LuckySpinReward& segment : luckySpinRewards) {
+        if (!(segment.startAngle <= z && z < segment.endAngle)) continue;
+        bool prize = false;
+        for (const GameRewardModel& reward : segment.gameRewardModels) prize |= reward.amount > 0;
+        if (prize) {
+            if (RewardPanelController::instance)
+                RewardPanelController::instance->ShowRewardPanel(segment.gameRewardModels);
+        } else if (services_.playNoReward) {
+            services_.playNoReward();
+        }
+        return;
+    }
+}
+
+}  // namespace rewards

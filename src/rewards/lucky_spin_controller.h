@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/owner.h"
+#include "engine/scene/node_ref.h"
+#include "engine/time/scheduler.h"
+#include "rewards/game_reward_model.h"
+#include "rewards/reward_services.h"
+#include "rewards/rewards_scene_data.h"
+
+namespace engine {
+class CanvasGroup;
+class Node;
+}  // namespace engine
+
+namespace ui {
+class PanelArt;
+}
+
+namespace rewards {
+
+// One segment of the wheel: its prize, its labels and the wheel angles it stands under the
+// pointer at.
+struct LuckySpinReward {
+    std::vector<GameRewardModel> gameRewardModels;
+    std::vector<engine::NodeRef> textRewardAmounts;
+    float startAngle = 0;
+    float endAngle = 0;
+};
+
+// The lucky wheel: one free spin per local calendar day, further spins for a rewarded
+// video. The wheel slows by a fixed factor every frame; the segment under the pointer when
+// it stops pays its prize through the reward panel.
+class LuckySpinController : public engine::Owner {
+  public:
+    static constexpr std::string_view TIMEDAILYSPIN = "TIMEDAILYSPIN";
+    static constexpr const char* OOPS = "Oops!";
+    static constexpr float kStartSpeed = -50;
+    static constexpr float kSlowDown = 0.99f;
+    static constexpr float kStopSpeed = 0.05f;
+
+    // The first panel that started.
+    static LuckySpinController* instance;
+
+    LuckySpinController(ui::PanelArt& art, engine::Node& canvas, RewardServices services,
+                        std::vector<SpinSegmentData> segments);
+    ~LuckySpinController() override;
+    LuckySpinController(const LuckySpinController&) = delete;
+    LuckySpinController& operator=(const LuckySpinController&) = delete;
+
+    void ShowLuckySpin();
+    void HideLuckySpin();
+    void OnFreeSpinClicked();
+    void OnWatchVideoClicked();
+    void OnRewardsFinished(bool earned);
+    void OnCloseClicked();
+    void CheckFreeSpin();
+    void StartSpin();
+    // One frame of a spin: turn, slow down, and stop once slow enough.
+    void SpinFrame();
+    void EndSpin();
+
+    // The wheel's angle in degrees, 0 to under 360, counter-clockwise.
+    float Angle() const { return angle_; }
+    void SetAngle(float degrees);
+    bool FreeSpinAvailable() const;
+    // The moment the next free spin is due, in local ticks; nothing when none is stored or
+    // the stored text cannot be read.
+    std::optional<std::int64_t> GetLastTimeReceiveFreeSpin();
+    // Stores the next local midnight after now.
+    void SetLastTimeReceiveFreeSpin(double now);
+
+    engine::NodeRef panel;
+    engine::CanvasGroup* CanvasGroup = nullptr;
+    engine::NodeRef Content;
+    engine::NodeRef Circle;
+    engine::NodeRef FreeSpinButton;
+    engine::NodeRef WatchVideoButton;
+    engine::NodeRef btnClose;
+    std::vector<LuckySpinReward> luckySpinRewards;
+    bool IsShowing = false;
+    float rotSpeed = 0;
+    bool spinning = false;
+
+  private:
+    void Init();
+    void BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment);
+    // The free-spin button, or the watch-video button in its place.
+    void ShowSpinButtons(bool free);
+
+    RewardServices services_;
+    float angle_ = 0;
+    engine::TaskHandle repeatedCheck_;
+    engine::TaskHandle spinFrames_;
+};
+
+}  // namespace rewards

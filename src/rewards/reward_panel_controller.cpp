@@ -1,0 +1,204 @@
+#include "rewards/reward_panel_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/node_tweens.h"
+#include "engine/ui/canvas.h"
+#include "storage/game_settings.h"
+#include "ui/panel_art.h"
+
+namespace rewards {
+
+RewardPanelController* RewardPanelController::instance = nullptr;
+
+namespace {
+
+constexpr RewardType kRowTypes[] = {RewardType::HINT, RewardType::SHUFFLE, RewardType::DEFUSE,
+                                    RewardType::CHANGE_TEXTURE};
+constexpr float kRowSpacing = 150;
+constexpr float kRowY = 70;
+
+std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
+    switch (type) {
+        case RewardType::HINT:
+            return &s.totalHint;
+        case RewardType::SHUFFLE:
+            return &s.totalRandom;
+        case RewardType::DEFUSE:
+            return &s.totalDifuse;
+        case RewardType::CHANGE_TEXTURE:
+            return &s.totalChangeTexture;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& canvas,
+                                             RewardServices services)
+    : art_(art), canvas_(canvas), services_(std::move(services)) {
+    if (!instance) instance = this;
+    engine::Node& root = art.FullScreenPanel(canvas, "panelReward");
+    panel = root;
+    CanvasGroup = &root.AddCanvasGroup();
+    CanvasGroup->SetBlocksRaycasts(false);
+    CanvasGroup->SetAlpha(0);
+    art.Dim(root);
+    engine::Node& card = art.Card(root, "Content", "UI/panel_medium", {636, 600}, "YOU GOT");
+    Content = card;
+    const ui::ShellSceneData& data = art.data();
+    art.Picture(card, "Glow", "UI/glow", {0, kRowY + 10}, {420, 300})
+        .image()
+        ->SetRaycastTarget(false);
+    for (RewardType type : kRowTypes) {
+        engine::Node& row = art.Picture(card, "Reward", "UI/list_item", {0, kRowY}, {132, 176});
+        row.image()->SetRaycastTarget(false);
+        art.Picture(row, "Icon", RewardIcon(type), {0, 22}, {96, 96})
+            .image()
+            ->SetRaycastTarget(false);
+        engine::Node& amount =
+            art.Text(row, "txtRewardAmount", {0, -58}, {128, 50}, "", 40, data.title);
+        listRewards.push_back({type, row, amount});
+    }
+    btnX2 = art.Button(card, "btnX2", "UI/btn_video", {0, -124}, {420, 110}, "CLAIM X2", {}, 42);
+    // The video button's picture carries its own clapper on the left.
+    if (engine::Node* text = btnX2->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
+    btnReceive =
+        art.Button(card, "btnReceive", "UI/btn_green", {0, -240}, {300, 92}, "CLAIM", {}, 38);
+    btnReceive->button()->OnClick(*this, [this] { OnReceiveClicked(); });
+    btnX2->button()->OnClick(*this, [this] { OnX2Clicked(); });
+}
+
+RewardPanelController::~RewardPanelController() {
+    if (instance == this) instance = nullptr;
+}
+
+void RewardPanelController::ShowRewardPanel(std::vector<GameRewardModel> rewards,
+                                            std::function<void()> callback, std::int32_t bonus) {
+    m_gameRewardModels = std::move(rewards);
+    presetBonus_ = std::max(bonus, 1);
+    m_callback = std::move(callback);
+    for (GameReward& row : listRewards) {
+        row.row->SetActive(false);
+        const auto it =
+            std::find_if(m_gameRewardModels.begin(), m_gameRewardModels.end(),
+                         [&](const GameRewardModel& m) { return m.rewardType == row.rewardType; });
+        if (it == m_gameRewardModels.end()) continue;
+        row.row->SetActive(true);
+        row.txtRewardAmount->label()->SetText("+ " + std::to_string(it->amount * presetBonus_));
+    }
+    btnX2->SetActive(presetBonus_ == 1);
+    LayOutRows();
+    closing_ = false;
+    credited_ = false;
+    panel->SetActive(true);
+    Content->SetLocalScale({0, 0, 1});
+    panel->SetAsLastSibling();
+    // Toasts stay over everything, this panel's own "no video" among them.
+    if (engine::Node* toasts = canvas_.Find("panelToastParent")) toasts->SetAsLastSibling();
+    IsShowing = true;
+    CanvasGroup->SetAlpha(1);
+    CanvasGroup->SetBlocksRaycasts(true);
+    engine::TweenScale(services_.tweens, *Content, {1, 1, 1}, kShowSeconds, engine::Ease::OutBack);
+    if (services_.playRewardShown) services_.playRewardShown();
+}
+
+void RewardPanelController::LayOutRows() {
+    std::vector<engine::Node*> shown;
+    for (GameReward& row : listRewards)
+        if (row.row->activeSelf()) shown.push_back(row.row.get());
+    const float left = -kRowSpacing * static_cast<float>(shown.size() - 1) / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        shown[i]->rect()->SetAnchoredPosition({left + kRowSpacing * static_cast<float>(i), kRowY});
+}
+
+void RewardPanelController::HideRewardPanel() {
+    closing_ = true;
+    engine::TweenScale(services_.tweens, *Content, {0, 0, 1}, kHideSeconds, engine::Ease::InBack,
+                       [this] {
+                           IsShowing = false;
+                           closing_ = false;
+                           CanvasGroup->SetAlpha(0);
+                           CanvasGroup->SetBlocksRaycasts(false);
+                           panel->SetActive(false);
+                       });
+    if (m_callback) {
+        auto callback = std::move(m_callback);
+        m_callback = nullptr;
+        callback();
+    }
+}
+
+void RewardPanelController::OnReceiveClicked() {
+    if (!Accepting()) return;
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    m_rateBonus = presetBonus_;
+    GetReward();
+    HideRewardPanel();
+}
+
+void RewardPanelController::OnX2Clicked() {
+    if (!Accepting()) return;
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    WatchVideo(services_, [this](bool earned) { OnRewardsFinished(earned); });
+}
+
+void RewardPanelController::OnRewardsFinished(bool earned) {
+    // A video that ends after the panel credited or closed has nothing left to double.
+    if (!earned || !Accepting()) return;
+    m_rateBonus = 2;
+    GetReward();
+    HideRewardPanel();
+}
+
+void RewardPanelController::GetReward() {
+    if (credited_) return;
+    credited_ = true;
+    zunder::GameSettings& settings = services_.settings;
+    for (const GameRewardModel& reward : m_gameRewardModels)
+        if (std::int32_t* counter = CounterOf(settings, reward.rewardType))
+            *counter += reward.amount * m_rateBonus;
+    // The stock is on disk before the panel closes and tells the player it is theirs.
+    if (!settings.SaveGameSettings())
+        engine::Log::Write("rewards credited but the settings could not be saved yet");
+    if (services_.boostersChanged) services_.boostersChanged();
+    FlyTokens();
+}
+
+void RewardPanelController::FlyTokens() {
+    double delay = 0;
+    for (const GameReward& row : listRewards) {
+        if (!row.row->activeSelf()) continue;
+        const engine::Vec2 from = engine::Canvas::PivotInCanvas(*row.row->Find("Icon"));
+        const engine::Vec2 centre = engine::Canvas::PivotInCanvas(canvas_);
+        engine::Node& token = art_.Picture(canvas_, "RewardToken", RewardIcon(row.rewardType),
+                                           {from.x - centre.x, from.y - centre.y}, {96, 96});
+        token.image()->SetRaycastTarget(false);
+        engine::Node* node = &token;
+        services_.tweens.Vector(
+            token, {from.x - centre.x, from.y - centre.y, 1}, {tokenTarget.x, tokenTarget.y, 0.4f},
+            0.7, engine::Ease::InSine,
+            [node](engine::Vec3 v) {
+                node->rect()->SetAnchoredPosition({v.x, v.y});
+                node->SetLocalScale({v.z, v.z, 1});
+            },
+            [node] { node->Destroy(); }, {false, delay});
+        delay += 0.08;
+    }
+}
+
+bool RewardPanelController::IsActive() const {
+    return panel && panel->activeSelf();
+}
+
+const GameReward* RewardPanelController::RowFor(RewardType type) const {
+    for (const GameReward& row : listRewards)
+        if (row.rewardType == type && row.row->activeSelf()) return &row;
+    return nullptr;
+}
+
+}  // namespace rewards

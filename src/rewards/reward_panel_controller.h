@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/owner.h"
+#include "engine/scene/node_ref.h"
+#include "rewards/game_reward_model.h"
+#include "rewards/reward_services.h"
+
+namespace engine {
+class CanvasGroup;
+class Node;
+}  // namespace engine
+
+namespace ui {
+class PanelArt;
+}
+
+namespace rewards {
+
+// One row of the reward panel: the reward type it displays and its amount text.
+struct GameReward {
+    RewardType rewardType = RewardType::EMPTY;
+    engine::NodeRef row;
+    engine::NodeRef txtRewardAmount;
+};
+
+// The pop-up that shows rewards just won and credits them to the booster stock, once, or
+// twice after a rewarded video.
+class RewardPanelController : public engine::Owner {
+  public:
+    static constexpr double kShowSeconds = 0.5;
+    static constexpr double kHideSeconds = 0.35;
+
+    // The first panel that started.
+    static RewardPanelController* instance;
+
+    RewardPanelController(ui::PanelArt& art, engine::Node& canvas, RewardServices services);
+    ~RewardPanelController() override;
+    RewardPanelController(const RewardPanelController&) = delete;
+    RewardPanelController& operator=(const RewardPanelController&) = delete;
+
+    // With a bonus above 1 the rewards were already multiplied (a sign-in by video): the
+    // panel shows them so and offers only the take button, which credits that many times.
+    void ShowRewardPanel(std::vector<GameRewardModel> rewards, std::function<void()> callback = {},
+                         std::int32_t bonus = 1);
+    void HideRewardPanel();
+    void OnReceiveClicked();
+    void OnX2Clicked();
+    void OnRewardsFinished(bool earned);
+    // Credits the rewards on display with the current multiplier and saves the stock.
+    void GetReward();
+
+    // The panel's node is active (open, opening or closing).
+    bool IsActive() const;
+    // The first row showing a reward type, or null.
+    const GameReward* RowFor(RewardType type) const;
+
+    engine::NodeRef panel;
+    engine::CanvasGroup* CanvasGroup = nullptr;
+    engine::NodeRef Content;
+    std::vector<GameReward> listRewards;
+    engine::NodeRef btnReceive;
+    engine::NodeRef btnX2;
+    bool IsShowing = false;
+    std::vector<GameRewardModel> m_gameRewardModels;
+    std::int32_t m_rateBonus = 1;
+    std::function<void()> m_callback;
+    // Where the tokens of credited boosters fly, in canvas units from the centre: the
+    // booster bar at the foot of the screen.
+    engine::Vec2 tokenTarget{0, -560};
+
+  private:
+    // Buttons count only while the panel is open and has not credited yet.
+    bool Accepting() const { return IsShowing && !closing_ && !credited_; }
+    void LayOutRows();
+    void FlyTokens();
+
+    ui::PanelArt& art_;
+    engine::Node& canvas_;
+    RewardServices services_;
+    std::int32_t presetBonus_ = 1;
+    bool closing_ = false;
+    bool credited_ = false;
+};
+
+}  // namespace rewards

@@ -1,0 +1,79 @@
+#include "rewards/reward_panels.h"
+
+#include "customise/sound_manager.h"
+#include "engine/app/context.h"
+#include "engine/scene/node.h"
+#include "services/ads/ad_config.h"
+#include "services/ads/ad_manager.h"
+#include "storage/game_settings.h"
+#include "ui/shell_panels.h"
+
+namespace rewards {
+
+namespace {
+
+// The services with the stock's change also reported to the panels' own listener, which the
+// game may set after they are built.
+RewardServices Forwarding(RewardServices services, const RewardPanels* panels) {
+    services.boostersChanged = [panels, original = services.boostersChanged] {
+        if (original) original();
+        if (panels->onBoostersChanged) panels->onBoostersChanged();
+    };
+    return services;
+}
+
+}  // namespace
+
+RewardPanels::RewardPanels(ui::PanelArt art, engine::Node& canvas, RewardServices services,
+                           RewardsSceneData data)
+    : art_(std::move(art)),
+      services_(Forwarding(std::move(services), this)),
+      daily_(art_, canvas, services_, std::move(data.days)),
+      spin_(art_, canvas, services_, std::move(data.segments)),
+      reward_(art_, canvas, services_) {
+    if (engine::Node* toasts = canvas.Find("panelToastParent")) toasts->SetAsLastSibling();
+}
+
+std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui::ShellPanels& shell,
+                                                   zunder::GameSettings& settings) {
+    zunder::GameSettings* s = &settings;
+    ui::ShellPanels* sh = &shell;
+    RewardServices services{
+        context.scheduler(),
+        context.tweens(),
+        context.keyValueStore(),
+        context.clock(),
+        settings,
+        [](std::function<void(bool)> handler) {
+            services::AdManager* ads = services::AdManager::instance;
+            const auto entry = ads ? ads->AdAvailable(services::ADKIND_REWARD) : std::nullopt;
+            if (!entry) return false;
+            ads->ShowRewardAd(*entry, std::move(handler));
+            return true;
+        },
+        [sh](std::string message, double seconds) { sh->ShowToast(std::move(message), seconds); },
+        [] { zunder::SoundManager::PlayButtonClicked(); },
+        [s] {
+            if (s->soundEnable) zunder::SoundManager::PlayRewardShown();
+        },
+        [s] {
+            if (s->soundEnable) zunder::SoundManager::PlayNoReward();
+        },
+        {},
+        [sh] { sh->home().Show(); }};
+    return std::make_unique<RewardPanels>(
+        ui::PanelArt(context.renderer(), context.resources(), shell.data()),
+        context.tree().canvas(), std::move(services), RewardsSceneData::Load());
+}
+
+void RewardPanels::OnDailyClicked() {
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    daily_.Show();
+}
+
+void RewardPanels::OnLuckySpinClicked() {
+    if (services_.playButtonClicked) services_.playButtonClicked();
+    spin_.ShowLuckySpin();
+}
+
+}  // namespace rewards

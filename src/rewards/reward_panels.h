@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "rewards/daily_reward_controller.h"
+#include "rewards/lucky_spin_controller.h"
+#include "rewards/reward_panel_controller.h"
+#include "rewards/reward_services.h"
+#include "rewards/rewards_scene_data.h"
+#include "ui/panel_art.h"
+
+namespace engine {
+class Context;
+class Node;
+}  // namespace engine
+
+namespace ui {
+class ShellPanels;
+}
+
+namespace zunder {
+class GameSettings;
+}
+
+namespace rewards {
+
+// The game scene's reward panels, in front of the shell's: the daily calendar, the lucky
+// wheel, and the reward panel that both open, over them.
+class RewardPanels {
+  public:
+    RewardPanels(ui::PanelArt art, engine::Node& canvas, RewardServices services,
+                 RewardsSceneData data);
+
+    // The panels of a game scene, with the shell's toasts and home panel and the shipped
+    // slots and segments.
+    static std::unique_ptr<RewardPanels> Create(engine::Context& context, ui::ShellPanels& shell,
+                                                zunder::GameSettings& settings);
+
+    // The home panel's daily and lucky-spin buttons.
+    void OnDailyClicked();
+    void OnLuckySpinClicked();
+
+    // The booster stock changed through a reward: the game's booster bar refreshes here.
+    std::function<void()> onBoostersChanged;
+
+    DailyRewardController& daily() { return daily_; }
+    LuckySpinController& spin() { return spin_; }
+    RewardPanelController& reward() { return reward_; }
+
+  private:
+    ui::PanelArt art_;
+    RewardServices services_;
+    DailyRewardController daily_;
+    LuckySpinController spin_;
+    RewardPanelController reward_;
+};
+
+}  // namespace rewards

@@ -1,0 +1,191 @@
+#include "rewards/lucky_spin_controller.h"
+
+#include <cmath>
+
+#include "rewards/calendar.h"
+#include "rewards_fixture.h"
+
+namespace {
+
+using rewards::GameRewardModel;
+using rewards::RewardType;
+using Spin = rewards::LuckySpinController;
+
+class SpinTest : public RewardsTest {
+  public:
+    // Four quarter segments and a gap: a hint, two blanks, a blank beside three shuffles,
+    // nothing from 270 to 300, and a defuse above.
+    static std::vector<rewards::SpinSegmentData> Segments() {
+        return {{{{RewardType::HINT, 1}}, 0, 90},
+                {{{RewardType::HINT, 0}, {RewardType::SHUFFLE, 0}}, 90, 180},
+                {{{RewardType::HINT, 0}, {RewardType::SHUFFLE, 3}}, 180, 270},
+                {{{RewardType::DEFUSE, 1}}, 300, 360}};
+    }
+    Spin& spin() { return panels->spin(); }
+    void Open() {
+        Build(DefaultDays(), Segments());
+        spin().ShowLuckySpin();
+        Frames(0.5);
+    }
+    std::string StoredTicks() { return store.GetString(Spin::TIMEDAILYSPIN, ""); }
+    std::string TicksAt(const std::string& local) {
+        At(local);
+        return std::to_string(rewards::calendar::LocalTicks(clock, clock.WallSeconds()));
+    }
+    std::vector<std::string> Labels(std::size_t segment) {
+        std::vector<std::string> texts;
+        for (const auto& t : spin().luckySpinRewards[segment].textRewardAmounts)
+            texts.push_back(t->label()->text());
+        return texts;
+    }
+};
+
+TEST_F(SpinTest, TheFirstOpeningOffersAFreeSpinAndStoresTheMoment) {
+    const std::string now = TicksAt("2024-01-01T09:30:00");
+    Open();
+    EXPECT_EQ(StoredTicks(), now);
+    EXPECT_TRUE(Shown(spin().FreeSpinButton));
+    EXPECT_FALSE(Shown(spin().WatchVideoButton));
+    // And still after the repeated check has run.
+    Frames(1.5);
+    EXPECT_TRUE(Shown(spin().FreeSpinButton));
+}
+
+TEST_F(SpinTest, AfterTheFreeSpinVideosSpinUntilMidnight) {
+    At("2024-01-01T23:59:50");
+    Open();
+    Click(spin().FreeSpinButton);
+    EXPECT_EQ(StoredTicks(), "638397504000000000");
+    EXPECT_TRUE(Shown(spin().WatchVideoButton));
+    EXPECT_FALSE(Shown(spin().FreeSpinButton));
+    EXPECT_TRUE(spin().spinning);
+    Frames(9.0);
+    EXPECT_TRUE(Shown(spin().WatchVideoButton)) << "still the same day";
+    Frames(2.0);
+    EXPECT_TRUE(Shown(spin().FreeSpinButton)) << "the check after midnight";
+}
+
+TEST_F(SpinTest, AStoredMomentEqualToNowIsNotYetPast) {
+    const std::string now = TicksAt("2024-01-01T12:00:00");
+    store.SetString(Spin::TIMEDAILYSPIN, now);
+    Open();
+    EXPECT_TRUE(Shown(spin().WatchVideoButton));
+    EXPECT_FALSE(Shown(spin().FreeSpinButton));
+    // A value that cannot be read counts as none: a free spin, and the moment rewritten.
+    store.SetString(Spin::TIMEDAILYSPIN, "soon");
+    engine::Log::Clear();
+    spin().ShowLuckySpin();
+    EXPECT_TRUE(Shown(spin().FreeSpinButton));
+    EXPECT_TRUE(engine::Log::Contains("TIMEDAILYSPIN"));
+    EXPECT_EQ(StoredTicks(),
+              std::to_string(rewards::calendar::LocalTicks(clock, clock.WallSeconds())));
+}
+
+TEST_F(SpinTest, ASpinSlowsForExactly688FramesWhateverTheFrameRate) {
+    Open();
+    spin().SetAngle(0);
+    spin().StartSpin();
+    const float offset = spin().Angle();
+    EXPECT_EQ(spin().rotSpeed, -50);
+    double turned = 0;
+    int frames = 0;
+    while (spin().spinning && frames < 2000) {
+        const float before = spin().rotSpeed;
+        spin().SpinFrame();
+        turned += before;
+        ++frames;
+        if (frames == 1) {
+            EXPECT_FLOAT_EQ(spin().rotSpeed, -49.5f);
+        }
+        EXPECT_GE(spin().Angle(), 0);
+        EXPECT_LT(spin().Angle(), 360);
+    }
+    EXPECT_EQ(frames, 688);
+    EXPECT_LT(std::fabs(spin().rotSpeed), 0.05f);
+    EXPECT_NEAR(turned, -4995.04, 0.05);
+    EXPECT_NEAR(std::fmod(offset + turned + 360 * 20, 360.0), spin().Angle(), 0.01);
+    // The frame loop drives the same steps: a spin started by the button ends by itself.
+    spin().StartSpin();
+    Frames(688 / 60.0 + 0.05);
+    EXPECT_FALSE(spin().spinning);
+}
+
+TEST_F(SpinTest, TapsDuringASpinChangeNothing) {
+    Open();
+    Click(spin().FreeSpinButton);
+    journal.clear();
+    const std::string stored = StoredTicks();
+    spin().OnFreeSpinClicked();
+    spin().OnWatchVideoClicked();
+    spin().OnCloseClicked();
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    EXPECT_EQ(StoredTicks(), stored);
+    EXPECT_EQ(spin().rotSpeed, -50.0f) << "the spin runs on, not restarted";
+    Frames(0.6);
+    EXPECT_TRUE(spin().IsShowing);
+}
+
+TEST_F(SpinTest, WhereTheWheelStopsDecidesThePrize) {
+    const struct {
+        float angle;
+        bool panel;
+        bool noRewardSound;
+    } cases[] = {
+        {45, true, false},    // the hint
+        {0, true, false},     // start angles belong to their segment
+        {135, false, true},   // [0, 0]: blank
+        {200, true, false},   // [0, 3]: the panel with both
+        {285, false, false},  // the gap: nothing at all
+        {359.99f, true, false},
+    };
+    for (const auto& c : cases) {
+        Open();
+        journal.clear();
+        spin().SetAngle(c.angle);
+        spin().EndSpin();
+        EXPECT_EQ(panels->reward().IsShowing, c.panel) << c.angle;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "no reward"), c.noRewardSound ? 1 : 0)
+            << c.angle;
+    }
+    EXPECT_TRUE(engine::Log::Contains("End Spin at angle : "));
+}
+
+TEST_F(SpinTest, BlanksReadOopsAndAPrizeWithABlankCreditsOnlyTheRest) {
+    Open();
+    EXPECT_EQ(Labels(0), std::vector<std::string>{"1"});
+    EXPECT_EQ(Labels(1), (std::vector<std::string>{"Oops!", "Oops!"}));
+    EXPECT_EQ(Labels(2), (std::vector<std::string>{"Oops!", "3"}));
+    spin().SetAngle(200);
+    spin().EndSpin();
+    EXPECT_EQ(panels->reward().m_gameRewardModels, Segments()[2].gameRewardModels);
+    Click(panels->reward().btnReceive);
+    EXPECT_EQ(settings.totalHint, 4);
+    EXPECT_EQ(settings.totalRandom, 7);
+}
+
+TEST_F(SpinTest, AVideoSpinsTheWheelAndNoVideoSaysSo) {
+    store.SetString(Spin::TIMEDAILYSPIN, "999999999999999999");
+    Open();
+    Click(spin().WatchVideoButton);
+    EXPECT_FALSE(spin().spinning);
+    FinishVideo(true);
+    EXPECT_TRUE(spin().spinning);
+    Frames(12);
+    videoReady = false;
+    journal.clear();
+    Click(spin().WatchVideoButton);
+    EXPECT_EQ(journal, (std::vector<std::string>{"click", "video", "toast AD NOT AVAILABLE!!!"}));
+    EXPECT_FALSE(spin().spinning);
+}
+
+TEST_F(SpinTest, TheAngleStaysInOneTurn) {
+    Open();
+    for (float a : {-0.0001f, 360.0f, 720.5f, -1e6f, 1e7f}) {
+        spin().SetAngle(a);
+        EXPECT_GE(spin().Angle(), 0) << a;
+        EXPECT_LT(spin().Angle(), 360) << a;
+        EXPECT_EQ(spin().Circle->rotation(), spin().Angle());
+    }
+}
+
+}  // namespace
