@@ -59,5 +59,11 @@ class LevelEndTest : public LevelStatesTest {
         cached->ReportDismissed();
         Frames(1, kStep);
     }
+    std::string ToastText() {
+        engine::Node& toasts = *controller().nodes.panelToastParent;
+        if (toasts.ChildCount() == 0) return {};
+        const engine::Node* label = toasts.Child(toasts.ChildCount() - 1)->Find("lbToast");
+        return label ? label->label()->text() : std::string();
+    }
     bool Enabled(const engine::NodeRef& button) { return button->button()->interactable(); }
 };
