@@ -28,8 +28,8 @@ constexpr float kStarTargetSize = 0.6f;
 constexpr float kStarElement = 72;
 constexpr double kOpenSeconds = 0.4;
 constexpr double kPartSeconds = 0.25;
-constexpr float kProgressY = 40;
-constexpr float kChestY = 236;
+constexpr float kProgressY = 0;
+constexpr float kChestY = 196;
 constexpr engine::Color kDisabled{0.62f, 0.62f, 0.66f, 1};
 constexpr engine::Color kEnabled{1, 1, 1, 1};
 
@@ -59,7 +59,7 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelOpenChest");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {640, 900}, "STAR CHEST");
+    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {640, 760}, "STAR CHEST");
     card = box;
 
     art.Picture(box, "Glow", "UI/glow", {0, kChestY}, {360, 360}).image()->SetRaycastTarget(false);
@@ -105,10 +105,9 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
 
 void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     const ui::ShellSceneData& data = art.data();
-    engine::Node& main = engine::AddElement(box, "panelMain", {}, {640, 900});
+    engine::Node& main = engine::AddElement(box, "panelMain", {}, {640, 760});
     panelMain = main;
-    art.Text(main, "lbPrompt", {0, 104}, {560, 50}, "Fill the chest with 1000 stars", 32,
-             data.text);
+    art.Text(main, "lbPrompt", {0, 62}, {560, 50}, "Fill the chest with 1000 stars", 32, data.text);
     engine::Node& bar =
         art.Picture(main, "imgProgressBar", "UI/progress_bg", {0, kProgressY}, {600, 40});
     imgProgressBar = bar;
@@ -119,11 +118,11 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     art.Picture(bar, "icStar", "UI/star", {-300, 2}, {64, 61}).image()->SetRaycastTarget(false);
     lblAccumulatedStar =
         art.Text(bar, "lblAccumulatedStar", {0, 2}, {400, 40}, "0/1000", 30, data.caption);
-    art.Text(main, "lbLevelStars", {0, -40}, {560, 50}, "Stars of this level", 30, data.text);
+    art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, "Stars of this level", 30, data.text);
 
-    btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -150}, {270, 110},
+    btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -180}, {270, 110},
                                 "+0", "UI/star", 44);
-    btnCollectX2Star = art.Button(main, "btnCollectX2Star", "UI/btn_video", {150, -150}, {270, 110},
+    btnCollectX2Star = art.Button(main, "btnCollectX2Star", "UI/btn_video", {150, -180}, {270, 110},
                                   "+0", "UI/star", 44);
     // The video button's picture carries its own clapper on the left: its star and count
     // move right of it.
@@ -140,15 +139,15 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     lblStarNumber = name(btnCollectStar, "Text", "lblStarNumber", 0);
     imgX2Star = name(btnCollectX2Star, "Icon", "imgX2Star", 62);
     lblDoubleStarNumber = name(btnCollectX2Star, "Text", "lblDoubleStarNumber", 40);
-    art.Text(main, "lbCollect", {-150, -236}, {270, 44}, "COLLECT", 30, data.title);
-    art.Text(main, "lbCollectX2", {150, -236}, {270, 44}, "COLLECT X2", 30, data.title);
+    art.Text(main, "lbCollect", {-150, -266}, {270, 44}, "COLLECT", 30, data.title);
+    art.Text(main, "lbCollectX2", {150, -266}, {270, 44}, "COLLECT X2", 30, data.title);
 }
 
 void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box) {
     const ui::ShellSceneData& data = art.data();
-    engine::Node& reward = engine::AddElement(box, "panelReward", {}, {640, 900});
+    engine::Node& reward = engine::AddElement(box, "panelReward", {}, {640, 760});
     panelReward = reward;
-    art.Text(reward, "lbOpened", {0, 84}, {560, 60}, "The chest is open!", 44, data.title);
+    art.Text(reward, "lbOpened", {0, 58}, {560, 60}, "The chest is open!", 44, data.title);
     const std::array<const char*, 4> names{"btnHintReward", "btnShuffleReward", "btnDefuseReward",
                                            "btnChangeImageReward"};
     std::array<engine::NodeRef*, 4> tokens{&btnHintReward, &btnShuffleReward, &btnDefuseReward,
@@ -156,7 +155,7 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
     for (size_t i = 0; i < tokens.size(); ++i) {
         const float x = -210.0f + 140.0f * static_cast<float>(i);
         engine::Node& token =
-            art.Picture(reward, names[i], "UI/btn_round_cream", {x, -20}, {112, 112});
+            art.Picture(reward, names[i], "UI/btn_round_cream", {x, -40}, {112, 112});
         token.image()->SetRaycastTarget(false);
         art.Picture(token, "Icon", kBonusIcons[i], {0, 4}, {72, 72})
             .image()
@@ -166,7 +165,7 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
         art.Text(badge, "Amount", {0, 2}, {60, 40}, "+0", 28, data.caption);
         *tokens[i] = token;
     }
-    engine::Node& list = engine::AddElement(reward, "rewardContainer", {0, -112}, {600, 50});
+    engine::Node& list = engine::AddElement(reward, "rewardContainer", {0, -118}, {600, 50});
     rewardContainer = list;
     for (size_t i = 0; i < rewardLabels.size(); ++i) {
         const float x = -210.0f + 140.0f * static_cast<float>(i);
@@ -174,10 +173,12 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
             art.Text(list, std::string(kBonusNames[i]), {x, 0}, {136, 44}, "", 26, data.text);
     }
     btnX2Bonus =
-        art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -222}, {420, 110}, "TAKE X2", {}, 42);
+        art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -212}, {420, 100}, "TAKE X2", {}, 42);
     if (engine::Node* text = btnX2Bonus->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
     btnCollectBonus =
-        art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -344}, {300, 92}, "TAKE", {}, 38);
+        art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -316}, {300, 84}, "TAKE", {}, 38);
+    // The tokens fly to the booster bar over the buttons.
+    for (engine::NodeRef* token : tokens) (*token)->SetAsLastSibling();
     // The booster bar at the foot of the screen, seen from the card's centre.
     engine::Node& destination =
         engine::AddElement(reward, "objBonusCollectionDestination", {0, -550}, {10, 10});
