@@ -140,8 +140,9 @@ TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
     std::ifstream in(state);
     const Json json = Json::parse(in, nullptr, false);
     ASSERT_TRUE(json.is_object());
-    for (const char* key : {"gamePlayStatus", "level", "columns", "rows", "remainTime",
-                            "starCounter", "pickedCell", "tiles", "pairMatches"})
+    for (const char* key :
+         {"gamePlayStatus", "level", "columns", "rows", "remainTime", "starCounter",
+          "starCollected", "chestStars", "pickedCell", "tiles", "pairMatches", "panels"})
         EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["gamePlayStatus"], 1000);
     EXPECT_NE(FindButton(json, "btnPlayPause"), nullptr);

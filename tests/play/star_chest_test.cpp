@@ -87,7 +87,7 @@ TEST_F(StarChestTest, BankingCountsInTruncatedStepsAndStoresTheWholeAmount) {
 }
 
 TEST_F(StarChestTest, AFullPileOpensTheChestAndKeepsNothingAbove1000) {
-    for (const auto [pile, stars] : {std::pair{995, 5}, std::pair{990, 30}}) {
+    for (const auto& [pile, stars] : {std::pair{995, 5}, std::pair{990, 30}}) {
         SCOPED_TRACE(pile);
         Open(pile, stars);
         TapElement(chest().btnCollectStar);
