@@ -325,7 +325,10 @@ TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
         ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["bombs"].empty(); }))
             << game.state().dump();
         MatchTwoPairs(game);
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return s["starCounter"] > 0; }));
+        // Every star of the two matches has flown to the counter.
+        ASSERT_TRUE(game.WaitForState([](const Json& s) {
+            return s["starCounter"] > 0 && s["starCounter"] == s["starCollected"];
+        }));
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
         before = game.state();
@@ -342,6 +345,7 @@ TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
     EXPECT_EQ(Tiles(after), Tiles(before));
     EXPECT_EQ(after["pairMatches"], before["pairMatches"]);
     EXPECT_EQ(after["starCounter"], before["starCounter"]);
+    EXPECT_EQ(after["starCollected"], before["starCollected"]);
     EXPECT_NEAR(after["remainTime"].get<int>(), before["remainTime"].get<int>(), 1);
     ASSERT_EQ(after["bombs"].size(), before["bombs"].size());
     for (size_t i = 0; i < after["bombs"].size(); ++i) {
