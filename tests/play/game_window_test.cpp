@@ -400,14 +400,7 @@ TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNex
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     GameWindow game(x.display());
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }))
-        << "no home panel";
-    ASSERT_TRUE(game.FindWindow());
-    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
-        return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty();
-    })) << game.state().dump();
+    ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
     ASSERT_EQ(game.state()["level"], 0);
     // Let the camera settle on the board before reading where the tiles are.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
