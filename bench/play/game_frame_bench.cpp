@@ -1,11 +1,13 @@
-// Frames of the game scene drawn by SDL's software renderer at 720 x 1280 while the largest
-// level of the catalogue is played: a match every third of a second, so a line, two bursts
-// and sliding tiles are on screen in nearly every frame.
+// Frames of the game scene drawn by SDL's software renderer at 720 x 1280 on the largest level
+// of the catalogue: played with a match every third of a second, so a line, two bursts and
+// sliding tiles are on screen in nearly every frame; and with 50 stars or more in flight.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/random_source.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFramesPerMatch = 20;
+constexpr int kStars = 50;
 
 // The catalogue level with the most cells, played with tiles sliding left after a match.
 zunder::GameLevel Largest(const zunder::TestController& controller) {
@@ -36,39 +39,73 @@ zunder::GameLevel Largest(const zunder::TestController& controller) {
     return level;
 }
 
+// The game scene on SDL's software renderer with the largest level dealt.
+struct LargestLevelScene {
+    std::unique_ptr<engine::SdlPlatform> platform =
+        engine::SdlPlatform::Create(true, {720, 1280}, engine::FontPath({}));
+    std::optional<engine::Context> context;
+    std::optional<engine::FrameLoop> loop;
+    zunder::TestController* controller = nullptr;
+    zunder::GameLevel level;
+
+    bool Start() {
+        engine::Log::SetQuiet(true);
+        if (!platform) return false;
+        context.emplace(platform->backend());
+        context->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context->LoadScene(2);
+        context->ApplyPendingScene();
+        loop.emplace(*context);
+        for (int i = 0; i < 4; ++i) Frame();
+        controller = static_cast<zunder::GameScene*>(context->scene())->controller();
+        level = Largest(*controller);
+        board::Util::Seed(7);
+        Deal();
+        return true;
+    }
+    ~LargestLevelScene() { zunder::SoundManager::Shutdown(); }
+    void Frame() {
+        static_cast<engine::FakeClock&>(context->clock()).Advance(kFrame);
+        loop->RunFrame(kFrame);
+    }
+    void Deal() {
+        controller->gameLevelDataList.gameLevels = {level};
+        controller->currentGameIndex = 0;
+        controller->nodes.panelHome->SetActive(false);
+        controller->nodes.panelGame->SetActive(true);
+        controller->nodes.boardTransform->SetActive(true);
+        controller->LoadNewGame(true);
+        Frame();
+        Frame();
+    }
+    // The frame's own time in milliseconds.
+    double TimedFrame() {
+        const auto start = std::chrono::steady_clock::now();
+        Frame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+};
+
+void Report(benchmark::State& state, std::vector<double> times, int tiles) {
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["worst_ms"] = times.back();
+    state.counters["tiles"] = tiles;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void LargestLevelFrame(benchmark::State& state) {
-    engine::Log::SetQuiet(true);
-    auto platform = engine::SdlPlatform::Create(true, {720, 1280}, engine::FontPath({}));
-    if (!platform) {
+    LargestLevelScene scene;
+    if (!scene.Start()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    engine::Context context(platform->backend());
-    auto& clock = static_cast<engine::FakeClock&>(context.clock());
-    context.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
-    context.LoadScene(2);
-    context.ApplyPendingScene();
-    engine::FrameLoop loop(context);
-    const auto frame = [&] {
-        clock.Advance(kFrame);
-        loop.RunFrame(kFrame);
-    };
-    for (int i = 0; i < 4; ++i) frame();
-
-    auto& controller = *static_cast<zunder::GameScene*>(context.scene())->controller();
-    const zunder::GameLevel level = Largest(controller);
-    board::Util::Seed(7);
-    const auto deal = [&] {
-        controller.gameLevelDataList.gameLevels = {level};
-        controller.currentGameIndex = 0;
-        controller.nodes.panelHome->SetActive(false);
-        controller.nodes.panelGame->SetActive(true);
-        controller.nodes.boardTransform->SetActive(true);
-        controller.LoadNewGame(true);
-        frame();
-        frame();
-    };
-    deal();
+    zunder::TestController& controller = *scene.controller;
+    engine::Context& context = *scene.context;
     const auto tapTile = [&](const board::Cell& cell) {
         const engine::Vec3 at = context.WorldToScreen(cell.tile->position);
         controller.OnBoardTapped(engine::Tap{{at.x, at.y}, {}});
@@ -81,7 +118,7 @@ void LargestLevelFrame(benchmark::State& state) {
             state.PauseTiming();
             if (!controller.session.pairMatches() || controller.session.pairMatches()->empty() ||
                 controller.session.timer.gamePlayStatus != zunder::TestController::GAME_PLAYING)
-                deal();
+                scene.Deal();
             const board::PairMatch pair = controller.session.pairMatches()->front();
             tapTile(*pair.minCell);
             state.ResumeTiming();
@@ -90,21 +127,46 @@ void LargestLevelFrame(benchmark::State& state) {
             context.input().PointerDown({at.x, at.y});
             context.input().PointerUp({at.x, at.y});
         }
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        times.push_back(scene.TimedFrame());
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["worst_ms"] = times.back();
-    state.counters["tiles"] = level.Cells();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    zunder::SoundManager::Shutdown();
+    Report(state, std::move(times), scene.level.Cells());
 }
 BENCHMARK(LargestLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// Frames of the largest level while at least 50 stars fly to the counter: a path of 50
+// star points across the board is launched every half second, so batches overlap.
+void FiftyStarsFrame(benchmark::State& state) {
+    LargestLevelScene scene;
+    if (!scene.Start()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    zunder::TestController& controller = *scene.controller;
+    board::PairPath path;
+    const board::Board& board = *controller.session.gameBoard();
+    for (int i = 0; i < kStars; ++i) {
+        const board::Cell& cell = board.GetCellAt(static_cast<int>(i % board.TotalColumn),
+                                                  static_cast<int>(i / board.TotalColumn));
+        path.StarPoints.push_back(cell.tile ? cell.tile->position : engine::Vec3{});
+    }
+    // Two batches are in the air before frames are timed.
+    for (int batch = 0; batch < 2; ++batch) {
+        controller.DrawStarPath(path);
+        for (int i = 0; i < 30; ++i) scene.Frame();
+    }
+
+    std::vector<double> times;
+    int count = 0;
+    int fewest = kStars;
+    for (auto _ : state) {
+        if (count++ % 30 == 0) controller.DrawStarPath(path);
+        fewest = std::min(fewest, controller.stars().StarsInFlight());
+        times.push_back(scene.TimedFrame());
+    }
+    Report(state, std::move(times), scene.level.Cells());
+    state.counters["fewest_stars_flying"] = fewest;
+    state.counters["star_pool"] = controller.stars().PoolSize();
+}
+BENCHMARK(FiftyStarsFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 }  // namespace

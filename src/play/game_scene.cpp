@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
+#include "play/level_end_panels.h"
 #include "play/line_controller.h"
 #include "play/test_controller.h"
 #include "rewards/reward_panels.h"
@@ -131,6 +132,7 @@ GameScene::~GameScene() {
     cursor_.reset();
     controller_.reset();
     rewards_.reset();
+    levelEnd_.reset();
     shell_.reset();
 }
 
@@ -377,6 +379,11 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     shell_->onShowDaily = [this] {
         if (rewards_) rewards_->daily().Show();
     };
+    levelEnd_ = LevelEndPanels::Create(context, *shell_,
+                                       GameSettings::SharedInstance(context.keyValueStore()));
+    c->levelEndPanels = levelEnd_.get();
+    levelEnd_->grandFinished().btnNext->button()->OnClick(*c,
+                                                          [c] { c->OnButtonGrandNextClicked(); });
 
     ui::PanelHomeController& home = shell_->home();
     nodes_.panelHome = home.panel;
@@ -407,6 +414,8 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     } else {
         state["cursor"] = nullptr;
     }
+    state["starCollected"] = session.starCollected;
+    state["chestStars"] = levelEnd_ ? levelEnd_->chest().StoredPile() : 0;
     if (const board::Cell* picked = session.pickedCell) {
         state["pickedCell"] = {{"column", picked->Column}, {"row", picked->Row}};
     } else {
@@ -450,6 +459,8 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     auto panels = nlohmann::ordered_json::array();
     if (shell_)
         for (const std::string& name : shell_->ShownPanelNames()) panels.push_back(name);
+    if (levelEnd_ && levelEnd_->chest().IsShown()) panels.push_back("chest");
+    if (levelEnd_ && levelEnd_->grandFinished().IsShown()) panels.push_back("grandFinished");
     state["panels"] = std::move(panels);
 }
 

@@ -18,6 +18,7 @@ class RewardPanels;
 namespace zunder {
 
 class BoardCursor;
+class LevelEndPanels;
 class TestController;
 
 // The game scene: the world (background, board, effects, lines) and the canvas (home and
@@ -52,6 +53,7 @@ class GameScene final : public engine::Scene {
     std::unique_ptr<BoardCursor> cursor_;
     std::unique_ptr<ui::ShellPanels> shell_;
     std::unique_ptr<rewards::RewardPanels> rewards_;
+    std::unique_ptr<LevelEndPanels> levelEnd_;
 };
 
 }  // namespace zunder

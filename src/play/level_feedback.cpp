@@ -25,6 +25,9 @@ void LevelFeedback::PairFailed() const {
 void LevelFeedback::BombFire() const {
     if (SoundOn()) SoundManager::PlayBombFire();
 }
+void LevelFeedback::Win() const {
+    if (SoundOn()) SoundManager::PlayMusicWin();
+}
 void LevelFeedback::Vibrate() const {
     if (settings_ && settings_->vibraEnable) device_.Vibrate();
 }

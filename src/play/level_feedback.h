@@ -22,6 +22,7 @@ class LevelFeedback {
     void PairMatch() const;
     void PairFailed() const;
     void BombFire() const;
+    void Win() const;
     void Vibrate() const;
 
   private:

@@ -11,6 +11,7 @@
 #include "engine/system/device.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
+#include "play/level_end_panels.h"
 #include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
@@ -52,9 +53,14 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
       saved_(session, bombs_),
       selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
                  board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
-      states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this,
-              sceneNodes.lbTime) {
-    selection_.onBoardCleared = [this] { OnBoardCleared(); };
+      states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this, sceneNodes.lbTime),
+      stars_(
+          sceneContext, sceneNodes, session,
+          [this] {
+              return LevelStars::Target{cameraFit_.starUIWorldPoint, cameraFit_.starUISizeInWorld};
+          }),
+      completion_(sceneContext, session, feedback_, *this) {
+    selection_.onBoardCleared = [this] { OnGameFinished(); };
     selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
 }
@@ -176,6 +182,7 @@ void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyOb
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
     std::optional<std::vector<int>> keys;
     if (!arrayKeyObject.empty()) keys = std::move(arrayKeyObject);
+    stars_.OnNewDeal();
     deal_.LoadNewGame(level, texturePackDataList, reloadTexture, std::move(keys));
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
     // The booster lessons of the first four levels decide when those start; until they
@@ -257,12 +264,22 @@ void TestController::LoadGameOnProgress() {
     }
     const GameOnProgress& record = stored.record;
     currentGameIndex = record.gameLevelIndex;
+    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    if (currentGameIndex >= levels && levels > 0) {
+        // Only a won last level leads past the catalogue's end.
+        currentGameIndex = levels - 1;
+        ShowGrandFinished();
+        return;
+    }
     if (!record.gameLoad || record.totalStar == 0) {
         DealAnew();
         return;
     }
     if (record.gameFinished) {
-        // After the last level the catalogue starts over.
+        if (currentGameIndex + 1 >= levels) {
+            ShowGrandFinished();
+            return;
+        }
         ++currentGameIndex;
         DealAnew();
         return;
@@ -287,6 +304,7 @@ void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     const GameLevel& level = CurrentLevel();
     context.scheduler().Start(*this,
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
+    stars_.OnNewDeal();
     deal_.LoadOnProgressGame(level, texturePackDataList, gameOnProgress);
     board::Board& board = session.playField->gameBoard();
     // Bombs whose second had passed go back on their tiles and count on from their saved
@@ -303,11 +321,11 @@ void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
 }
 
 void TestController::DrawStarPath(const board::PairPath& path) {
-    // One star per cell the path steps on; they land on the counter at once.
-    session.starCollected += static_cast<int>(path.StarPoints.size());
-    session.starCounter = session.starCollected;
-    if (engine::Node* label = nodes.lbStar.get())
-        label->label()->SetText(std::to_string(session.starCounter));
+    stars_.DrawStarPath(path);
+}
+
+void TestController::CountStar() {
+    stars_.CountStar();
 }
 
 void TestController::LoadLevelForTest() {
@@ -329,6 +347,7 @@ void TestController::LoadLevelForTest() {
 void TestController::ClearLevel() {
     deal_.ClearBoard();
     session.ClearBombs();
+    stars_.OnNewDeal();
 }
 
 void TestController::OnButtonPauseClicked() {
@@ -395,14 +414,72 @@ void TestController::RewardRemoveBomb(bool reward) {
 
 void TestController::GamePlayCloseAllPanel() {
     if (shellPanels) shellPanels->GamePlayCloseAllPanel();
+    if (levelEndPanels) levelEndPanels->grandFinished().Hide();
+}
+
+bool TestController::HasNextLevel() const {
+    return currentGameIndex + 1 < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
 void TestController::LoadNewGameAfterRating() {
     GamePlayCloseAllPanel();
+    // The index never moves past the last level, so no record can name a level that is
+    // not there; after the last one the grand finish shows instead of an empty board.
+    if (!HasNextLevel()) {
+        ShowGrandFinished();
+        return;
+    }
     ++currentGameIndex;
-    if (!HasCurrentLevel()) return;
     session.loadTextures.clear();
+    ClearLevel();
+    // The deal starts the clock at the level's limit and both star counts at 0.
     LoadNewGame(true);
+}
+
+void TestController::OnButtonNextClicked() {
+    OnDefaultButtonClicked();
+    if (RatingDue()) {
+        ShowRatingPannel();
+    } else {
+        LoadNewGameAfterRating();
+    }
+}
+
+void TestController::ShowRatingPannel() {
+    if (shellPanels) shellPanels->ShowRatingPannel();
+}
+
+bool TestController::RatingDue() const {
+    return shellPanels && shellPanels->rating().WilShowRatingDialog(currentGameIndex);
+}
+
+void TestController::ShowGrandFinished() {
+    ShowTouchBlocker();
+    if (!levelEndPanels) return;
+    PanelGrandFinishedController& panel = levelEndPanels->grandFinished();
+    panel.Show();
+    panel.ShowFinishedDialog();
+}
+
+void TestController::OnButtonGrandNextClicked() {
+    OnDefaultButtonClicked();
+    GamePlayCloseAllPanel();
+    currentGameIndex = 0;
+    if (!HasCurrentLevel()) {
+        LogNoLevel(currentGameIndex);
+        return;
+    }
+    ShowLevelPanels(true);
+    ClearLevel();
+    DealAnew();
+}
+
+rewards::PanelOpenChestController* TestController::OpenChestPanel() {
+    return levelEndPanels ? &levelEndPanels->chest() : nullptr;
+}
+
+void TestController::UpdateBottomUI() {
+    // The booster bar shows the stock of the shared settings record.
 }
 
 void TestController::ShowLosedPanel(int panelMode) {
@@ -421,15 +498,19 @@ void TestController::ShowBombLostPanel() {
     ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_BOMB);
 }
 
+// No record ever names a level the catalogue does not have.
 void TestController::SaveGameOnProgress() {
+    if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
     saved_.SaveGameOnProgress(currentGameIndex);
 }
 
 void TestController::SaveCleanForReplayGameOnProgress() {
+    if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
     saved_.SaveCleanForReplayGameOnProgress(currentGameIndex, CurrentLevelOrNull());
 }
 
 void TestController::SaveCleanForGameFinished() {
+    if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
     saved_.SaveCleanForGameFinished(currentGameIndex);
 }
 
@@ -441,25 +522,14 @@ int TestController::GetSaveLevelIndex() const {
     return SavedGame::GetSaveLevelIndex();
 }
 
-void TestController::OnBoardCleared() {
+void TestController::OnGameFinished() {
     session.timer.Finish();
-    SaveCleanForGameFinished();
-    // The won level is behind the player from now on, also for a pause before the home
-    // panel is back.
-    const int last = static_cast<int>(gameLevelDataList.gameLevels.size()) - 1;
-    currentGameIndex = std::min(currentGameIndex + 1, std::max(last, 0));
-    context.scheduler().Start(*this, AsyncReturnHome());
-}
-
-engine::Task TestController::AsyncReturnHome() {
-    co_await engine::wait(1.0);
-    // A pause in the meantime has gone to the home panel already, and the player may be
-    // playing again.
-    if (session.timer.gamePlayStatus != GAME_FINISHED) co_return;
-    deal_.ClearBoard();
-    session.timer.Leave();
-    ShowLevelPanels(false);
-    ShowHomePanel(false);
+    effects_.DisableCardSelected();
+    session.pickedCell = nullptr;
+    // Nothing behind the board may act on the empty level while it ends: a pause would
+    // save it, a shuffle would look for pairs among no tiles, a deal would overlap the next.
+    ShowTouchBlocker();
+    completion_.Start();
 }
 
 engine::Node* TestController::TileNode(const board::TileGO& tile) const {

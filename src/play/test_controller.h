@@ -11,9 +11,11 @@
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_bombs.h"
+#include "play/level_completion.h"
 #include "play/level_deal.h"
 #include "play/level_feedback.h"
 #include "play/level_session.h"
+#include "play/level_stars.h"
 #include "play/level_states.h"
 #include "play/match_effects.h"
 #include "play/saved_game.h"
@@ -37,6 +39,7 @@ class ShellPanels;
 namespace zunder {
 
 class GameSettings;
+class LevelEndPanels;
 
 // The game scene's controller: it runs one level at a time and is the one object the rest
 // of the game calls. It owns the level's session and the catalogues; its companions do
@@ -46,7 +49,8 @@ class GameSettings;
 class TestController : public engine::Owner,
                        public ui::ShellGame,
                        private LevelHost,
-                       private LevelBombs::Host {
+                       private LevelBombs::Host,
+                       private LevelCompletion::Host {
   public:
     static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
     static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
@@ -76,8 +80,10 @@ class TestController : public engine::Owner,
     void LoadGameOnProgress();
     // Rebuilds a saved level in full: tiles, pairs, time, stars and bombs.
     void LoadOnProgressGame(const GameOnProgress& gameOnProgress);
-    // A match's stars, counted from its path.
+    // A match's stars, counted from its path and sent flying to the counter.
     void DrawStarPath(const board::PairPath& path);
+    // One star has reached the counter.
+    void CountStar();
     engine::Task AsyncConfigUIOnLoad();
     void ShowToast(std::string message, double delay);
     // Shows the selected background (the first selected, else the first), covering the
@@ -103,7 +109,13 @@ class TestController : public engine::Owner,
     void RewardRemoveBomb(bool reward) override;
     // Hides the lost panel and the touch blocker.
     void GamePlayCloseAllPanel() override;
+    // On to the next level; after the last one, the grand finish.
     void LoadNewGameAfterRating() override;
+    // A Next button: the rating offer when it is due, otherwise the next level.
+    void OnButtonNextClicked();
+    // The grand finish's button: the levels start over from the first.
+    void OnButtonGrandNextClicked();
+    void ShowRatingPannel() override;
     int CurrentGameIndex() const override { return currentGameIndex; }
     int GetSaveLevelIndex() const override;
     // The application goes to the background (true) or comes back.
@@ -111,10 +123,10 @@ class TestController : public engine::Owner,
     // The three records a level leaves.
     void SaveGameOnProgress();
     void SaveCleanForReplayGameOnProgress() override;
-    void SaveCleanForGameFinished();
-    // The last pair is gone: the level is won. Until the level-end flow exists the home
-    // panel comes back a second later, and Play deals the next level.
-    void OnBoardCleared();
+    void SaveCleanForGameFinished() override;
+    // The last pair is gone: the level is won, the board takes no more taps and the
+    // level-end sequence starts.
+    void OnGameFinished();
 
     // The scene node of a tile on the board, or null.
     engine::Node* TileNode(const board::TileGO& tile) const;
@@ -126,6 +138,9 @@ class TestController : public engine::Owner,
     const CameraFit& cameraFit() const { return cameraFit_; }
     LevelBombs& bombs() { return bombs_; }
     const LevelBombs& bombs() const { return bombs_; }
+    LevelStars& stars() { return stars_; }
+    const LevelStars& stars() const { return stars_; }
+    LevelCompletion& completion() { return completion_; }
 
     // The level in play.
     LevelSession session;
@@ -139,6 +154,8 @@ class TestController : public engine::Owner,
     rewards::RewardPanels* rewardPanels = nullptr;
     // The home, settings, help, rating and lost panels and the toasts around the board.
     ui::ShellPanels* shellPanels = nullptr;
+    // The star chest and the grand finish in front of the shell.
+    LevelEndPanels* levelEndPanels = nullptr;
 
     engine::Context& context;
     const GameSceneData data;
@@ -152,6 +169,12 @@ class TestController : public engine::Owner,
     // What a burst asks of the scene.
     void ShowTouchBlocker() override;
     void ShowBombLostPanel() override;
+    // What the level-end sequence asks of the scene.
+    rewards::PanelOpenChestController* OpenChestPanel() override;
+    void UpdateBottomUI() override;
+    bool RatingDue() const override;
+    bool HasNextLevel() const override;
+    void ShowGrandFinished() override;
 
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.
@@ -159,7 +182,6 @@ class TestController : public engine::Owner,
     void ShowHomePanel(bool pauseForm);
     // Every tile goes, with the bombs on them and those still waiting.
     void ClearLevel();
-    engine::Task AsyncReturnHome();
     engine::Task AsyncPlayWhenLaidOut();
     // Deals the current level anew, or level 0 when the index is past the catalogue.
     void DealAnew();
@@ -172,6 +194,8 @@ class TestController : public engine::Owner,
     SavedGame saved_;
     TileSelection selection_;
     LevelStates states_;
+    LevelStars stars_;
+    LevelCompletion completion_;
 };
 
 }  // namespace zunder

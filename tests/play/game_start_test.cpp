@@ -5,6 +5,7 @@
 #include "engine/net/scripted_http.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene_fixture.h"
+#include "play/level_end_panels.h"
 #include "storage/pack_info.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(GameStartTest, TheSceneFetchesTheMusicListFromItsAddress) {
     EXPECT_EQ(zunder::SoundManager::instance->musicDataList->dataList.at(0).id, "song1");
 }
 
-TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
+TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     PressPlay();
     TestController& c = controller();
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
@@ -138,17 +139,21 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAClearedBoardLeadsToTheNext) {
 
     EXPECT_TRUE(c.nodes.timePanel->activeSelf());
 
-    c.session.starCollected = 12;  // a won level always has the stars of its matches
-    c.OnBoardCleared();
+    // A won level always has the stars of its matches, all of them counted here.
+    c.session.starCollected = c.session.starCounter = 12;
+    c.OnGameFinished();
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
-    Frames(70);
-    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
-    EXPECT_EQ(c.session.gameBoard(), nullptr);
-    c.gameSettings->timeMode = false;  // switched off on the home panel
+    Frames(30);
+    EXPECT_TRUE(c.levelEndPanels->chest().IsShown());
+    c.gameSettings->timeMode = false;
+    c.gameSettings->SaveGameSettings();
+    // The game closes over the chest; Play in the next run deals the next level.
+    StartScene();
     PressPlay();
-    EXPECT_EQ(c.currentGameIndex, 1);
-    EXPECT_FALSE(c.nodes.timePanel->activeSelf());
-    EXPECT_EQ(Board().TotalRow, c.gameLevelDataList.gameLevels[1].totalRow);
+    TestController& next = controller();
+    EXPECT_EQ(next.currentGameIndex, 1);
+    EXPECT_FALSE(next.nodes.timePanel->activeSelf());
+    EXPECT_EQ(Board().TotalRow, next.gameLevelDataList.gameLevels[1].totalRow);
 }
 
 TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {

@@ -140,8 +140,9 @@ TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
     std::ifstream in(state);
     const Json json = Json::parse(in, nullptr, false);
     ASSERT_TRUE(json.is_object());
-    for (const char* key : {"gamePlayStatus", "level", "columns", "rows", "remainTime",
-                            "starCounter", "pickedCell", "tiles", "pairMatches"})
+    for (const char* key :
+         {"gamePlayStatus", "level", "columns", "rows", "remainTime", "starCounter",
+          "starCollected", "chestStars", "pickedCell", "tiles", "pairMatches", "panels"})
         EXPECT_TRUE(json.contains(key)) << key;
     EXPECT_EQ(json["gamePlayStatus"], 1000);
     EXPECT_NE(FindButton(json, "btnPlayPause"), nullptr);
@@ -324,7 +325,10 @@ TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
         ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["bombs"].empty(); }))
             << game.state().dump();
         MatchTwoPairs(game);
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return s["starCounter"] > 0; }));
+        // Every star of the two matches has flown to the counter.
+        ASSERT_TRUE(game.WaitForState([](const Json& s) {
+            return s["starCounter"] > 0 && s["starCounter"] == s["starCollected"];
+        }));
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
         before = game.state();
@@ -341,6 +345,7 @@ TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
     EXPECT_EQ(Tiles(after), Tiles(before));
     EXPECT_EQ(after["pairMatches"], before["pairMatches"]);
     EXPECT_EQ(after["starCounter"], before["starCounter"]);
+    EXPECT_EQ(after["starCollected"], before["starCollected"]);
     EXPECT_NEAR(after["remainTime"].get<int>(), before["remainTime"].get<int>(), 1);
     ASSERT_EQ(after["bombs"].size(), before["bombs"].size());
     for (size_t i = 0; i < after["bombs"].size(); ++i) {
@@ -378,6 +383,74 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
         EXPECT_FALSE(fs::exists(fs::path(data.str()) / "game_on_progress.damaged"));
         game.Kill();
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool PanelShown(const Json& state, const std::string& name) {
+    for (const auto& panel : state.value("panels", Json::array()))
+        if (panel == name) return true;
+    return false;
+}
+
+TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNext) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    PrivateXServer x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    GameWindow game(x.display());
+    ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
+    ASSERT_EQ(game.state()["level"], 0);
+    // Let the camera settle on the board before reading where the tiles are.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Pair after pair from the listed index, until the board is empty.
+    for (int match = 0; match < 40; ++match) {
+        ASSERT_TRUE(game.WaitForState([](const Json& s) {
+            return s["tiles"].empty() || !s["pairMatches"].empty();
+        })) << game.state().dump();
+        // A reshuffle slides the tiles to their new cells first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+        const Json board = game.state();
+        if (board["tiles"].empty()) break;
+        const size_t tiles = board["tiles"].size();
+        const Json* first = TileAt(board, board["pairMatches"][0]["min"]);
+        const Json* second = TileAt(board, board["pairMatches"][0]["max"]);
+        ASSERT_TRUE(first && second) << board.dump();
+        ASSERT_TRUE(game.ClickCentre(*first));
+        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }));
+        ASSERT_TRUE(game.ClickCentre(*second));
+        ASSERT_TRUE(game.WaitForState([&](const Json& s) { return s["tiles"].size() < tiles; }))
+            << game.state().dump();
+    }
+    ASSERT_TRUE(game.state()["tiles"].empty());
+    EXPECT_EQ(game.state()["gamePlayStatus"], 1003);
+    const int stars = game.state()["starCollected"];
+    EXPECT_GE(stars, 20) << "two stars at least for each of the ten pairs";
+
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return PanelShown(s, "chest") && ButtonVisible(s, "btnCollectStar");
+    })) << game.state().dump();
+    EXPECT_EQ(game.state()["starCounter"], stars) << "the chest waits for every star";
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    fs::create_directories(kArtefacts);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "chest_panel.png"));
+    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnCollectStar")));
+
+    ASSERT_TRUE(game.WaitForState(
+        [](const Json& s) {
+            return s.value("level", -1) == 1 && s.value("gamePlayStatus", 0) == 1002 &&
+                   !s["tiles"].empty() && !PanelShown(s, "chest");
+        },
+        15))
+        << game.state().dump();
+    EXPECT_EQ(game.state()["chestStars"], stars);
+    EXPECT_EQ(game.state()["starCounter"], 0);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "chest_next_level.png"));
+    EXPECT_TRUE(game.Running());
 }
 
 }  // namespace

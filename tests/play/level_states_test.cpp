@@ -4,6 +4,7 @@
 
 #include "engine/system/recording_url_opener.h"
 #include "engine/ui/canvas.h"
+#include "play/level_end_panels.h"
 #include "play/level_play_fixture.h"
 #include "play/time_string.h"
 #include "services/ads/ad_manager.h"
@@ -259,7 +260,7 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
     EXPECT_EQ(SavedText(), saved) << "home saves nothing";
 }
 
-TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) {
+TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
     Deal(Level(2, 1, 2), {10, 10});
     TestController& c = controller();
     c.gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
@@ -267,16 +268,12 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinLeadsOnToTheNextLevelAndStaysThere) 
     TapCell(1, 0);
     ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
     TapElement(c.nodes.btnPause);
-    EXPECT_TRUE(Shown(shell().home().btnReplay));
-    // The won level's record stands: Play moves on from it.
-    EXPECT_EQ(SavedGame()["gameFinished"], true);
-    EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
-    TapElement(shell().home().btnPlayPause);
-    Play(2);
-    EXPECT_EQ(c.currentGameIndex, 1);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_EQ(Board().TotalColumn, 4);
     EXPECT_FALSE(shell().home().IsShown());
+    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    Play(1.5);
+    EXPECT_EQ(SavedGame()["gameFinished"], true) << "the empty board was never saved";
+    EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
+    EXPECT_TRUE(c.levelEndPanels->chest().IsShown());
 }
 
 TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevels) {

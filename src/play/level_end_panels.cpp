@@ -1,0 +1,46 @@
+#include "play/level_end_panels.h"
+
+#include "customise/sound_manager.h"
+#include "engine/app/context.h"
+#include "services/ads/ad_config.h"
+#include "services/ads/ad_manager.h"
+#include "ui/shell_panels.h"
+
+namespace zunder {
+
+LevelEndPanels::LevelEndPanels(ui::PanelArt art, engine::Node& canvas, engine::Tweens& tweens,
+                               rewards::PanelOpenChestController::Services chestServices)
+    : art_(std::move(art)),
+      chest_(art_, canvas, std::move(chestServices)),
+      grandFinished_(art_, canvas, tweens) {
+    // Toasts stay in front of every panel.
+    if (engine::Node* toasts = canvas.Find("panelToastParent")) toasts->SetAsLastSibling();
+}
+
+std::unique_ptr<LevelEndPanels> LevelEndPanels::Create(engine::Context& context,
+                                                       ui::ShellPanels& shell,
+                                                       GameSettings& settings) {
+    ui::ShellPanels* toasts = &shell;
+    rewards::PanelOpenChestController::Services services{
+        context.scheduler(),
+        context.tweens(),
+        context.keyValueStore(),
+        settings,
+        [](std::function<void(bool)> handler) {
+            services::AdManager* ads = services::AdManager::instance;
+            const auto entry = ads ? ads->AdAvailable(services::ADKIND_REWARD) : std::nullopt;
+            if (!entry) return false;
+            ads->ShowRewardAd(*entry, std::move(handler));
+            return true;
+        },
+        [toasts](std::string message, double seconds) {
+            toasts->ShowToast(std::move(message), seconds);
+        },
+        [] { SoundManager::PlayButtonClicked(); },
+        [] { SoundManager::PlayBubblePopping(); }};
+    return std::make_unique<LevelEndPanels>(
+        ui::PanelArt(context.renderer(), context.resources(), shell.data()),
+        context.tree().canvas(), context.tweens(), std::move(services));
+}
+
+}  // namespace zunder

@@ -1,0 +1,465 @@
+#include "rewards/panel_open_chest_controller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/scene/node.h"
+#include "engine/scene/node_tweens.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/time/scheduler.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/elements.h"
+#include "rewards/star_controller.h"
+#include "storage/game_settings.h"
+#include "ui/panel_art.h"
+
+namespace rewards {
+
+namespace {
+
+// The bonus at rate 1: hint, shuffle, defuse, change image.
+constexpr std::array<std::int32_t, 4> kBonus{2, 1, 1, 1};
+constexpr std::array<const char*, 4> kBonusIcons{"UI/ic_hint", "UI/ic_shuffle", "UI/ic_defuse",
+                                                 "UI/ic_change_image"};
+constexpr std::array<const char*, 4> kBonusNames{"HINT", "SHUFFLE", "DEFUSE", "IMAGE"};
+// Enough for a double flight without relaunching a star still on its way.
+constexpr int kPoolSize = 2 * PanelOpenChestController::STAR_COUNT_STEP;
+constexpr float kStarTargetSize = 0.6f;
+constexpr float kStarElement = 72;
+constexpr double kOpenSeconds = 0.4;
+constexpr double kPartSeconds = 0.25;
+constexpr float kProgressY = 0;
+constexpr float kChestY = 196;
+constexpr engine::Color kDisabled{0.62f, 0.62f, 0.66f, 1};
+constexpr engine::Color kEnabled{1, 1, 1, 1};
+
+std::string PileText(std::int32_t count) {
+    return std::to_string(count) + "/1000";
+}
+
+void Grow(engine::Tweens& tweens, engine::Node* node) {
+    if (node) engine::TweenScale(tweens, *node, {1, 1, 1}, kPartSeconds, engine::Ease::OutBack);
+}
+
+}  // namespace
+
+PanelOpenChestController::PanelOpenChestController(ui::PanelArt& art, engine::Node& canvas,
+                                                   Services services)
+    : services_(std::move(services)) {
+    Build(art, canvas);
+    BindButtons();
+    for (size_t i = 0; i < Tokens().size(); ++i)
+        if (engine::Node* token = Tokens()[i]) {
+            const engine::Vec2 at = token->rect()->anchoredPosition();
+            tokenPositions_[i] = {at.x, at.y, 0};
+        }
+}
+
+void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
+    engine::Node& root = art.FullScreenPanel(canvas, "panelOpenChest");
+    panel = root;
+    art.Dim(root);
+    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {640, 760}, "STAR CHEST");
+    card = box;
+
+    art.Picture(box, "Glow", "UI/glow", {0, kChestY}, {360, 360}).image()->SetRaycastTarget(false);
+    engine::Node& chestNode =
+        art.Picture(box, "chest", "UI/chest_closed", {0, kChestY}, {250, 225});
+    chestNode.image()->SetRaycastTarget(false);
+    chest = chestNode;
+    chestClosed_ = art.Picture("UI/chest_closed");
+    const auto closed = chestClosed_;
+    const auto open = art.Picture("UI/chest_open");
+    engine::Tweens* tweens = &services_.tweens;
+    engine::Animator& animator = chestNode.AddAnimator();
+    animator.Add("Open", [open, tweens](engine::Node& node) {
+        node.image()->SetTexture(open);
+        node.SetLocalScale({1.25f, 0.8f, 1});
+        engine::TweenScale(*tweens, node, {1, 1, 1}, 0.45, engine::Ease::OutBack);
+    });
+    animator.Add("Close", [closed](engine::Node& node) { node.image()->SetTexture(closed); });
+
+    BuildMain(art, box);
+    BuildReward(art, box);
+
+    // The stars fly over everything on the card; their container spans the screen, so a
+    // star's anchored position is its place relative to the screen's centre.
+    engine::Node& pool = engine::AddElement(root, "stars", {}, {});
+    pool.rect()->Stretch();
+    stars = pool;
+    for (int i = 0; i < kPoolSize; ++i) {
+        engine::Node& star = art.Picture(pool, "star" + std::to_string(i), "UI/star", {},
+                                         {kStarElement * 76 / 72, kStarElement});
+        star.image()->SetRaycastTarget(false);
+        star.AddBehaviour<StarController>(services_.tweens, services_.scheduler).Init();
+        star.SetLocalScale({0, 0, 1});
+        star.SetActive(false);
+    }
+
+    engine::Node& fly = art.Picture(box, "objStarFly", "UI/star", {0, kChestY}, {228, 216});
+    fly.image()->SetRaycastTarget(false);
+    fly.AddBehaviour<StarFly>(services_.tweens);
+    fly.SetActive(false);
+    objStarFly = fly;
+}
+
+void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
+    const ui::ShellSceneData& data = art.data();
+    engine::Node& main = engine::AddElement(box, "panelMain", {}, {640, 760});
+    panelMain = main;
+    art.Text(main, "lbPrompt", {0, 62}, {560, 50}, "Fill the chest with 1000 stars", 32, data.text);
+    engine::Node& bar =
+        art.Picture(main, "imgProgressBar", "UI/progress_bg", {0, kProgressY}, {600, 40});
+    imgProgressBar = bar;
+    engine::Node& fill = art.Picture(bar, "imgProgress", "UI/progress_fill",
+                                     {-PROGRESS_WIDTH / 2, 0}, {PROGRESS_WIDTH, 40});
+    fill.rect()->SetPivot({0, 0.5f});
+    imgProgress = fill;
+    art.Picture(bar, "icStar", "UI/star", {-300, 2}, {64, 61}).image()->SetRaycastTarget(false);
+    lblAccumulatedStar =
+        art.Text(bar, "lblAccumulatedStar", {0, 2}, {400, 40}, "0/1000", 30, data.caption);
+    art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, "Stars of this level", 30, data.text);
+
+    btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -180}, {270, 110},
+                                "+0", "UI/star", 44);
+    btnCollectX2Star = art.Button(main, "btnCollectX2Star", "UI/btn_video", {150, -180}, {270, 110},
+                                  "+0", "UI/star", 44);
+    // The video button's picture carries its own clapper on the left: its star and count
+    // move right of it.
+    const auto name = [](const engine::NodeRef& button, const char* child, const char* as,
+                         float shift) -> engine::Node* {
+        engine::Node* node = button->Find(child);
+        if (!node) return nullptr;
+        node->SetName(as);
+        const engine::Vec2 at = node->rect()->anchoredPosition();
+        node->rect()->SetAnchoredPosition({at.x + shift, at.y});
+        return node;
+    };
+    imgStar = name(btnCollectStar, "Icon", "imgStar", 0);
+    lblStarNumber = name(btnCollectStar, "Text", "lblStarNumber", 0);
+    imgX2Star = name(btnCollectX2Star, "Icon", "imgX2Star", 62);
+    lblDoubleStarNumber = name(btnCollectX2Star, "Text", "lblDoubleStarNumber", 40);
+    art.Text(main, "lbCollect", {-150, -266}, {270, 44}, "COLLECT", 30, data.title);
+    art.Text(main, "lbCollectX2", {150, -266}, {270, 44}, "COLLECT X2", 30, data.title);
+}
+
+void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box) {
+    const ui::ShellSceneData& data = art.data();
+    engine::Node& reward = engine::AddElement(box, "panelReward", {}, {640, 760});
+    panelReward = reward;
+    art.Text(reward, "lbOpened", {0, 58}, {560, 60}, "The chest is open!", 44, data.title);
+    const std::array<const char*, 4> names{"btnHintReward", "btnShuffleReward", "btnDefuseReward",
+                                           "btnChangeImageReward"};
+    std::array<engine::NodeRef*, 4> tokens{&btnHintReward, &btnShuffleReward, &btnDefuseReward,
+                                           &btnChangeImageReward};
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const float x = -210.0f + 140.0f * static_cast<float>(i);
+        engine::Node& token =
+            art.Picture(reward, names[i], "UI/btn_round_cream", {x, -40}, {112, 112});
+        token.image()->SetRaycastTarget(false);
+        art.Picture(token, "Icon", kBonusIcons[i], {0, 4}, {72, 72})
+            .image()
+            ->SetRaycastTarget(false);
+        engine::Node& badge = art.Picture(token, "Badge", "UI/badge", {36, -38}, {64, 44});
+        badge.image()->SetRaycastTarget(false);
+        art.Text(badge, "Amount", {0, 2}, {60, 40}, "+0", 28, data.caption);
+        *tokens[i] = token;
+    }
+    engine::Node& list = engine::AddElement(reward, "rewardContainer", {0, -118}, {600, 50});
+    rewardContainer = list;
+    for (size_t i = 0; i < rewardLabels.size(); ++i) {
+        const float x = -210.0f + 140.0f * static_cast<float>(i);
+        rewardLabels[i] =
+            art.Text(list, std::string(kBonusNames[i]), {x, 0}, {136, 44}, "", 26, data.text);
+    }
+    btnX2Bonus =
+        art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -212}, {420, 100}, "TAKE X2", {}, 42);
+    if (engine::Node* text = btnX2Bonus->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
+    btnCollectBonus =
+        art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -316}, {300, 84}, "TAKE", {}, 38);
+    // The tokens fly to the booster bar over the buttons.
+    for (engine::NodeRef* token : tokens) (*token)->SetAsLastSibling();
+    // The booster bar at the foot of the screen, seen from the card's centre.
+    engine::Node& destination =
+        engine::AddElement(reward, "objBonusCollectionDestination", {0, -550}, {10, 10});
+    objBonusCollectionDestination = destination;
+    reward.SetActive(false);
+}
+
+void PanelOpenChestController::BindButtons() {
+    btnCollectStar->button()->OnClick(*this, [this] { OnStarClicked(); });
+    btnCollectX2Star->button()->OnClick(*this, [this] { OnDoubleStarClicked(); });
+    btnCollectBonus->button()->OnClick(*this, [this] { OnCollectBonus(); });
+    btnX2Bonus->button()->OnClick(*this, [this] { OnX2BonusClicked(); });
+}
+
+std::array<engine::Node*, 4> PanelOpenChestController::Tokens() const {
+    return {btnHintReward.get(), btnShuffleReward.get(), btnDefuseReward.get(),
+            btnChangeImageReward.get()};
+}
+
+void PanelOpenChestController::Show() {
+    panel->SetLocalScale({0, 0, 1});
+    panel->SetActive(true);
+    // In front of the blocker and every dialog opened since.
+    panel->SetAsLastSibling();
+    if (engine::Node* canvas = panel->parent())
+        if (engine::Node* toasts = canvas->Find("panelToastParent")) toasts->SetAsLastSibling();
+}
+
+void PanelOpenChestController::Hide() {
+    panel->SetActive(false);
+}
+
+bool PanelOpenChestController::IsShown() const {
+    return panel && panel->activeSelf();
+}
+
+std::int32_t PanelOpenChestController::StoredPile() const {
+    return services_.store.GetInt(OPEN_CHEST_ACCUMLATION_STAR_KEY, 0);
+}
+
+float PanelOpenChestController::ProgressWidth(std::int32_t count, bool opening) {
+    if (opening && count >= 1 && count <= 50) count = 50;
+    if (count >= CHEST_TARGET) return PROGRESS_WIDTH;
+    return PROGRESS_WIDTH * static_cast<float>(std::max(count, 0)) /
+           static_cast<float>(CHEST_TARGET);
+}
+
+void PanelOpenChestController::SetProgress(float width) {
+    engine::Node* fill = imgProgress.get();
+    if (!fill) return;
+    fill->rect()->SetSizeDelta({width, fill->rect()->sizeDelta().y});
+    // A bar of no width draws nothing, not a sliver.
+    fill->SetActive(width > 0);
+}
+
+void PanelOpenChestController::ShowPile(std::int32_t count) {
+    lblAccumulatedStar->label()->SetText(count < CHEST_TARGET ? PileText(count)
+                                                              : PileText(CHEST_TARGET));
+}
+
+void PanelOpenChestController::SetBonusLabels(std::int32_t rate) {
+    const std::array<engine::Node*, 4> tokens = Tokens();
+    for (size_t i = 0; i < kBonus.size(); ++i) {
+        const std::string text = "+" + std::to_string(kBonus[i] * rate);
+        if (engine::Node* label = rewardLabels[i].get())
+            label->label()->SetText(std::string(kBonusNames[i]) + " " + text);
+        if (engine::Node* amount = tokens[i] ? tokens[i]->Find("Badge/Amount") : nullptr)
+            amount->label()->SetText(text);
+    }
+}
+
+void PanelOpenChestController::Enable(const engine::NodeRef& button, bool on) {
+    if (!button) return;
+    button->button()->SetInteractable(on);
+    button->image()->SetColor(on ? kEnabled : kDisabled);
+}
+
+void PanelOpenChestController::EnablePair(const engine::NodeRef& first,
+                                          const engine::NodeRef& second, bool on) {
+    Enable(first, on);
+    Enable(second, on);
+}
+
+void PanelOpenChestController::Click() {
+    if (services_.settings.soundEnable && services_.playButtonClicked)
+        services_.playButtonClicked();
+}
+
+void PanelOpenChestController::ShowOpenChestDialog(std::int32_t starCollected, Callback callback) {
+    engine::TweenScale(services_.tweens, *panel, {1, 1, 1}, kOpenSeconds, engine::Ease::OutQuad);
+    chest->animator()->ResetTrigger("Close");
+    // The chest of the last opening stands open still.
+    chest->animator()->ResetTrigger("Open");
+    chest->image()->SetTexture(chestClosed_);
+    chest->SetLocalScale({1, 1, 1});
+    _callback = std::move(callback);
+    flightStarted_ = false;
+    bonusTaken_ = false;
+
+    panelMain->SetActive(true);
+    panelReward->SetActive(false);
+    objStarFly->SetActive(false);
+    for (engine::Node* node : {rewardContainer.get(), btnCollectBonus.get(), btnX2Bonus.get()})
+        node->SetLocalScale({0, 0, 1});
+    const std::array<engine::Node*, 4> tokens = Tokens();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        tokens[i]->rect()->SetAnchoredPosition({tokenPositions_[i].x, tokenPositions_[i].y});
+        tokens[i]->SetLocalScale({1, 1, 1});
+    }
+    EnablePair(btnCollectStar, btnCollectX2Star, true);
+    EnablePair(btnCollectBonus, btnX2Bonus, true);
+    SetBonusLabels(1);
+    _starCollected = starCollected;
+
+    const std::int32_t pile = StoredPile();
+    lblAccumulatedStar->label()->SetText(PileText(pile));
+    SetProgress(ProgressWidth(pile, true));
+    lblStarNumber->label()->SetText("+" + std::to_string(starCollected));
+    lblDoubleStarNumber->label()->SetText("+" + std::to_string(2 * starCollected));
+}
+
+void PanelOpenChestController::OnStarClicked() {
+    if (flightStarted_) return;
+    // One choice per level: a bank once cannot be followed by a bank twice.
+    EnablePair(btnCollectStar, btnCollectX2Star, false);
+    Click();
+    StartStarFlight(1);
+}
+
+void PanelOpenChestController::OnDoubleStarClicked() {
+    if (flightStarted_) return;
+    EnablePair(btnCollectStar, btnCollectX2Star, false);
+    Click();
+    const bool playing = services_.playRewardedVideo &&
+                         services_.playRewardedVideo([this](bool earned) { OnDoubleStar(earned); });
+    if (playing) return;
+    if (services_.showToast) services_.showToast(AD_NOT_AVAILABLE, 1.0);
+    // The double stays off for this level; banking once remains.
+    Enable(btnCollectStar, true);
+}
+
+void PanelOpenChestController::OnDoubleStar(bool earned) {
+    if (flightStarted_ || !IsShown()) return;
+    if (earned) {
+        StartStarFlight(2);
+    } else {
+        EnablePair(btnCollectStar, btnCollectX2Star, true);
+    }
+}
+
+void PanelOpenChestController::StartStarFlight(std::int32_t multiplier) {
+    flightStarted_ = true;
+    services_.scheduler.Start(*this, AsyncStarFlight(multiplier));
+}
+
+StarController& PanelOpenChestController::PoolStar(int index) {
+    return *stars->Child(static_cast<size_t>(index))->GetBehaviour<StarController>();
+}
+
+engine::Vec3 PanelOpenChestController::CanvasPointInStars(const engine::Node& element) const {
+    const engine::Vec2 at = engine::Canvas::PivotInCanvas(element);
+    const engine::Vec2 origin = engine::Canvas::PivotInCanvas(*stars);
+    return {at.x - origin.x, at.y - origin.y, 0};
+}
+
+engine::Task PanelOpenChestController::AsyncStarFlight(std::int32_t m) {
+    const std::int32_t pile = StoredPile();
+    lblAccumulatedStar->label()->SetText(PileText(pile));
+    double delay = 0;
+    int k = 0;
+    _starCountStep = 0;
+    _starMultiply = m;
+    _tempAccumulatedStar = pile;
+    const engine::Node& source = m == 1 ? *imgStar : *imgX2Star;
+    const engine::Vec3 from = CanvasPointInStars(source);
+    const engine::Vec3 to = CanvasPointInStars(*imgProgressBar);
+    const int pool = static_cast<int>(stars->ChildCount());
+    for (std::int32_t i = 0; i < m * STAR_COUNT_STEP; ++i) {
+        k = (k + 1) % pool;
+        StarController& star = PoolStar(k);
+        star.SetPosition(from);
+        star.node().SetLocalScale(source.localScale());
+        star.Display(to, kStarTargetSize, static_cast<float>(delay), [this] { CountStar(); });
+        co_await engine::nextFrame();
+        delay += m == 1 ? 0.015 : 0.02;
+    }
+    co_await engine::nextFrame();
+}
+
+void PanelOpenChestController::CountStar() {
+    if (services_.playBubblePopping) services_.playBubblePopping();
+    const std::int32_t m = _starMultiply;
+    _tempAccumulatedStar += (m * _starCollected) / (m * STAR_COUNT_STEP);
+    ShowPile(_tempAccumulatedStar);
+    SetProgress(ProgressWidth(_tempAccumulatedStar, false));
+    _starCountStep += 1;
+    if (_starCountStep == m * STAR_COUNT_STEP) services_.scheduler.Start(*this, AsyncCompletion());
+}
+
+engine::Task PanelOpenChestController::AsyncCompletion() {
+    co_await engine::nextFrame();
+    const std::int32_t total = StoredPile() + _starMultiply * _starCollected;
+    if (total < CHEST_TARGET) {
+        lblAccumulatedStar->label()->SetText(PileText(total));
+        services_.store.SetInt(OPEN_CHEST_ACCUMLATION_STAR_KEY, total);
+        co_await AsyncContinue(0.55, false, 1);
+        co_return;
+    }
+    lblAccumulatedStar->label()->SetText(PileText(CHEST_TARGET));
+    if (auto* fly = objStarFly->GetBehaviour<StarFly>()) fly->Play();
+    co_await engine::wait(1.2);
+    // A full chest starts the next pile from nothing: stars above the target are not kept.
+    services_.store.SetInt(OPEN_CHEST_ACCUMLATION_STAR_KEY, 0);
+    co_await engine::wait(0.2);
+    panelMain->SetActive(false);
+    co_await engine::wait(0.2);
+    chest->animator()->SetTrigger("Open");
+    co_await engine::wait(0.6);
+    panelReward->SetActive(true);
+    co_await engine::wait(0.02);
+    Grow(services_.tweens, rewardContainer.get());
+    co_await engine::wait(0.2);
+    Grow(services_.tweens, btnX2Bonus.get());
+    co_await engine::wait(0.2);
+    Grow(services_.tweens, btnCollectBonus.get());
+}
+
+engine::Task PanelOpenChestController::AsyncContinue(double seconds, bool bonusCollected,
+                                                     std::int32_t rate) {
+    co_await engine::wait(seconds);
+    if (Callback callback = std::exchange(_callback, nullptr)) callback(bonusCollected, rate);
+}
+
+void PanelOpenChestController::OnCollectBonus() {
+    if (bonusTaken_) return;
+    EnablePair(btnCollectBonus, btnX2Bonus, false);
+    Click();
+    SaveBonus(1);
+}
+
+void PanelOpenChestController::OnX2BonusClicked() {
+    if (bonusTaken_) return;
+    EnablePair(btnCollectBonus, btnX2Bonus, false);
+    Click();
+    const bool playing =
+        services_.playRewardedVideo &&
+        services_.playRewardedVideo([this](bool earned) { OnDoubleBonus(earned); });
+    if (playing) return;
+    if (services_.showToast) services_.showToast(AD_NOT_AVAILABLE, 1.0);
+    Enable(btnCollectBonus, true);
+}
+
+void PanelOpenChestController::OnDoubleBonus(bool earned) {
+    if (bonusTaken_ || !IsShown()) return;
+    if (!earned) {
+        EnablePair(btnCollectBonus, btnX2Bonus, true);
+        return;
+    }
+    SetBonusLabels(2);
+    SaveBonus(2);
+}
+
+void PanelOpenChestController::SaveBonus(std::int32_t rate) {
+    bonusTaken_ = true;
+    zunder::GameSettings& s = services_.settings;
+    s.totalHint += kBonus[0] * rate;
+    s.totalRandom += kBonus[1] * rate;
+    s.totalDifuse += kBonus[2] * rate;
+    s.totalChangeTexture += kBonus[3] * rate;
+    s.SaveGameSettings();
+    services_.scheduler.Start(*this, AsyncTokens());
+    services_.scheduler.Start(*this, AsyncContinue(0.9, true, rate));
+}
+
+engine::Task PanelOpenChestController::AsyncTokens() {
+    co_await engine::nextFrame();
+    const engine::Vec2 target = objBonusCollectionDestination->rect()->anchoredPosition();
+    for (engine::Node* token : Tokens()) {
+        engine::TweenAnchoredPosition(services_.tweens, *token, target, 1.0, engine::Ease::InSine);
+        engine::TweenScale(services_.tweens, *token, {0, 0, 1}, 1.0, engine::Ease::InSine);
+    }
+}
+
+}  // namespace rewards

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+#include "play/level_end_fixture.h"
+#include "storage/stored_keys.h"
+
+namespace {
+
+using Chest = rewards::PanelOpenChestController;
+
+// The chest opened by hand over a pile, with its answer recorded.
+class StarChestTest : public LevelEndTest {
+  protected:
+    void Open(int pile, int levelStars) {
+        context_.keyValueStore().SetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, pile);
+        answer.reset();
+        answers = 0;
+        chest().Show();
+        chest().ShowOpenChestDialog(levelStars, [this](bool bonus, std::int32_t rate) {
+            answer = {bonus, rate};
+            answerTime = clock().WallSeconds();
+            ++answers;
+        });
+        Play(0.5);
+        TakeSounds();
+    }
+    int Pile() {
+        return context_.keyValueStore().GetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY,
+                                               -1);
+    }
+    std::string PileLabel() { return chest().lblAccumulatedStar->label()->text(); }
+    float BarWidth() { return chest().imgProgress->rect()->sizeDelta().x; }
+    // Plays until the bonus page waits for a choice.
+    bool BonusWaiting() {
+        return PlayUntil([&] {
+            return Shown(chest().panelReward) && chest().btnCollectBonus->localScale().x > 0.99f;
+        });
+    }
+    struct Stock {
+        int hint, shuffle, defuse, image;
+        bool operator==(const Stock&) const = default;
+    };
+    Stock Boosters() {
+        const zunder::GameSettings& s = settings();
+        return {s.totalHint, s.totalRandom, s.totalDifuse, s.totalChangeTexture};
+    }
+
+    std::optional<std::pair<bool, int>> answer;
+    double answerTime = 0;
+    int answers = 0;
+};
+
+TEST_F(StarChestTest, BankingCountsInTruncatedStepsAndStoresTheWholeAmount) {
+    struct Case {
+        bool twice;
+        int stars;
+        const char* shownAtLastArrival;
+        int stored;
+    };
+    for (const Case& k : {Case{false, 5, "10/1000", 12}, Case{true, 10, "20/1000", 24}}) {
+        SCOPED_TRACE(k.twice);
+        Open(0, 12);
+        EXPECT_EQ(PileLabel(), "0/1000");
+        if (k.twice) {
+            WatchChestVideo(chest().btnCollectX2Star, true);
+        } else {
+            TapElement(chest().btnCollectStar);
+        }
+        std::vector<std::string> labels;
+        double stored = 0;
+        ASSERT_TRUE(PlayUntil([&] {
+            if (labels.empty() || labels.back() != PileLabel()) labels.push_back(PileLabel());
+            if (stored == 0 && Pile() > 0) stored = clock().WallSeconds();
+            return answer.has_value();
+        }));
+        EXPECT_EQ(Count(TakeSounds(), "bubble_popping"), k.stars);
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(labels[labels.size() - 2], k.shownAtLastArrival) << "equal truncated steps";
+        EXPECT_EQ(labels.back(), std::to_string(k.stored) + "/1000");
+        EXPECT_EQ(Pile(), k.stored);
+        EXPECT_EQ(*answer, std::make_pair(false, 1));
+        EXPECT_NEAR(answerTime - stored, 0.55, 0.02);
+        EXPECT_FALSE(Shown(chest().panelReward));
+    }
+}
+
+TEST_F(StarChestTest, AFullPileOpensTheChestAndKeepsNothingAbove1000) {
+    for (const auto& [pile, stars] : {std::pair{995, 5}, std::pair{990, 30}}) {
+        SCOPED_TRACE(pile);
+        Open(pile, stars);
+        TapElement(chest().btnCollectStar);
+        ASSERT_TRUE(PlayUntil([&] { return Shown(chest().objStarFly); }, 3));
+        EXPECT_EQ(PileLabel(), "1000/1000");
+        ASSERT_TRUE(BonusWaiting());
+        EXPECT_EQ(Pile(), 0) << "no carry-over";
+        EXPECT_FALSE(Shown(chest().panelMain));
+        EXPECT_FALSE(Shown(chest().objStarFly)) << "the burst hides itself";
+        EXPECT_FALSE(answer.has_value()) << "the chest waits for the player";
+    }
+}
+
+TEST_F(StarChestTest, TheBonusIsTakenOnceOrTwiceAfterAVideoAndAnsweredOnce) {
+    struct Case {
+        bool twice;
+        Stock added;
+    };
+    for (const Case& k : {Case{false, {2, 1, 1, 1}}, Case{true, {4, 2, 2, 2}}}) {
+        SCOPED_TRACE(k.twice);
+        Open(995, 5);
+        TapElement(chest().btnCollectStar);
+        ASSERT_TRUE(BonusWaiting());
+        EXPECT_EQ(chest().btnHintReward->Find("Badge/Amount")->label()->text(), "+2");
+        const Stock before = Boosters();
+        double taken = 0;
+        if (k.twice) {
+            WatchChestVideo(chest().btnX2Bonus, true);
+            EXPECT_EQ(chest().btnHintReward->Find("Badge/Amount")->label()->text(), "+4");
+        } else {
+            TapElement(chest().btnCollectBonus);
+        }
+        taken = clock().WallSeconds();
+        const Stock after = Boosters();
+        EXPECT_EQ((Stock{after.hint - before.hint, after.shuffle - before.shuffle,
+                         after.defuse - before.defuse, after.image - before.image}),
+                  k.added);
+        const auto saved = nlohmann::json::parse(
+            zunder::RecordFile::ReadText(zunder::Constant::SETTINGS_FILE).text, nullptr, false);
+        EXPECT_EQ(saved["totalHint"], after.hint) << "saved at once";
+        // The other button of the pair is out of reach: no third credit.
+        TapElement(k.twice ? chest().btnCollectBonus : chest().btnX2Bonus);
+        EXPECT_EQ(Boosters(), after);
+        ASSERT_TRUE(PlayUntil([&] { return answer.has_value(); }, 2));
+        EXPECT_EQ(*answer, std::make_pair(true, k.twice ? 2 : 1));
+        EXPECT_NEAR(answerTime - taken, 0.9, 0.04);
+        Play(1.2);
+        EXPECT_EQ(answers, 1);
+        EXPECT_NEAR(chest().btnHintReward->localScale().x, 0, 1e-4) << "the tokens flew off";
+    }
+}
+
+TEST_F(StarChestTest, AVideoWithoutRewardCreditsNothingAndBothChoicesReturn) {
+    Open(995, 5);
+    TapElement(chest().btnCollectStar);
+    ASSERT_TRUE(BonusWaiting());
+    const Stock before = Boosters();
+    cached->FinishCaching();
+    TapElement(chest().btnX2Bonus);
+    EXPECT_FALSE(Enabled(chest().btnCollectBonus)) << "one choice at a time";
+    cached->ReportDismissed();  // closed before its end
+    Frames(1, kStep);
+    EXPECT_EQ(Boosters(), before);
+    EXPECT_TRUE(Enabled(chest().btnX2Bonus));
+    EXPECT_TRUE(Enabled(chest().btnCollectBonus));
+    TapElement(chest().btnCollectBonus);
+    EXPECT_EQ(Boosters().hint, before.hint + 2);
+    ASSERT_TRUE(PlayUntil([&] { return answer.has_value(); }, 2));
+    EXPECT_EQ(*answer, std::make_pair(true, 1));
+}
+
+TEST_F(StarChestTest, NoVideoReadyKeepsTheDoubleOffAndTheSingleBankWorks) {
+    Open(100, 12);
+    TapElement(chest().btnCollectX2Star);
+    EXPECT_EQ(ToastText(), Chest::AD_NOT_AVAILABLE);
+    EXPECT_FALSE(Enabled(chest().btnCollectX2Star));
+    ASSERT_TRUE(Enabled(chest().btnCollectStar));
+    TapElement(chest().btnCollectStar);
+    EXPECT_FALSE(Enabled(chest().btnCollectStar));
+    ASSERT_TRUE(PlayUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(Pile(), 112);
+    // A bank followed by a bank twice could credit a level thrice; the second never starts.
+    Open(0, 12);
+    TapElement(chest().btnCollectStar);
+    WatchChestVideo(chest().btnCollectX2Star, true);
+    ASSERT_TRUE(PlayUntil([&] { return answer.has_value(); }));
+    Play(1);
+    EXPECT_EQ(Pile(), 12);
+    EXPECT_EQ(answers, 1);
+}
+
+TEST_F(StarChestTest, ASmallPileIsDrawnAsFiftyWhenOpeningAndAsCountedDuringTheFlight) {
+    struct Case {
+        int pile;
+        float width;
+    };
+    for (const Case& k : {Case{0, 0}, Case{1, 29.2f}, Case{30, 29.2f}, Case{50, 29.2f},
+                          Case{51, 29.784f}, Case{500, 292}}) {
+        SCOPED_TRACE(k.pile);
+        Open(k.pile, 10);
+        EXPECT_NEAR(BarWidth(), k.width, 1e-3);
+    }
+    Open(30, 10);
+    TapElement(chest().btnCollectStar);
+    ASSERT_TRUE(PlayUntil([&] { return PileLabel() == "32/1000"; }, 3));
+    EXPECT_NEAR(BarWidth(), 584 * 32 / 1000.0, 1e-3) << "the first arrival, unclamped";
+}
+
+}  // namespace
