@@ -115,9 +115,15 @@ class LevelRun {
             result_.lostBy = "stuck";
             return result_;
         }
+        // Without the shuffle booster such a deal cannot be played at all.
+        result_.dealtWithoutPair = Pairs().empty();
         const double giveUp = level.limitTime + kGraceSeconds;
+        // The frame that handles the second tap of a match is already part of the search
+        // for the next pair.
+        double spent = 0;
         while (!Over() && session().timer.progressTime < giveUp) {
-            if (!Wait(kFindSeconds)) break;
+            if (!Wait(kFindSeconds, spent)) break;
+            spent = 0;
             const std::optional<Pair> pair = ChoosePair();
             if (!pair) continue;  // nothing to join: the reshuffle is under way
             if (!Wait(kTapSeconds)) break;
@@ -127,6 +133,7 @@ class LevelRun {
             const int tilesBefore = Tiles();
             Tap(*pair->second);
             Frames(1);
+            spent = kFrame;
             if (Tiles() < tilesBefore) {
                 ++result_.matches;
                 result_.bombsDefused += defused;
@@ -196,8 +203,8 @@ class LevelRun {
     }
 
     // Lets play run for a span of the player's time; false once the level is over.
-    bool Wait(double seconds) {
-        for (double left = seconds * options_.pace; left > 1e-9; left -= kFrame) {
+    bool Wait(double seconds, double spent = 0) {
+        for (double left = seconds * options_.pace - spent; left > 1e-9; left -= kFrame) {
             game_.Frame(std::min(kFrame, left));
             if (Over()) return false;
         }
@@ -238,12 +245,30 @@ class LevelRun {
         return left;
     }
 
+    // The cell of the most urgent bomb on the board, or none.
+    const board::Cell* UrgentBomb() {
+        const board::Cell* urgent = nullptr;
+        int least = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < session().arrayBomb.size(); ++i) {
+            const zunder::BombController* bomb = controller().bombs().ControllerAt(i);
+            if (bomb && bomb->tile && bomb->tile->cell && bomb->Left() < least) {
+                least = bomb->Left();
+                urgent = bomb->tile->cell;
+            }
+        }
+        return urgent;
+    }
+
     // What a player goes for: a bomb's tile when it can be joined now, the most urgent
-    // first; otherwise a pair close to the last one, ties broken at random. The first
-    // pair of a level is anywhere.
+    // first; with a bomb that cannot be joined yet, pairs close to it, to open a way; else
+    // a pair close to the last one. Ties are broken at random; the first pair of a level
+    // is anywhere.
     std::optional<Pair> ChoosePair() {
         const board::PairMatches& pairs = Pairs();
         if (pairs.empty()) return std::nullopt;
+        const board::Cell* bomb = UrgentBomb();
+        std::optional<std::pair<int, int>> focus = last_;
+        if (bomb) focus = std::pair{bomb->Column, bomb->Row};
         double best = std::numeric_limits<double>::max();
         std::vector<const board::PairMatch*> choices;
         for (const board::PairMatch& pair : pairs) {
@@ -252,8 +277,8 @@ class LevelRun {
             const std::optional<int> bombMax = BombLeft(*pair.maxCell);
             if (bombMin || bombMax) {
                 score = -1000.0 + std::min(bombMin.value_or(1000), bombMax.value_or(1000));
-            } else if (last_) {
-                score = std::min(Distance(*pair.minCell), Distance(*pair.maxCell));
+            } else if (focus) {
+                score = std::min(Distance(*pair.minCell, *focus), Distance(*pair.maxCell, *focus));
             }
             if (score < best - 1e-9) {
                 best = score;
@@ -263,14 +288,15 @@ class LevelRun {
         }
         const board::PairMatch& chosen =
             *choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(rng_)];
-        // The tile nearer to the last match is tapped first.
-        const bool minFirst = !last_ || Distance(*chosen.minCell) <= Distance(*chosen.maxCell);
+        // The tile nearer to where the eye is is tapped first.
+        const bool minFirst =
+            !focus || Distance(*chosen.minCell, *focus) <= Distance(*chosen.maxCell, *focus);
         return minFirst ? Pair{chosen.minCell, chosen.maxCell}
                         : Pair{chosen.maxCell, chosen.minCell};
     }
 
-    double Distance(const board::Cell& cell) const {
-        return std::abs(cell.Column - last_->first) + std::abs(cell.Row - last_->second);
+    static double Distance(const board::Cell& cell, std::pair<int, int> point) {
+        return std::abs(cell.Column - point.first) + std::abs(cell.Row - point.second);
     }
 
     void Finish() {
@@ -319,6 +345,7 @@ std::string LevelResult::Line() const {
     j["reshuffles"] = reshuffles;
     j["bombsDefused"] = bombsDefused;
     j["bombsWentOff"] = bombsWentOff;
+    if (dealtWithoutPair) j["dealtWithoutPair"] = true;
     return j.dump();
 }
 

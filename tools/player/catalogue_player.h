@@ -37,6 +37,8 @@ struct LevelResult {
     int reshuffles = 0;
     int bombsDefused = 0;
     int bombsWentOff = 0;
+    // The deal held no pair that could be joined; only the shuffle booster would help.
+    bool dealtWithoutPair = false;
 
     // One line of JSON.
     std::string Line() const;
