@@ -245,30 +245,42 @@ class LevelRun {
         return left;
     }
 
-    // The cell of the most urgent bomb on the board, or none.
-    const board::Cell* UrgentBomb() {
-        const board::Cell* urgent = nullptr;
+    // The tile of the most urgent bomb on the board, or none.
+    const board::TileGO* UrgentBomb() {
+        const board::TileGO* urgent = nullptr;
         int least = std::numeric_limits<int>::max();
         for (std::size_t i = 0; i < session().arrayBomb.size(); ++i) {
             const zunder::BombController* bomb = controller().bombs().ControllerAt(i);
             if (bomb && bomb->tile && bomb->tile->cell && bomb->Left() < least) {
                 least = bomb->Left();
-                urgent = bomb->tile->cell;
+                urgent = bomb->tile;
             }
         }
         return urgent;
     }
 
     // What a player goes for: a bomb's tile when it can be joined now, the most urgent
-    // first; with a bomb that cannot be joined yet, pairs close to it, to open a way; else
-    // a pair close to the last one. Ties are broken at random; the first pair of a level
-    // is anywhere.
+    // first; with a bomb that cannot be joined yet, pairs close to it or to the tiles of
+    // its picture, to open a way between them; else a pair close to the last one. Ties
+    // are broken at random; the first pair of a level is anywhere.
     std::optional<Pair> ChoosePair() {
         const board::PairMatches& pairs = Pairs();
         if (pairs.empty()) return std::nullopt;
-        const board::Cell* bomb = UrgentBomb();
-        std::optional<std::pair<int, int>> focus = last_;
-        if (bomb) focus = std::pair{bomb->Column, bomb->Row};
+        std::vector<std::pair<int, int>> focus;
+        if (const board::TileGO* bomb = UrgentBomb()) {
+            for (const auto& entry : *session().objectKeyIndexes()) {
+                if (entry.Key != bomb->key) continue;
+                for (const auto& tile : entry.tiles)
+                    if (tile->cell) focus.emplace_back(tile->cell->Column, tile->cell->Row);
+            }
+        } else if (last_) {
+            focus.push_back(*last_);
+        }
+        auto nearness = [&focus](const board::Cell& cell) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const auto& point : focus) nearest = std::min(nearest, Distance(cell, point));
+            return focus.empty() ? 0.0 : nearest;
+        };
         double best = std::numeric_limits<double>::max();
         std::vector<const board::PairMatch*> choices;
         for (const board::PairMatch& pair : pairs) {
@@ -277,8 +289,8 @@ class LevelRun {
             const std::optional<int> bombMax = BombLeft(*pair.maxCell);
             if (bombMin || bombMax) {
                 score = -1000.0 + std::min(bombMin.value_or(1000), bombMax.value_or(1000));
-            } else if (focus) {
-                score = std::min(Distance(*pair.minCell, *focus), Distance(*pair.maxCell, *focus));
+            } else {
+                score = std::min(nearness(*pair.minCell), nearness(*pair.maxCell));
             }
             if (score < best - 1e-9) {
                 best = score;
@@ -289,10 +301,9 @@ class LevelRun {
         const board::PairMatch& chosen =
             *choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(rng_)];
         // The tile nearer to where the eye is is tapped first.
-        const bool minFirst =
-            !focus || Distance(*chosen.minCell, *focus) <= Distance(*chosen.maxCell, *focus);
-        return minFirst ? Pair{chosen.minCell, chosen.maxCell}
-                        : Pair{chosen.maxCell, chosen.minCell};
+        return nearness(*chosen.minCell) <= nearness(*chosen.maxCell)
+                   ? Pair{chosen.minCell, chosen.maxCell}
+                   : Pair{chosen.maxCell, chosen.minCell};
     }
 
     static double Distance(const board::Cell& cell, std::pair<int, int> point) {
