@@ -79,32 +79,32 @@ LEVELS = [
     (8, 12, 3, 2, [(BOOM_FIX_POSITION, 30), (BOOM_ON_EDGE, 70)]),
     (9, 14, 3, 3, [(BOOM_RANDOM, 30), (RING_TWO, 75)]),
     (9, 14, 6, 5, [(BOOM_IN_EDGE, 20)]),
-    (9, 14, 4, 6, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 65)]),
-    (9, 14, 3, 7, [(BOOM_FIX_POSITION, 30), (BOOM_RANDOM, 70)]),
-    (8, 16, 4, 8, [(RING_TWO, 25), (BOOM_IN_EDGE, 70)]),
-    (8, 16, 3, 0, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 60), (BOOM_RANDOM, 95)]),
-    (8, 16, 5, 1, [(BOOM_IN_EDGE, 30), (BOOM_FIX_POSITION, 65)]),
-    (9, 14, 3, 4, [(BOOM_RANDOM, 25), (RING_TWO, 65)]),
+    (9, 14, 4, 6, [(BOOM_RANDOM, 35), (BOOM_ON_EDGE, 75)]),
+    (9, 14, 4, 7, [(BOOM_FIX_POSITION, 40), (BOOM_RANDOM, 80)]),
+    (8, 16, 4, 8, [(RING_TWO, 35), (BOOM_IN_EDGE, 80)]),
+    (8, 16, 4, 0, [(BOOM_RANDOM, 35), (BOOM_ON_EDGE, 70), (BOOM_RANDOM, 105)]),
+    (8, 16, 5, 1, [(BOOM_IN_EDGE, 40), (BOOM_FIX_POSITION, 75)]),
+    (9, 14, 4, 4, [(BOOM_RANDOM, 35), (RING_TWO, 75)]),
     # the largest boards
-    (8, 16, 4, 2, [(BOOM_ON_EDGE, 20), (BOOM_RANDOM, 55), (BOOM_IN_EDGE, 90)]),
-    (9, 14, 4, 3, [(BOOM_FIX_POSITION, 30), (BOOM_RANDOM, 65)]),
-    (9, 16, 3, 5, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 60), (RING_TWO, 95)]),
-    (9, 16, 6, 6, [(BOOM_IN_EDGE, 20), (BOOM_RANDOM, 55)]),
-    (9, 16, 4, 7, [(BOOM_RANDOM, 30), (BOOM_FIX_POSITION, 70), (BOOM_ON_EDGE, 95)]),
-    (9, 16, 4, 8, [(RING_TWO, 35), (BOOM_RANDOM, 70)]),
-    (9, 16, 4, 0, [(BOOM_RANDOM, 20), (BOOM_IN_EDGE, 55), (BOOM_RANDOM, 90)]),
-    (9, 16, 3, 1, [(BOOM_ON_EDGE, 25), (BOOM_FIX_POSITION, 60)]),
-    (9, 14, 5, 4, [(BOOM_RANDOM, 20), (RING_TWO, 55), (BOOM_IN_EDGE, 90)]),
-    (9, 16, 4, 2, [(BOOM_FIX_POSITION, 40), (BOOM_RANDOM, 60), (BOOM_ON_EDGE, 95)]),
-    (9, 16, 4, 3, [(BOOM_RANDOM, 20), (BOOM_IN_EDGE, 55), (BOOM_RANDOM, 90)]),
-    (9, 16, 6, 5, [(RING_TWO, 20), (BOOM_ON_EDGE, 50), (BOOM_RANDOM, 85)]),
-    (9, 16, 4, 6, [(BOOM_RANDOM, 30), (BOOM_FIX_POSITION, 60), (BOOM_IN_EDGE, 85)]),
-    (9, 16, 3, 7, [(BOOM_ON_EDGE, 20), (BOOM_RANDOM, 50), (RING_TWO, 85)]),
-    (9, 16, 5, 8, [(BOOM_RANDOM, 15), (BOOM_IN_EDGE, 45), (BOOM_RANDOM, 80)]),
-    (9, 16, 4, 1, [(BOOM_FIX_POSITION, 30), (BOOM_ON_EDGE, 55), (BOOM_RANDOM, 85)]),
-    (9, 16, 4, 4, [(BOOM_RANDOM, 15), (RING_TWO, 55), (BOOM_IN_EDGE, 80)]),
-    (9, 16, 4, 5, [(BOOM_RANDOM, 15), (BOOM_ON_EDGE, 40), (BOOM_RANDOM, 65),
-                   (BOOM_FIX_POSITION, 30)]),
+    (8, 16, 4, 2, [(BOOM_ON_EDGE, 30), (BOOM_RANDOM, 65), (BOOM_IN_EDGE, 100)]),
+    (9, 14, 4, 3, [(BOOM_FIX_POSITION, 40), (BOOM_RANDOM, 75)]),
+    (9, 16, 4, 5, [(BOOM_RANDOM, 35), (BOOM_ON_EDGE, 70), (RING_TWO, 105)]),
+    (9, 16, 6, 6, [(BOOM_IN_EDGE, 30), (BOOM_RANDOM, 65)]),
+    (9, 16, 4, 7, [(BOOM_RANDOM, 40), (BOOM_FIX_POSITION, 80), (BOOM_ON_EDGE, 105)]),
+    (9, 16, 4, 8, [(RING_TWO, 45), (BOOM_RANDOM, 80)]),
+    (9, 16, 4, 0, [(BOOM_RANDOM, 30), (BOOM_IN_EDGE, 65), (BOOM_RANDOM, 100)]),
+    (9, 16, 4, 1, [(BOOM_ON_EDGE, 35), (BOOM_FIX_POSITION, 70)]),
+    (9, 14, 5, 4, [(BOOM_RANDOM, 30), (RING_TWO, 65), (BOOM_IN_EDGE, 100)]),
+    (9, 16, 4, 2, [(BOOM_FIX_POSITION, 50), (BOOM_RANDOM, 70), (BOOM_ON_EDGE, 105)]),
+    (9, 16, 4, 3, [(BOOM_RANDOM, 30), (BOOM_IN_EDGE, 65), (BOOM_RANDOM, 100)]),
+    (9, 16, 6, 5, [(RING_TWO, 30), (BOOM_ON_EDGE, 60), (BOOM_RANDOM, 95)]),
+    (9, 16, 4, 6, [(BOOM_RANDOM, 40), (BOOM_FIX_POSITION, 70), (BOOM_IN_EDGE, 95)]),
+    (9, 16, 4, 7, [(BOOM_ON_EDGE, 30), (BOOM_RANDOM, 60), (RING_TWO, 95)]),
+    (9, 16, 6, 8, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 55), (BOOM_RANDOM, 90)]),
+    (9, 16, 4, 1, [(BOOM_FIX_POSITION, 40), (BOOM_ON_EDGE, 65), (BOOM_RANDOM, 95)]),
+    (9, 16, 6, 4, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 65), (BOOM_IN_EDGE, 90)]),
+    (9, 16, 4, 5, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 50), (BOOM_RANDOM, 75),
+                   (BOOM_FIX_POSITION, 40)]),
 ]
 
 # Level numbers (from 1) that are meant to be easier than the level before:
@@ -138,11 +138,11 @@ def limit_time(index, columns, rows, repeat):
 
 
 def fuse_seconds(index):
-    """A bomb's countdown: 90 s on the first bomb levels, 75 s at the end."""
+    """A bomb's countdown: 100 s on the first bomb levels, 90 s at the end."""
     if index < 4:
         return 40
     progress = (index - 4) / (len(LEVELS) - 5)
-    return int(round(90 - 15 * progress))
+    return int(round(100 - 10 * progress))
 
 
 def boom_map(mode, spawn, columns, rows, fuse):

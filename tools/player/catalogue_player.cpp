@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -131,6 +132,7 @@ class LevelRun {
             if (!Wait(kTapSeconds)) break;
             const int defused = BombsOn(*pair->first) + BombsOn(*pair->second);
             const int tilesBefore = Tiles();
+            const auto placesBefore = Places();
             Tap(*pair->second);
             Frames(1);
             spent = kFrame;
@@ -138,8 +140,8 @@ class LevelRun {
                 ++result_.matches;
                 result_.bombsDefused += defused;
                 last_ = {pair->second->Column, pair->second->Row};
-                if (Tiles() > 0 && Pairs().empty()) ++result_.reshuffles;
             }
+            if (Reshuffled(placesBefore)) ++result_.reshuffles;
         }
         Finish();
         return result_;
@@ -222,6 +224,27 @@ class LevelRun {
         int count = 0;
         for (const auto& entry : *keys) count += static_cast<int>(entry.tiles.size());
         return count;
+    }
+
+    // Where every tile is.
+    std::map<const board::TileGO*, std::pair<int, int>> Places() {
+        std::map<const board::TileGO*, std::pair<int, int>> places;
+        for (const auto& entry : *session().objectKeyIndexes())
+            for (const auto& tile : entry.tiles)
+                if (tile->cell) places[tile.get()] = {tile->cell->Column, tile->cell->Row};
+        return places;
+    }
+
+    // Whether the tiles were shuffled since `before`, as a player sees it: a shift slides
+    // tiles along their row or column, a reshuffle moves them anywhere.
+    bool Reshuffled(const std::map<const board::TileGO*, std::pair<int, int>>& before) {
+        for (const auto& [tile, place] : Places()) {
+            const auto it = before.find(tile);
+            if (it != before.end() && it->second.first != place.first &&
+                it->second.second != place.second)
+                return true;
+        }
+        return false;
     }
 
     // The bombs on a cell's tile.
