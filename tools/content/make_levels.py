@@ -131,8 +131,7 @@ def time_left(index):
     return left
 
 
-def limit_time(index, columns, rows, repeat):
-    del repeat  # the player's time does not depend on it
+def limit_time(index, columns, rows):
     pairs = columns * rows // 2
     return int(math.ceil(pairs * PLAYER_SECONDS_PER_PAIR + time_left(index)))
 
@@ -171,7 +170,7 @@ def game_level(number, columns, rows, repeat, rule, booms, limit, fuse):
 def build_levels():
     levels = []
     for index, (columns, rows, repeat, rule, booms) in enumerate(LEVELS):
-        limit = limit_time(index, columns, rows, repeat)
+        limit = limit_time(index, columns, rows)
         levels.append(game_level(index + 1, columns, rows, repeat, rule,
                                  booms, limit, fuse_seconds(index)))
     return levels

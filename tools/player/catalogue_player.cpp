@@ -22,6 +22,7 @@
 #include "play/game_on_progress.h"
 #include "play/game_scene.h"
 #include "play/test_controller.h"
+#include "rewards/calendar.h"
 #include "storage/constant.h"
 #include "storage/game_settings.h"
 #include "storage/record_file.h"
@@ -165,6 +166,10 @@ class LevelRun {
         zunder::GameOnProgress record;
         record.gameLevelIndex = index_;
         zunder::RecordFile::Save(zunder::Constant::GAME_ON_PROGRESS_FILE, record);
+        // Today's daily reward is taken: the calendar does not open over the home panel.
+        game_.context().keyValueStore().SetString(
+            "daily_last_day",
+            std::to_string(rewards::calendar::PackLocal(game_.clock().WallSeconds())));
         zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(LevelSeed(options_.seed, index_));
