@@ -1,18 +1,48 @@
-// zunder-sim: plays random seeded games headlessly and checks every state.
+// zunder-sim: plays random seeded games headlessly and checks every state; with
+// --catalogue, plays the shipped levels through the game scene as a player would.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "catalogue_player.h"
 #include "simulator.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zunder-sim --games N --seed S [--shift K] [--columns C --rows R --repeat R] "
+    "[--trace FILE]\n"
+    "       zunder-sim --catalogue [--pace SECONDS] [--levels A-B] [--seed S]\n";
+
+int PlayCatalogue(const std::vector<std::string>& arguments) {
+    player::PlayerOptions options;
+    try {
+        options = player::ParsePlayerArguments(arguments);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "zunder-sim: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+    const std::vector<player::LevelResult> results =
+        player::PlayCatalogue(options, std::nullopt, &std::cout);
+    const player::CatalogueSummary summary = player::Summarise(options, results);
+    std::cout << summary.Line() << "\n";
+    return summary.cleared == summary.levels ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (std::find(arguments.begin(), arguments.end(), "--catalogue") != arguments.end())
+        return PlayCatalogue(arguments);
     board_tools::SimulatorOptions options;
     try {
-        options = board_tools::ParseSimulatorArguments({argv + 1, argv + argc});
+        options = board_tools::ParseSimulatorArguments(arguments);
     } catch (const std::invalid_argument& e) {
-        std::cerr << "zunder-sim: " << e.what() << "\n"
-                  << "usage: zunder-sim --games N --seed S [--shift K] [--columns C --rows R "
-                     "--repeat R] [--trace FILE]\n";
+        std::cerr << "zunder-sim: " << e.what() << "\n" << kUsage;
         return 2;
     }
     std::ofstream trace;

@@ -32,104 +32,116 @@ MODE_NAMES = {BOOM_RANDOM: "random", BOOM_IN_EDGE: "ring 1",
 # The first four levels teach the boosters (hint, shuffle, change image,
 # defuse) and stay calm; level 4 must carry a bomb that is on the board
 # within the first two seconds, because the defuse lesson waits for it.
-# From level 5 on every shift rule shows up within the next nine levels,
-# then boards grow while the time per pair shrinks. Sizes stop at 9 x 16:
-# on a 6-inch phone in portrait that keeps tiles about 7 mm wide.
+# Levels 5 to 13 show every shift rule once while the board grows; then
+# bombs come, one and later two or three, and boards keep growing to 9 x 16:
+# on a 6-inch phone in portrait that keeps tiles about 7 mm wide. Small
+# boards use three or more tiles per picture, so that a deal without any
+# joinable pair (which only the shuffle booster could mend) stays rare.
+# The breather levels (BREATHERS) are a smaller board after a step up.
 LEVELS = [
-    # lessons: several tiles per picture, so a deal without any joinable
-    # pair (which the hint lesson could not show) practically never happens
+    # lessons
     (4, 5, 4, 0, []),
     (4, 6, 4, 0, []),
     (5, 6, 3, 0, []),
     (6, 6, 3, 0, [(BOOM_RANDOM, 1)]),
-    # every rule once, on small boards
-    (6, 7, 2, 1, []),
-    (6, 7, 2, 4, []),
-    (6, 8, 2, 2, []),
-    (6, 8, 3, 3, []),
-    (6, 8, 2, 0, []),
-    (6, 8, 2, 5, []),
-    (6, 8, 3, 6, []),
-    (6, 8, 2, 7, []),
-    (6, 8, 2, 8, []),
-    # first bombs, medium boards
-    (7, 8, 2, 1, [(BOOM_RANDOM, 20)]),
-    (7, 8, 4, 4, []),
-    (6, 10, 2, 2, [(BOOM_ON_EDGE, 15)]),
-    (6, 10, 3, 3, []),
-    (7, 8, 2, 5, [(BOOM_RANDOM, 25)]),
-    (6, 10, 2, 6, [(BOOM_IN_EDGE, 20)]),
+    # every rule once, the board growing
+    (6, 7, 3, 1, []),
+    (6, 7, 3, 4, []),
+    (6, 8, 3, 2, []),
+    (6, 8, 4, 3, []),
+    (7, 8, 3, 0, []),
+    (6, 10, 3, 5, []),
+    (7, 8, 4, 6, []),
     (7, 10, 3, 7, []),
-    (7, 10, 2, 8, [(BOOM_FIX_POSITION, 4)]),
-    (7, 10, 4, 0, [(BOOM_RANDOM, 30)]),
-    (8, 9, 2, 1, [(BOOM_ON_EDGE, 20)]),
-    # bigger boards, two bombs now and then
-    (8, 10, 3, 4, [(BOOM_RANDOM, 20)]),
-    (8, 10, 2, 2, [(BOOM_IN_EDGE, 25), (BOOM_RANDOM, 60)]),
-    (7, 12, 4, 3, [(BOOM_FIX_POSITION, 5)]),
-    (8, 10, 2, 5, [(RING_TWO, 20)]),
-    (7, 12, 3, 6, [(BOOM_ON_EDGE, 15), (BOOM_RANDOM, 50)]),
-    (8, 11, 2, 7, [(BOOM_RANDOM, 25)]),
-    (8, 11, 4, 8, [(BOOM_IN_EDGE, 20), (BOOM_FIX_POSITION, 6)]),
-    (8, 12, 2, 0, [(BOOM_RANDOM, 30), (BOOM_ON_EDGE, 70)]),
-    (8, 12, 3, 1, [(RING_TWO, 25)]),
-    (8, 12, 4, 4, [(BOOM_RANDOM, 20), (BOOM_IN_EDGE, 55)]),
-    (9, 12, 3, 2, [(BOOM_FIX_POSITION, 5), (BOOM_ON_EDGE, 40)]),
-    (8, 12, 2, 3, [(BOOM_RANDOM, 25), (RING_TWO, 60)]),
-    (8, 12, 6, 5, [(BOOM_IN_EDGE, 15)]),
-    (9, 12, 4, 6, [(BOOM_RANDOM, 20), (BOOM_ON_EDGE, 50)]),
-    (9, 12, 3, 7, [(BOOM_FIX_POSITION, 5), (BOOM_RANDOM, 45)]),
-    (8, 14, 4, 8, [(RING_TWO, 20), (BOOM_IN_EDGE, 55)]),
-    (8, 14, 3, 0, [(BOOM_RANDOM, 20), (BOOM_ON_EDGE, 45), (BOOM_RANDOM, 80)]),
-    (8, 14, 5, 1, [(BOOM_IN_EDGE, 25), (BOOM_FIX_POSITION, 6)]),
-    (9, 14, 3, 4, [(BOOM_RANDOM, 20), (RING_TWO, 50)]),
+    (7, 10, 4, 8, []),
+    # first bombs
+    (6, 10, 3, 1, [(BOOM_RANDOM, 25)]),
+    (8, 9, 3, 4, []),
+    (8, 9, 3, 2, [(BOOM_ON_EDGE, 20)]),
+    (8, 10, 4, 3, []),
+    (8, 10, 3, 5, [(BOOM_RANDOM, 30)]),
+    (8, 10, 3, 6, [(BOOM_IN_EDGE, 25)]),
+    (8, 11, 4, 7, []),
+    (8, 11, 3, 8, [(BOOM_FIX_POSITION, 30)]),
+    (8, 11, 4, 0, [(BOOM_RANDOM, 30)]),
+    (8, 12, 3, 1, [(BOOM_ON_EDGE, 25)]),
+    # two bombs now and then
+    (7, 10, 3, 4, [(BOOM_RANDOM, 25)]),
+    (8, 12, 3, 2, [(BOOM_IN_EDGE, 25), (BOOM_RANDOM, 70)]),
+    (8, 12, 4, 3, [(BOOM_FIX_POSITION, 30)]),
+    (8, 12, 3, 5, [(RING_TWO, 25)]),
+    (8, 13, 4, 6, [(BOOM_ON_EDGE, 20), (BOOM_RANDOM, 65)]),
+    (8, 13, 3, 7, [(BOOM_RANDOM, 30)]),
+    (8, 14, 4, 8, [(BOOM_IN_EDGE, 25), (BOOM_FIX_POSITION, 60)]),
+    (8, 14, 3, 0, [(BOOM_RANDOM, 30), (BOOM_ON_EDGE, 75)]),
+    (9, 12, 3, 1, [(RING_TWO, 30)]),
+    (9, 12, 4, 4, [(BOOM_RANDOM, 25), (BOOM_IN_EDGE, 65)]),
+    (8, 12, 3, 2, [(BOOM_FIX_POSITION, 30), (BOOM_ON_EDGE, 70)]),
+    (9, 14, 3, 3, [(BOOM_RANDOM, 30), (RING_TWO, 75)]),
+    (9, 14, 6, 5, [(BOOM_IN_EDGE, 20)]),
+    (9, 14, 4, 6, [(BOOM_RANDOM, 35), (BOOM_ON_EDGE, 75)]),
+    (9, 14, 4, 7, [(BOOM_FIX_POSITION, 40), (BOOM_RANDOM, 80)]),
+    (8, 16, 4, 8, [(RING_TWO, 35), (BOOM_IN_EDGE, 80)]),
+    (8, 16, 4, 0, [(BOOM_RANDOM, 35), (BOOM_ON_EDGE, 70), (BOOM_RANDOM, 105)]),
+    (8, 16, 5, 1, [(BOOM_IN_EDGE, 40), (BOOM_FIX_POSITION, 75)]),
+    (9, 14, 4, 4, [(BOOM_RANDOM, 35), (RING_TWO, 75)]),
     # the largest boards
-    (8, 14, 4, 2, [(BOOM_ON_EDGE, 15), (BOOM_RANDOM, 40), (BOOM_IN_EDGE, 75)]),
-    (9, 14, 4, 3, [(BOOM_FIX_POSITION, 5), (BOOM_RANDOM, 35)]),
-    (9, 14, 3, 5, [(BOOM_RANDOM, 20), (BOOM_ON_EDGE, 50), (RING_TWO, 85)]),
-    (9, 14, 6, 6, [(BOOM_IN_EDGE, 15), (BOOM_RANDOM, 40)]),
-    (8, 16, 4, 7, [(BOOM_RANDOM, 20), (BOOM_FIX_POSITION, 6), (BOOM_ON_EDGE, 60)]),
-    (8, 16, 3, 8, [(RING_TWO, 20), (BOOM_RANDOM, 55)]),
-    (9, 16, 4, 0, [(BOOM_RANDOM, 15), (BOOM_IN_EDGE, 45), (BOOM_RANDOM, 80)]),
-    (9, 16, 3, 1, [(BOOM_ON_EDGE, 20), (BOOM_FIX_POSITION, 5)]),
-    (9, 16, 5, 4, [(BOOM_RANDOM, 15), (RING_TWO, 40), (BOOM_IN_EDGE, 70)]),
-    (9, 16, 4, 2, [(BOOM_FIX_POSITION, 5), (BOOM_RANDOM, 30), (BOOM_ON_EDGE, 65)]),
-    (9, 16, 3, 3, [(BOOM_RANDOM, 15), (BOOM_IN_EDGE, 40), (BOOM_RANDOM, 70)]),
-    (9, 16, 6, 5, [(RING_TWO, 15), (BOOM_ON_EDGE, 35), (BOOM_RANDOM, 60)]),
-    (9, 16, 4, 6, [(BOOM_RANDOM, 15), (BOOM_FIX_POSITION, 5), (BOOM_IN_EDGE, 55)]),
-    (9, 16, 3, 7, [(BOOM_ON_EDGE, 15), (BOOM_RANDOM, 40), (RING_TWO, 70)]),
-    (9, 16, 5, 8, [(BOOM_RANDOM, 10), (BOOM_IN_EDGE, 35), (BOOM_RANDOM, 60)]),
-    (9, 16, 4, 1, [(BOOM_FIX_POSITION, 5), (BOOM_ON_EDGE, 30), (BOOM_RANDOM, 55)]),
-    (9, 16, 3, 4, [(BOOM_RANDOM, 10), (RING_TWO, 35), (BOOM_IN_EDGE, 60)]),
-    (9, 16, 4, 5, [(BOOM_RANDOM, 10), (BOOM_ON_EDGE, 30), (BOOM_RANDOM, 50),
-                   (BOOM_FIX_POSITION, 5)]),
+    (8, 16, 4, 2, [(BOOM_ON_EDGE, 30), (BOOM_RANDOM, 65), (BOOM_IN_EDGE, 100)]),
+    (9, 14, 4, 3, [(BOOM_FIX_POSITION, 40), (BOOM_RANDOM, 75)]),
+    (9, 16, 4, 5, [(BOOM_RANDOM, 35), (BOOM_ON_EDGE, 70), (RING_TWO, 105)]),
+    (9, 16, 6, 6, [(BOOM_IN_EDGE, 30), (BOOM_RANDOM, 65)]),
+    (9, 16, 4, 7, [(BOOM_RANDOM, 40), (BOOM_FIX_POSITION, 80), (BOOM_ON_EDGE, 105)]),
+    (9, 16, 4, 8, [(RING_TWO, 45), (BOOM_RANDOM, 80)]),
+    (9, 16, 4, 0, [(BOOM_RANDOM, 30), (BOOM_IN_EDGE, 65), (BOOM_RANDOM, 100)]),
+    (9, 16, 4, 1, [(BOOM_ON_EDGE, 35), (BOOM_FIX_POSITION, 70)]),
+    (9, 14, 5, 4, [(BOOM_RANDOM, 30), (RING_TWO, 65), (BOOM_IN_EDGE, 100)]),
+    (9, 16, 4, 2, [(BOOM_FIX_POSITION, 50), (BOOM_RANDOM, 70), (BOOM_ON_EDGE, 105)]),
+    (9, 16, 4, 3, [(BOOM_RANDOM, 30), (BOOM_IN_EDGE, 65), (BOOM_RANDOM, 100)]),
+    (9, 16, 6, 5, [(RING_TWO, 30), (BOOM_ON_EDGE, 60), (BOOM_RANDOM, 95)]),
+    (9, 16, 4, 6, [(BOOM_RANDOM, 40), (BOOM_FIX_POSITION, 70), (BOOM_IN_EDGE, 95)]),
+    (9, 16, 4, 7, [(BOOM_ON_EDGE, 30), (BOOM_RANDOM, 60), (RING_TWO, 95)]),
+    (9, 16, 6, 8, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 55), (BOOM_RANDOM, 90)]),
+    (9, 16, 4, 1, [(BOOM_FIX_POSITION, 40), (BOOM_ON_EDGE, 65), (BOOM_RANDOM, 95)]),
+    (9, 16, 6, 4, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 65), (BOOM_IN_EDGE, 90)]),
+    (9, 16, 4, 5, [(BOOM_RANDOM, 25), (BOOM_ON_EDGE, 50), (BOOM_RANDOM, 75),
+                   (BOOM_FIX_POSITION, 40)]),
 ]
 
-# More tiles of one picture leave more ways to pair them, so those levels
-# get a little less time per pair.
-REPEAT_FACTOR = {2: 1.1, 3: 1.0, 4: 0.92, 5: 0.86, 6: 0.8}
+# Level numbers (from 1) that are meant to be easier than the level before:
+# a smaller board after a step up gives a breath before the next stretch.
+BREATHERS = {14, 24, 34, 51}
+
+# The time a quick player needs per pair: about 1.2 s to find it and 0.3 s
+# for each of the two taps (the catalogue player's default pace).
+PLAYER_SECONDS_PER_PAIR = 1.8
+
+# Seconds a quick player has left at the end of a level: generous on the
+# first levels (a quarter of the limit is used), tighter through the
+# catalogue; a breather gives a little back.
+FIRST_TIME_LEFT = 56
+LAST_TIME_LEFT = 36
+BREATHER_TIME_LEFT = 6
 
 
-def seconds_per_pair(index):
-    """Time per pair: generous in the lessons, easing from 9 s to 4.6 s."""
-    if index < 4:
-        return 12.0
-    progress = (index - 4) / (len(LEVELS) - 5)
-    return 9.0 - 4.4 * progress
+def time_left(index):
+    progress = index / (len(LEVELS) - 1)
+    left = FIRST_TIME_LEFT - (FIRST_TIME_LEFT - LAST_TIME_LEFT) * progress
+    if index + 1 in BREATHERS:
+        left += BREATHER_TIME_LEFT
+    return left
 
 
-def limit_time(index, columns, rows, repeat):
+def limit_time(index, columns, rows):
     pairs = columns * rows // 2
-    raw = pairs * seconds_per_pair(index) * REPEAT_FACTOR[repeat]
-    return int(math.ceil(raw / 10.0) * 10)
+    return int(math.ceil(pairs * PLAYER_SECONDS_PER_PAIR + time_left(index)))
 
 
 def fuse_seconds(index):
-    """A bomb's countdown: 45 s on the first bomb levels, 25 s at the end."""
+    """A bomb's countdown: 100 s on the first bomb levels, 90 s at the end."""
     if index < 4:
         return 40
     progress = (index - 4) / (len(LEVELS) - 5)
-    return int(round(45 - 20 * progress))
+    return int(round(100 - 10 * progress))
 
 
 def boom_map(mode, spawn, columns, rows, fuse):
@@ -158,7 +170,7 @@ def game_level(number, columns, rows, repeat, rule, booms, limit, fuse):
 def build_levels():
     levels = []
     for index, (columns, rows, repeat, rule, booms) in enumerate(LEVELS):
-        limit = limit_time(index, columns, rows, repeat)
+        limit = limit_time(index, columns, rows)
         levels.append(game_level(index + 1, columns, rows, repeat, rule,
                                  booms, limit, fuse_seconds(index)))
     return levels
