@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input_router.h"
+#include "engine/render/screen.h"
 #include "shell_fixture.h"
 #include "storage/constant.h"
 #include "storage/zip_util.h"
@@ -86,6 +88,28 @@ TEST_F(ShellTest, SettingsPanelShowsTheRecordAndHoldsTheBlocker) {
     Click(p.btnClose);
     EXPECT_FALSE(p.IsShown());
     EXPECT_FALSE(s.blocker().IsShown());
+}
+
+TEST_F(ShellTest, EscapeClosesTheFrontPanelAndLeavesTheHomePanel) {
+    ui::ShellPanels& s = Build();
+    engine::InputRouter input;
+    const engine::Screen screen;
+    const auto escape = [&] {
+        input.KeyDown(engine::Key::Back);
+        input.Process(tree.canvas(), screen);
+        Frames(1);
+    };
+    Click(s.home().btnSettings);
+    Frames(1);  // the panel has grown in
+    escape();
+    EXPECT_FALSE(s.settingsPanel().IsShown());
+    EXPECT_FALSE(s.blocker().IsShown());
+    s.help().ShowHelp();
+    Frames(1);
+    escape();
+    EXPECT_FALSE(s.help().IsShown());
+    escape();  // nothing in front of the home panel to close
+    EXPECT_TRUE(Shown(s.home().panel));
 }
 
 TEST_F(ShellTest, TimeModeNoticeGoesForGoodOnBothPanelsAtTheFirstFlip) {

@@ -104,7 +104,7 @@ MixerAudio::MixerAudio(bool openNow) {
 
 MixerAudio::~MixerAudio() {
     // A device still opening is waited for, so it can be closed.
-    if (opening_.valid()) Settle(opening_.get());
+    Join();
     if (state_ != State::Open) return;
     const MixerLibrary& mix = *Mixer();
     mix.HaltChannel(-1);
@@ -152,13 +152,36 @@ MixerAudio::Opened MixerAudio::OpenDevice(std::vector<std::string> effects) {
 void MixerAudio::StartOpening() {
     if (state_ != State::Closed) return;
     state_ = State::Opening;
-    opening_ = std::async(std::launch::async, &MixerAudio::OpenDevice, wantedEffects_);
+    opening_ = std::make_unique<Opening>();
+    opening_->effects = wantedEffects_;
+    thread_ = SDL_CreateThread(
+        [](void* data) {
+            auto& opening = *static_cast<Opening*>(data);
+            opening.opened = OpenDevice(std::move(opening.effects));
+            opening.done = true;
+            return 0;
+        },
+        "audio-open", opening_.get());
+    // Without a thread the device opens here, late but not lost.
+    if (!thread_) {
+        opening_.reset();
+        Settle(OpenDevice(wantedEffects_));
+    }
+}
+
+void MixerAudio::Join() {
+    if (!thread_) return;
+    SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
+    Opened opened = std::move(opening_->opened);
+    opening_.reset();
+    Settle(std::move(opened));
 }
 
 bool MixerAudio::Poll() {
     if (state_ != State::Opening) return state_ != State::Closed;
-    if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    Settle(opening_.get());
+    if (!opening_ || !opening_->done) return false;
+    Join();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <future>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 struct Mix_Chunk;
 struct _Mix_Music;
+struct SDL_Thread;
 
 namespace engine {
 
@@ -70,14 +71,24 @@ class MixerAudio final : public Audio {
         bool ok = false;
         std::vector<std::pair<std::string, Chunk>> effects;
     };
+    // What the opening thread is handed and hands back. It is an SDL thread, so
+    // SDL's per-thread state (its error text) goes with it.
+    struct Opening {
+        std::vector<std::string> effects;
+        Opened opened;
+        std::atomic<bool> done{false};
+    };
 
     static Opened OpenDevice(std::vector<std::string> effects);
     void Settle(Opened opened);
+    // Waits for the opening thread and settles with what it found.
+    void Join();
     Mix_Chunk* Effect(const std::string& path);
     int FreeChannel();
 
     State state_ = State::Closed;
-    std::future<Opened> opening_;
+    std::unique_ptr<Opening> opening_;
+    SDL_Thread* thread_ = nullptr;
     // Effect clips by path; a clip that failed to load is kept as null so it is reported once.
     std::map<std::string, Chunk> effects_;
     std::vector<std::string> wantedEffects_;  // loaded before the device was there

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -259,13 +258,28 @@ void SdlRenderBackend::Prefetch(const std::vector<const Texture*>& textures) {
     if (todo.size() < 2) return;
     // The decoders start here, so the two threads below find them ready.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    std::vector<Pixels> pixels(todo.size());
-    const auto share = [&](std::size_t first) {
-        for (std::size_t i = first; i < todo.size(); i += 2) pixels[i] = Prepare(todo[i]->name());
+    struct Share {
+        const SdlRenderBackend* backend;
+        const std::vector<const SdlTexture*>* todo;
+        std::vector<Pixels>* pixels;
+        std::size_t first;
     };
-    auto other = std::async(std::launch::async, share, 1);
-    share(0);
-    other.get();
+    std::vector<Pixels> pixels(todo.size());
+    const auto share = [](void* data) {
+        const Share& s = *static_cast<const Share*>(data);
+        for (std::size_t i = s.first; i < s.todo->size(); i += 2)
+            (*s.pixels)[i] = s.backend->Prepare((*s.todo)[i]->name());
+        return 0;
+    };
+    // Every other picture on a second thread, an SDL one so that SDL's
+    // per-thread state goes with it; without it, all of them here.
+    Share other{this, &todo, &pixels, 1}, mine{this, &todo, &pixels, 0};
+    SDL_Thread* thread = SDL_CreateThread(share, "picture-decode", &other);
+    share(&mine);
+    if (thread)
+        SDL_WaitThread(thread, nullptr);
+    else
+        share(&other);
     for (std::size_t i = 0; i < todo.size(); ++i) Upload(*todo[i], pixels[i]);
 }
 
