@@ -12,6 +12,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "play/level_end_panels.h"
+#include "play/tile_shake.h"
 #include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
@@ -59,10 +60,15 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
           [this] {
               return LevelStars::Target{cameraFit_.starUIWorldPoint, cameraFit_.starUISizeInWorld};
           }),
-      completion_(sceneContext, session, feedback_, *this) {
+      completion_(sceneContext, session, feedback_, *this),
+      warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning) {
     selection_.onBoardCleared = [this] { OnGameFinished(); };
     selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
+    selection_.onNoMoreMoves = [this] { ShowToast(TileSelection::NO_MORE_MOVES, 1.5); };
+    selection_.onPairRefused = [this](const board::TileGO& tile) {
+        if (engine::Node* node = deal_.NodeOf(tile)) ShakeTile(context.tweens(), *node);
+    };
 }
 
 TestController::~TestController() {
@@ -149,6 +155,7 @@ void TestController::SetBackgroundImage() {
 void TestController::Update() {
     if (shellPanels) shellPanels->Update(ShouldShowDaily);
     states_.Step();
+    warning_.Update();
 }
 
 const GameLevel& TestController::CurrentLevel() const {
@@ -299,6 +306,25 @@ void TestController::LoadGameOnProgress() {
     LoadOnProgressGame(record);
 }
 
+int TestController::NextPlayLevelIndex() {
+    const SavedGame::Stored stored = SavedGame::Load();
+    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    const auto inCatalogue = [levels](int i) { return i >= 0 && i < levels; };
+    int index = 0;
+    if (stored.status == SavedGame::Stored::Status::Damaged && stored.levelIndex) {
+        index = *stored.levelIndex;
+        const auto& all = gameLevelDataList.gameLevels;
+        saved_.SaveCleanForReplayGameOnProgress(
+            index, inCatalogue(index) ? &all[static_cast<size_t>(index)] : nullptr);
+    }
+    if (stored.status == SavedGame::Stored::Status::Ok) {
+        const GameOnProgress& record = stored.record;
+        index = record.gameLevelIndex;
+        if (record.gameLoad && record.totalStar != 0 && record.gameFinished) ++index;
+    }
+    return inCatalogue(index) ? index : 0;
+}
+
 void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     currentGameIndex = gameOnProgress.gameLevelIndex;
     const GameLevel& level = CurrentLevel();
@@ -405,6 +431,10 @@ void TestController::OnButtonHomeClicked() {
 
 void TestController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
+    // The gain shows where it counts.
+    if (reward && shellPanels && nodes.lbTime)
+        shellPanels->ShowGain(*nodes.lbTime,
+                              "+" + std::to_string(LevelTimer::EXTRA_SECONDS) + " s");
 }
 
 void TestController::RewardRemoveBomb(bool reward) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+class Tweens;
+}  // namespace engine
+
+namespace ui {
+
+class PanelArt;
+
+// A gain the player has just been given ("+100 s" by the time label, "+2" on a booster's
+// badge): a small pill with the amount appears over the element it adds to, rises and
+// fades out. It is made under `layer` (a full-screen layer in front of the panels) so
+// nothing covers it, and destroys itself.
+class RisingGain {
+  public:
+    static constexpr double SECONDS = 1.2;
+    // How far it rises, in canvas units.
+    static constexpr float RISE = 90;
+
+    // The pill, for a test to look at; it is gone once it has faded.
+    static engine::Node& Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
+                              const engine::Node& from, std::string text);
+};
+
+}  // namespace ui
