@@ -431,9 +431,9 @@ void TestController::OnButtonHomeClicked() {
 
 void TestController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
-    // The gain shows where it counts.
+    // The gain shows where it counts: it comes up from under the top bar towards the clock.
     if (reward && shellPanels && nodes.lbTime)
-        shellPanels->ShowGain(*nodes.lbTime,
+        shellPanels->ShowGain(*nodes.lbTime, {0, -150},
                               "+" + std::to_string(LevelTimer::EXTRA_SECONDS) + " s");
 }
 

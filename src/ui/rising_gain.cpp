@@ -11,24 +11,25 @@ namespace ui {
 
 namespace {
 
-constexpr float kFontSize = 38;
-constexpr float kHeight = 60;
-constexpr float kPadding = 36;
-constexpr engine::Color kGain{0.12f, 0.55f, 0.2f, 1};
-constexpr engine::Color kPill{1.0f, 0.98f, 0.94f, 0.96f};
+constexpr float kFontSize = 36;
+constexpr float kHeight = 66;
+constexpr float kPadding = 48;
 
 }  // namespace
 
 engine::Node& RisingGain::Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
-                               const engine::Node& from, std::string text) {
+                               const engine::Node& from, engine::Vec2 offset, std::string text) {
     const engine::Vec2 target = engine::Canvas::PivotInCanvas(from);
     const engine::Vec2 origin = engine::Canvas::PivotInCanvas(layer);
-    const engine::Vec2 at{target.x - origin.x, target.y - origin.y};
-    const float width = PreferredTextWidth(text, kFontSize) + kPadding;
-    engine::Node& pill = engine::AddImageElement(layer, "risingGain", at, {width, kHeight}, kPill);
-    pill.image()->SetTexture(art.Picture("UI/counter_bg"));
+    const engine::Vec2 at{target.x - origin.x + offset.x, target.y - origin.y + offset.y};
+    const float width = art.TextWidth(text, kFontSize) + kPadding;
+    // The look of the panels' green buttons: the gain is good news.
+    engine::Node& pill =
+        engine::AddImageElement(layer, "risingGain", at, {width, kHeight}, {1, 1, 1, 1});
+    pill.image()->SetTexture(art.Picture("UI/btn_green"));
     pill.image()->SetRaycastTarget(false);
-    art.Text(pill, "Text", {0, 2}, {width, kHeight}, std::move(text), kFontSize, kGain);
+    art.Text(pill, "Text", {0, 3}, {width, kHeight}, std::move(text), kFontSize,
+             art.data().caption);
     pill.AddCanvasGroup().SetBlocksRaycasts(false);
 
     engine::Node* node = &pill;

@@ -164,7 +164,7 @@ void ShellPanels::OnRatingOkButtonClicked() {
     const ShellSceneData& data = art_.data();
     const std::string& link =
         data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
-    if (!services_.urlOpener.OpenUrl(link)) ShowAddress("Rate us at:", link);
+    OpenOrShow(link, "Rate us at:", link);
 }
 
 void ShellPanels::OnRatingLaterButtonClicked() {
@@ -192,8 +192,7 @@ void ShellPanels::OnContactUsButtonClicked() {
     const FeedbackDetails details{services_.device.Model(), services_.device.OperatingSystem(),
                                   engine::Device::AppVersion(), level};
     const std::string& address = art_.data().supportAddress;
-    if (!services_.urlOpener.OpenUrl(FeedbackMailUrl(address, details)))
-        ShowAddress("Write to us at:", address);
+    OpenOrShow(FeedbackMailUrl(address, details), "Write to us at:", address);
 }
 
 void ShellPanels::OnButtonViewAdRewardClicked() {
@@ -218,13 +217,20 @@ void ShellPanels::ShowToast(std::string message, double delay) {
     toasts_.ShowToast(*toastParent_, std::move(message), delay);
 }
 
-void ShellPanels::ShowAddress(const std::string& why, const std::string& address) {
+void ShellPanels::OpenOrShow(const std::string& url, const std::string& why,
+                             const std::string& address) {
+    const std::string message = why + "\n" + address;
+    // The report of a helper may come after this scene has gone.
+    const auto showLater = [alive = lifetime(), this, message] {
+        if (!alive.expired()) ShowToast(message, ADDRESS_TOAST_SECONDS);
+    };
+    if (services_.urlOpener.OpenUrl(url, showLater)) return;
     engine::Log::Write("could not open " + address);
-    ShowToast(why + "\n" + address, ADDRESS_TOAST_SECONDS);
+    ShowToast(message, ADDRESS_TOAST_SECONDS);
 }
 
-void ShellPanels::ShowGain(const engine::Node& from, std::string text) {
-    RisingGain::Show(art_, services_.tweens, *toastParent_, from, std::move(text));
+void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text) {
+    RisingGain::Show(art_, services_.tweens, *toastParent_, from, offset, std::move(text));
 }
 
 bool ShellPanels::HaltingPanelShown() const {

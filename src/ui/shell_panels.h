@@ -75,8 +75,8 @@ class ShellPanels : public engine::Owner {
     // Hides the lost panel and the blocker; the game hides its finish panel with them.
     void GamePlayCloseAllPanel();
     void ShowToast(std::string message, double delay);
-    // A gain rising from the element it adds to, in front of every panel.
-    void ShowGain(const engine::Node& from, std::string text);
+    // A gain rising from `offset` off the element it adds to, in front of every panel.
+    void ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text);
     // Whether a panel is up that keeps the level halted when the application comes back.
     bool HaltingPanelShown() const;
     // The names of the panels shown now, back to front ("home", "settings", "rating",
@@ -99,8 +99,9 @@ class ShellPanels : public engine::Owner {
 
   private:
     void Click();
-    // The system could not open the address: the player can still open it by hand.
-    void ShowAddress(const std::string& why, const std::string& address);
+    // Opens `url`; when the system cannot, now or when its helper reports later, a toast
+    // says `why` and shows the address to open by hand.
+    void OpenOrShow(const std::string& url, const std::string& why, const std::string& address);
     void Bind(const engine::NodeRef& button, std::function<void()> handler);
     void BindButtons();
 

@@ -99,7 +99,7 @@ TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
     const engine::Vec2 label = engine::Canvas::PivotInCanvas(*controller().nodes.lbTime);
     const engine::Vec2 start = engine::Canvas::PivotInCanvas(*gain);
     EXPECT_NEAR(start.x, label.x, 1);
-    EXPECT_NEAR(start.y, label.y, ui::RisingGain::RISE / 4);
+    EXPECT_LT(start.y, label.y) << "it comes up from under the top bar";
     Play(ui::RisingGain::SECONDS / 2);
     EXPECT_GT(engine::Canvas::PivotInCanvas(*gain).y, start.y + ui::RisingGain::RISE / 2);
     EXPECT_TRUE(Toasts().empty());
