@@ -310,18 +310,22 @@ int TestController::NextPlayLevelIndex() {
     const SavedGame::Stored stored = SavedGame::Load();
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
     const auto inCatalogue = [levels](int i) { return i >= 0 && i < levels; };
-    int index = 0;
     if (stored.status == SavedGame::Stored::Status::Damaged && stored.levelIndex) {
-        index = *stored.levelIndex;
-        const auto& all = gameLevelDataList.gameLevels;
-        saved_.SaveCleanForReplayGameOnProgress(
-            index, inCatalogue(index) ? &all[static_cast<size_t>(index)] : nullptr);
+        // Play deals a damaged record's level anew, or the first when it names none.
+        const int index = inCatalogue(*stored.levelIndex) ? *stored.levelIndex : 0;
+        if (levels > 0)
+            saved_.SaveCleanForReplayGameOnProgress(
+                index, &gameLevelDataList.gameLevels[static_cast<size_t>(index)]);
+        return index;
     }
-    if (stored.status == SavedGame::Stored::Status::Ok) {
-        const GameOnProgress& record = stored.record;
-        index = record.gameLevelIndex;
-        if (record.gameLoad && record.totalStar != 0 && record.gameFinished) ++index;
-    }
+    if (stored.status != SavedGame::Stored::Status::Ok) return 0;
+    // As LoadGameOnProgress decides; past the last level, Play shows the grand finish and
+    // the last level stays the current one.
+    const GameOnProgress& record = stored.record;
+    const int index = record.gameLevelIndex;
+    if (index >= levels && levels > 0) return levels - 1;
+    const bool won = record.gameLoad && record.totalStar != 0 && record.gameFinished;
+    if (won) return index + 1 < levels ? index + 1 : index;
     return inCatalogue(index) ? index : 0;
 }
 

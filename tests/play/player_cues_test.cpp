@@ -4,6 +4,7 @@
 
 #include "board/pair_index.h"
 #include "engine/ui/canvas.h"
+#include "play/level_end_panels.h"
 #include "play/level_play_fixture.h"
 #include "ui/rising_gain.h"
 
@@ -133,26 +134,36 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     controller().OnButtonPauseClicked();
     EXPECT_EQ(State()["homeLevel"], 0) << "the paused level";
 
-    // A won first level of two: the home panel offers the second.
+    // The first level won, and the game closed while its chest is up: started again, the
+    // home panel offers the second level, and Play deals it.
     Deal(Level(4, 1, 2), kTwoNestedPairs);
     controller().gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
     TapCell(1, 0);
     TapCell(2, 0);
     TapCell(0, 0);
     TapCell(3, 0);
-    ASSERT_GT(SavedGame()["totalStar"].get<int>(), 0);
     Play(1.5);
-    ASSERT_TRUE(shell().home().IsShown());
-    EXPECT_EQ(State()["homeLevel"], 1);
-    EXPECT_EQ(HomeLabel(), "Level 2");
-
-    // The game started again reads the same from the saved record, and Play deals it.
+    ASSERT_TRUE(controller().levelEndPanels->chest().IsShown());
+    ASSERT_EQ(SavedGame()["gameFinished"], true);
+    ASSERT_GT(SavedGame()["totalStar"].get<int>(), 0);
     StartScene();
     EXPECT_EQ(State()["homeLevel"], 1);
     EXPECT_EQ(HomeLabel(), "Level 2");
     TapElement(shell().home().btnPlayPause);
     Frames(3);
     EXPECT_EQ(controller().currentGameIndex, 1);
+
+    // After the last level, Play opens the grand finish on it.
+    const int last = static_cast<int>(controller().gameLevelDataList.gameLevels.size()) - 1;
+    ASSERT_TRUE(zunder::RecordFile::WriteText(
+        zunder::Constant::GAME_ON_PROGRESS_FILE,
+        R"({"gameLoad":true,"gameFinished":true,"totalStar":9,"gameLevelIndex":)" +
+            std::to_string(last) + "}"));
+    StartScene();
+    EXPECT_EQ(State()["homeLevel"], last);
+    TapElement(shell().home().btnPlayPause);
+    Frames(3);
+    EXPECT_EQ(controller().currentGameIndex, last);
 }
 
 TEST_F(PlayerCuesTest, ADamagedRecordStillShowsAndDealsTheLevelItNames) {
