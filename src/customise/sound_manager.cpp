@@ -197,6 +197,9 @@ void SoundManager::PlayNoReward() {
 void SoundManager::PlayBubblePopping() {
     if (instance) instance->PlayEffect(instance->clips_.bubblePopping, 0.75f);
 }
+void SoundManager::PlayTimeTick() {
+    if (instance) instance->PlayEffect(instance->clips_.timeTick, 0.5f);
+}
 
 void SoundManager::PlayBackgroundMusic() {
     if (instance) instance->PlayChosenMusic();

@@ -30,6 +30,7 @@ struct SoundClips {
     std::string noReward;
     std::string bubblePopping;
     std::string defaultBgMusic;
+    std::string timeTick;
 };
 
 // A music clip a caller has made ready for the music channel: the file it streams from.
@@ -85,6 +86,8 @@ class SoundManager : public engine::Owner {
     static void PlayRewardShown();
     static void PlayNoReward();
     static void PlayBubblePopping();
+    // Quieter than the other effects: it repeats every second at the end of a level.
+    static void PlayTimeTick();
 
     // Plays the chosen track: the built-in one, or the downloaded song of that id.
     static void PlayBackgroundMusic();

@@ -188,7 +188,8 @@ void GameScene::StartSound(engine::Context& context, const GameSceneData& data) 
                      SoundPath(r, names.pairMatch),     SoundPath(r, names.pairFailed),
                      SoundPath(r, names.tileSelected),  SoundPath(r, names.bombFire),
                      SoundPath(r, names.rewardShown),   SoundPath(r, names.noReward),
-                     SoundPath(r, names.bubblePopping), SoundPath(r, names.defaultBgMusic)};
+                     SoundPath(r, names.bubblePopping), SoundPath(r, names.defaultBgMusic),
+                     SoundPath(r, names.timeTick)};
     SoundManager::Awake(std::make_unique<SoundManager>(
         SoundManager::Services{context.audio(), context.http(), context.keyValueStore(),
                                context.scheduler()},
@@ -408,6 +409,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     state["columns"] = board ? board->TotalColumn : 0;
     state["rows"] = board ? board->TotalRow : 0;
     state["remainTime"] = session.timer.remainTime;
+    state["timeWarning"] = c->timeWarning().Shown();
     state["starCounter"] = session.starCounter;
     if (const auto cell = cursor_ ? cursor_->cellIndex() : std::nullopt) {
         state["cursor"] = *cell;
@@ -462,6 +464,11 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     if (levelEnd_ && levelEnd_->chest().IsShown()) panels.push_back("chest");
     if (levelEnd_ && levelEnd_->grandFinished().IsShown()) panels.push_back("grandFinished");
     state["panels"] = std::move(panels);
+    if (shell_ && shell_->home().IsShown()) {
+        state["homeLevel"] = shell_->home().shownLevel();
+    } else {
+        state["homeLevel"] = nullptr;
+    }
 }
 
 }  // namespace zunder

@@ -17,6 +17,8 @@ ZUNDER_JSON_RECORD_READ(GameBarLayout, gameBoardUI, topBar, btnPause, pauseIcon,
                         levelCaptionFontSize, levelFontSize, timeFontSize, starFontSize,
                         testLevelFontSize)
 
+ZUNDER_JSON_RECORD_READ(TimeWarningStyle, seconds, color, pulseScale, pulseSeconds)
+
 // The board measures sit at the top level, the clips in "sounds".
 void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
     in.Field(j, "tileSize", d.layout.tileSize);
@@ -28,6 +30,7 @@ void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
     in.Field(j, "CompleteLevelAtPause", d.CompleteLevelAtPause);
     in.Field(j, "line", d.line);
     in.Field(j, "gameBar", d.gameBar);
+    in.Field(j, "timeWarning", d.timeWarning);
     in.Object(j, "sounds", [&](const Json& s) {
         SoundClips& c = d.sounds;
         in.Field(s, "buttonClicked", c.buttonClicked);
@@ -40,6 +43,7 @@ void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
         in.Field(s, "noReward", c.noReward);
         in.Field(s, "bubblePopping", c.bubblePopping);
         in.Field(s, "defaultBgMusic", c.defaultBgMusic);
+        in.Field(s, "timeTick", c.timeTick);
     });
 }
 

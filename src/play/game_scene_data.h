@@ -7,6 +7,7 @@
 #include "customise/sound_manager.h"
 #include "engine/core/math.h"
 #include "play/board_layout.h"
+#include "play/time_warning.h"
 
 namespace zunder {
 
@@ -67,13 +68,14 @@ struct GameSceneData {
     BoardLayout layout;
     LineStyle line;
     GameBarLayout gameBar;
+    TimeWarningStyle timeWarning;
     // Where the music list is fetched from; empty fetches nothing.
     std::string MusicListUrl;
     // Shows the developer field that deals any level by its number.
     bool TestLevel = false;
     // Developer builds: every pause moves on to the next level, to reach late levels fast.
     bool CompleteLevelAtPause = false;
-    // Resource names of the ten clips, without extension.
+    // Resource names of the clips, without extension.
     SoundClips sounds;
 
     // The data in text; keys that are missing keep their defaults. Nothing when the text

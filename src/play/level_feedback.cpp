@@ -28,6 +28,9 @@ void LevelFeedback::BombFire() const {
 void LevelFeedback::Win() const {
     if (SoundOn()) SoundManager::PlayMusicWin();
 }
+void LevelFeedback::TimeTick() const {
+    if (SoundOn()) SoundManager::PlayTimeTick();
+}
 void LevelFeedback::Vibrate() const {
     if (settings_ && settings_->vibraEnable) device_.Vibrate();
 }

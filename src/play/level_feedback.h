@@ -23,6 +23,7 @@ class LevelFeedback {
     void PairFailed() const;
     void BombFire() const;
     void Win() const;
+    void TimeTick() const;
     void Vibrate() const;
 
   private:

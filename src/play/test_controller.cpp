@@ -12,6 +12,7 @@
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "play/level_end_panels.h"
+#include "play/tile_shake.h"
 #include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
@@ -59,10 +60,15 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
           [this] {
               return LevelStars::Target{cameraFit_.starUIWorldPoint, cameraFit_.starUISizeInWorld};
           }),
-      completion_(sceneContext, session, feedback_, *this) {
+      completion_(sceneContext, session, feedback_, *this),
+      warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning) {
     selection_.onBoardCleared = [this] { OnGameFinished(); };
     selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
+    selection_.onNoMoreMoves = [this] { ShowToast(TileSelection::NO_MORE_MOVES, 1.5); };
+    selection_.onPairRefused = [this](const board::TileGO& tile) {
+        if (engine::Node* node = deal_.NodeOf(tile)) ShakeTile(context.tweens(), *node);
+    };
 }
 
 TestController::~TestController() {
@@ -149,6 +155,7 @@ void TestController::SetBackgroundImage() {
 void TestController::Update() {
     if (shellPanels) shellPanels->Update(ShouldShowDaily);
     states_.Step();
+    warning_.Update();
 }
 
 const GameLevel& TestController::CurrentLevel() const {
@@ -299,6 +306,29 @@ void TestController::LoadGameOnProgress() {
     LoadOnProgressGame(record);
 }
 
+int TestController::NextPlayLevelIndex() {
+    const SavedGame::Stored stored = SavedGame::Load();
+    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    const auto inCatalogue = [levels](int i) { return i >= 0 && i < levels; };
+    if (stored.status == SavedGame::Stored::Status::Damaged && stored.levelIndex) {
+        // Play deals a damaged record's level anew, or the first when it names none.
+        const int index = inCatalogue(*stored.levelIndex) ? *stored.levelIndex : 0;
+        if (levels > 0)
+            saved_.SaveCleanForReplayGameOnProgress(
+                index, &gameLevelDataList.gameLevels[static_cast<size_t>(index)]);
+        return index;
+    }
+    if (stored.status != SavedGame::Stored::Status::Ok) return 0;
+    // As LoadGameOnProgress decides; past the last level, Play shows the grand finish and
+    // the last level stays the current one.
+    const GameOnProgress& record = stored.record;
+    const int index = record.gameLevelIndex;
+    if (index >= levels && levels > 0) return levels - 1;
+    const bool won = record.gameLoad && record.totalStar != 0 && record.gameFinished;
+    if (won) return index + 1 < levels ? index + 1 : index;
+    return inCatalogue(index) ? index : 0;
+}
+
 void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     currentGameIndex = gameOnProgress.gameLevelIndex;
     const GameLevel& level = CurrentLevel();
@@ -405,6 +435,10 @@ void TestController::OnButtonHomeClicked() {
 
 void TestController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
+    // The gain shows where it counts: it comes up from under the top bar towards the clock.
+    if (reward && shellPanels && nodes.lbTime)
+        shellPanels->ShowGain(*nodes.lbTime, {0, -150},
+                              "+" + std::to_string(LevelTimer::EXTRA_SECONDS) + " s");
 }
 
 void TestController::RewardRemoveBomb(bool reward) {

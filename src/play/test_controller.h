@@ -20,6 +20,7 @@
 #include "play/match_effects.h"
 #include "play/saved_game.h"
 #include "play/tile_selection.h"
+#include "play/time_warning.h"
 #include "storage/background_data_list.h"
 #include "storage/texture_pack_data_list.h"
 #include "ui/shell_game.h"
@@ -118,6 +119,10 @@ class TestController : public engine::Owner,
     void ShowRatingPannel() override;
     int CurrentGameIndex() const override { return currentGameIndex; }
     int GetSaveLevelIndex() const override;
+    // The level LoadGameOnProgress will deal or restore, from the saved record. Reading
+    // moves a damaged record aside; a clean one of the level it names takes its place, so
+    // Play still deals that level.
+    int NextPlayLevelIndex() override;
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
     // The three records a level leaves.
@@ -141,6 +146,7 @@ class TestController : public engine::Owner,
     LevelStars& stars() { return stars_; }
     const LevelStars& stars() const { return stars_; }
     LevelCompletion& completion() { return completion_; }
+    const TimeWarning& timeWarning() const { return warning_; }
 
     // The level in play.
     LevelSession session;
@@ -196,6 +202,7 @@ class TestController : public engine::Owner,
     LevelStates states_;
     LevelStars stars_;
     LevelCompletion completion_;
+    TimeWarning warning_;
 };
 
 }  // namespace zunder

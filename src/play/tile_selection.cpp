@@ -42,6 +42,8 @@ void TileSelection::OnBoardTapped(const engine::Tap& tap) {
         ResolveMatch(picked, cell);
     } else {
         Reject();
+        // The pictures were right; the path was not.
+        if (onPairRefused) onPairRefused(*picked.tile);
     }
 }
 
@@ -77,6 +79,7 @@ void TileSelection::OnFailed() {
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     feedback_.PairFailed();
+    if (onNoMoreMoves) onNoMoreMoves();
     context_.scheduler().Start(*this, AsyncRerandomOnNoMatchFound());
 }
 

@@ -26,6 +26,8 @@ struct LevelSession;
 // board a frame later.
 class TileSelection : public engine::Owner {
   public:
+    static constexpr const char* NO_MORE_MOVES = "No more moves — shuffling";
+
     TileSelection(engine::Context& context, LevelSession& session, MatchEffects& effects,
                   const LevelFeedback& feedback, engine::NodeRef boardTransform,
                   board::CellGeometry geometry)
@@ -40,6 +42,10 @@ class TileSelection : public engine::Owner {
     std::function<void(const board::PairPath& path)> onPathDrawn;
     // The last pair is gone: the level is won.
     std::function<void()> onBoardCleared;
+    // No connectable pair is left and the board reshuffles by itself.
+    std::function<void()> onNoMoreMoves;
+    // Two equal pictures that do not connect: the selected tile refused the pair.
+    std::function<void(const board::TileGO& selected)> onPairRefused;
 
     // Taps count only while the level is playing.
     void OnBoardTapped(const engine::Tap& tap);

@@ -1,6 +1,7 @@
 #include "ui/panel_home_controller.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/scene/node.h"
@@ -42,6 +43,7 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     art.Text(root, "Tagline", {0, 176}, {640, 50}, "Join twin tiles with up to three lines", 32,
              data.homeTitle);
 
+    lbLevel = art.Text(root, "lbLevel", {0, 114}, {400, 56}, "Level 1", 44, data.homeTitle);
     btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, 0}, {460, 150}, "PLAY",
                               "UI/ic_play", 60);
     btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -180}, {420, 120}, "REPLAY",
@@ -77,6 +79,10 @@ void PanelHomeController::AdjustDisplayOfNotifyTimeMode() {
 }
 
 void PanelHomeController::Show() {
+    if (nextLevel) {
+        shownLevel_ = nextLevel();
+        lbLevel->label()->SetText("Level " + std::to_string(shownLevel_ + 1));
+    }
     if (panel) panel->SetActive(true);
 }
 

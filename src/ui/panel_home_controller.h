@@ -30,6 +30,7 @@ class PanelHomeController : public engine::Owner {
     // The time-mode notice marker follows the stored key.
     void AdjustDisplayOfNotifyTimeMode();
 
+    // Shows the panel with the level its Play deals next.
     void Show();
     void Hide();
     bool IsShown() const;
@@ -37,6 +38,10 @@ class PanelHomeController : public engine::Owner {
     // Every frame: a due daily reward opens a moment after the home panel is in front.
     void Update(bool& ShouldShowDaily);
     std::function<void()> onShowDaily;
+    // The index of the level Play deals next, asked each time the panel shows.
+    std::function<int()> nextLevel;
+    // The level index the panel shows ("Level 12" for 11).
+    int shownLevel() const { return shownLevel_; }
 
     engine::NodeRef panel;
     engine::NodeRef btnPlayPause;
@@ -46,10 +51,12 @@ class PanelHomeController : public engine::Owner {
     engine::NodeRef btnDaily;
     engine::NodeRef btnLuckySpin;
     engine::NodeRef NotifyTimerMode;
+    engine::NodeRef lbLevel;
 
   private:
     engine::Scheduler& scheduler_;
     engine::KeyValueStore& store_;
+    int shownLevel_ = 0;
 };
 
 }  // namespace ui

@@ -63,9 +63,15 @@ void PanelToastController::ShowToast(engine::Node& parent, std::string message, 
     toast.Find("lbToast")->label()->SetColor({data.caption.r, data.caption.g, data.caption.b, 0});
 
     engine::NodeRef ref(toast);
-    // A long message keeps inside the screen; its label shrinks to fit.
-    const float width =
-        std::min(art_.TextWidth(message, data.toastFontSize) + data.toastPadding, 680.f);
+    // As wide as its longest line; a long message keeps inside the screen and its label
+    // shrinks to fit.
+    float textWidth = 0;
+    for (std::string_view rest = message; !rest.empty();) {
+        const std::string_view line = rest.substr(0, rest.find('\n'));
+        textWidth = std::max(textWidth, art_.TextWidth(line, data.toastFontSize));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    }
+    const float width = std::min(textWidth + data.toastPadding, 680.f);
     const float opacity = data.toastOpacity;
     const engine::Color caption = data.caption;
     scheduler_.Start(toast, [ref, width, opacity, caption, delay]() -> engine::Task {

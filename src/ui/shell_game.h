@@ -30,6 +30,8 @@ class ShellGame {
     // Home panel: the daily reward and the lucky spin.
     virtual void OnDailyClicked() {}
     virtual void OnLuckySpinClicked() {}
+    // The index of the level the home panel's Play deals next.
+    virtual int NextPlayLevelIndex() { return CurrentGameIndex(); }
 };
 
 }  // namespace ui

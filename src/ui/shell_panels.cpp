@@ -8,6 +8,7 @@
 #include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
 #include "ui/feedback_mail.h"
+#include "ui/rising_gain.h"
 
 namespace ui {
 
@@ -41,7 +42,10 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
         if (onShowDaily) onShowDaily();
     };
     help_.onButtonClick = [this] { Click(); };
+    home_.nextLevel = [this] { return game_.NextPlayLevelIndex(); };
     BindButtons();
+    services::AdManager::SetClosedEarlyListener(*this,
+                                                [this] { ShowToast(VIDEO_CLOSED_EARLY, 2.0); });
 }
 
 std::unique_ptr<ShellPanels> ShellPanels::Create(engine::Context& context,
@@ -160,7 +164,7 @@ void ShellPanels::OnRatingOkButtonClicked() {
     const ShellSceneData& data = art_.data();
     const std::string& link =
         data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
-    if (!services_.urlOpener.OpenUrl(link)) engine::Log::Write("store page could not be opened");
+    OpenOrShow(link, "Rate us at:", link);
 }
 
 void ShellPanels::OnRatingLaterButtonClicked() {
@@ -187,8 +191,8 @@ void ShellPanels::OnContactUsButtonClicked() {
     if (level == 0) level = game_.GetSaveLevelIndex();
     const FeedbackDetails details{services_.device.Model(), services_.device.OperatingSystem(),
                                   engine::Device::AppVersion(), level};
-    if (!services_.urlOpener.OpenUrl(FeedbackMailUrl(art_.data().supportAddress, details)))
-        engine::Log::Write("feedback mail could not be opened");
+    const std::string& address = art_.data().supportAddress;
+    OpenOrShow(FeedbackMailUrl(address, details), "Write to us at:", address);
 }
 
 void ShellPanels::OnButtonViewAdRewardClicked() {
@@ -211,6 +215,22 @@ void ShellPanels::GamePlayCloseAllPanel() {
 
 void ShellPanels::ShowToast(std::string message, double delay) {
     toasts_.ShowToast(*toastParent_, std::move(message), delay);
+}
+
+void ShellPanels::OpenOrShow(const std::string& url, const std::string& why,
+                             const std::string& address) {
+    const std::string message = why + "\n" + address;
+    // The report of a helper may come after this scene has gone.
+    const auto showLater = [alive = lifetime(), this, message] {
+        if (!alive.expired()) ShowToast(message, ADDRESS_TOAST_SECONDS);
+    };
+    if (services_.urlOpener.OpenUrl(url, showLater)) return;
+    engine::Log::Write("could not open " + address);
+    ShowToast(message, ADDRESS_TOAST_SECONDS);
+}
+
+void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text) {
+    RisingGain::Show(art_, services_.tweens, *toastParent_, from, offset, std::move(text));
 }
 
 bool ShellPanels::HaltingPanelShown() const {

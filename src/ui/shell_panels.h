@@ -37,6 +37,10 @@ namespace ui {
 // one interface.
 class ShellPanels : public engine::Owner {
   public:
+    static constexpr const char* VIDEO_CLOSED_EARLY = "Video closed early — no reward";
+    // Seconds a toast with an address to open by hand stays up.
+    static constexpr double ADDRESS_TOAST_SECONDS = 4.0;
+
     // Builds every panel last under the canvas root, back to front: the home panel, the
     // blocker, the dialogs, and the toasts over all. The game's own panels (the level's
     // bar) must be there already, so the blocker covers them.
@@ -71,6 +75,8 @@ class ShellPanels : public engine::Owner {
     // Hides the lost panel and the blocker; the game hides its finish panel with them.
     void GamePlayCloseAllPanel();
     void ShowToast(std::string message, double delay);
+    // A gain rising from `offset` off the element it adds to, in front of every panel.
+    void ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text);
     // Whether a panel is up that keeps the level halted when the application comes back.
     bool HaltingPanelShown() const;
     // The names of the panels shown now, back to front ("home", "settings", "rating",
@@ -93,6 +99,9 @@ class ShellPanels : public engine::Owner {
 
   private:
     void Click();
+    // Opens `url`; when the system cannot, now or when its helper reports later, a toast
+    // says `why` and shows the address to open by hand.
+    void OpenOrShow(const std::string& url, const std::string& why, const std::string& address);
     void Bind(const engine::NodeRef& button, std::function<void()> handler);
     void BindButtons();
 

@@ -36,7 +36,7 @@ class SoundManagerTest : public ::testing::Test {
     SoundManagerTest() : store_(dir_ / "kv.sqlite3") {
         engine::DataDirectory::SetPath(dir_.path().string());
         for (const char* name : {"click", "win", "match", "failed", "selected", "bomb", "reward",
-                                 "noreward", "bubble"})
+                                 "noreward", "bubble", "tick"})
             WriteFile(dir_ / (std::string(name) + ".wav"), "RIFF");
         WriteFile(dir_ / "default_bg.ogg", "OggS");
         engine::Log::Clear();
@@ -47,10 +47,10 @@ class SoundManagerTest : public ::testing::Test {
     }
 
     zunder::SoundClips Clips() const {
-        return {dir_ / "click.wav",     dir_ / "win.wav",      dir_ / "match.wav",
-                dir_ / "failed.wav",    dir_ / "selected.wav", dir_ / "bomb.wav",
-                dir_ / "reward.wav",    dir_ / "noreward.wav", dir_ / "bubble.wav",
-                dir_ / "default_bg.ogg"};
+        return {dir_ / "click.wav",      dir_ / "win.wav",      dir_ / "match.wav",
+                dir_ / "failed.wav",     dir_ / "selected.wav", dir_ / "bomb.wav",
+                dir_ / "reward.wav",     dir_ / "noreward.wav", dir_ / "bubble.wav",
+                dir_ / "default_bg.ogg", dir_ / "tick.wav"};
     }
 
     std::unique_ptr<SoundManager> Make(engine::Http& http, std::string url = {}) {
@@ -88,6 +88,7 @@ TEST_F(SoundManagerTest, EveryEffectPlaysItsClipOnceAtItsVolume) {
         {SoundManager::PlayRewardShown, "reward.wav", 1.0f},
         {SoundManager::PlayNoReward, "noreward.wav", 1.0f},
         {SoundManager::PlayBubblePopping, "bubble.wav", 0.75f},
+        {SoundManager::PlayTimeTick, "tick.wav", 0.5f},
     };
     for (const auto& [play, clip, volume] : cases) {
         audio_.ClearRecord();

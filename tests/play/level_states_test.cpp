@@ -41,7 +41,10 @@ TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealt
     EXPECT_EQ(TimeLabel(), "00:00");
     EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
-    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"pair_failed"});
+    // The last ten seconds ticked; time up sounds the failure.
+    std::vector<std::string> sounds(10, "time_tick");
+    sounds.push_back("pair_failed");
+    EXPECT_EQ(TakeSounds(), sounds);
     EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
     EXPECT_EQ(shell().losed().lbTitle->label()->text(), Losed::LOSE_TIME_TITLE);
     EXPECT_TRUE(shell().blocker().IsShown());

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the game's sounds with SoX into assets/resources/Sounds/: the nine
+"""Makes the game's sounds with SoX into assets/resources/Sounds/: the ten
 effects and the built-in background track, all Ogg Vorbis.
 
     tools/content/make_sounds.py
@@ -82,6 +82,11 @@ EFFECTS = {
     "no_reward": [
         ["synth", "0.3", "triangle", "392:370", "fade", "0.01", "0.3", "0.08"],
         ["synth", "0.55", "triangle", "330:290", "fade", "0.01", "0.55", "0.4"],
+    ],
+    # A soft clock tick for each of the level's last seconds.
+    "time_tick": [
+        ["synth", "0.05", "sine", "1900:1500", "synth", "0.05", "pinknoise",
+         "mix", "fade", "0", "0.05", "0.045", "lowpass", "3000"],
     ],
     # A tiny bubble pop for each counted star.
     "bubble_popping": [

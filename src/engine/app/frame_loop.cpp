@@ -54,6 +54,7 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     effectsAlive_ = c.tree().StepEffects(dt);
 
     c.http().Poll();
+    c.urlOpener().Poll();
 
     c.tree().FlushDestroyed();
     if (c.HasPendingScene()) c.ApplyPendingScene();

@@ -8,6 +8,24 @@ namespace services {
 
 AdManager* AdManager::instance = nullptr;
 
+namespace {
+
+struct ClosedEarlyListener {
+    std::weak_ptr<const bool> owner;
+    std::function<void()> listener;
+};
+
+ClosedEarlyListener& closedEarly() {
+    static ClosedEarlyListener listener;
+    return listener;
+}
+
+}  // namespace
+
+void AdManager::SetClosedEarlyListener(const engine::Owner& owner, std::function<void()> listener) {
+    closedEarly() = {owner.lifetime(), std::move(listener)};
+}
+
 AdManager::AdManager(Networks networks, AdSettings settings, MainThreadPoster post,
                      TextResourceReader readText)
     : settings_(std::move(settings)),
@@ -49,7 +67,9 @@ void AdManager::InitializeAds() {
         .rewardedVideoCompleted =
             [this](const std::string&) { QueueDelivery([] { return true; }); },
         .rewardedVideoDismissed =
-            [this](const std::string&) { QueueDelivery([] { return false; }); },
+            [this](const std::string&) {
+                QueueDelivery([] { return false; }, Ending::ClosedByPlayer);
+            },
         .rewardedVideoCached = [](const std::string&) {},
         .rewardedVideoFailedToLoad = [](const std::string&, const std::string&) {},
     });
@@ -139,7 +159,7 @@ void AdManager::LoadUnitRewardedAd() {
             [this, weakAd] {
                 // The next load drops this video; keep it alive until its event is handled.
                 std::shared_ptr<UnitRewardedAd> closing = weakAd.lock();
-                QueueDelivery([this] { return rewardSuceeded_.load(); });
+                QueueDelivery([this] { return rewardSuceeded_.load(); }, Ending::ClosedByPlayer);
                 LoadUnitRewardedAd();
             },
         .failedToLoad = [](const std::string&) {},
@@ -160,25 +180,29 @@ void AdManager::LoadPlacement() {
     networks_.placement->Load(settings_.rewardedPlacementId, *this);
 }
 
-void AdManager::QueueDelivery(std::function<bool()> value) {
+void AdManager::QueueDelivery(std::function<bool()> value, Ending ending) {
     const unsigned answeredBefore = answered_;
     if (!callbackPending_) return;
-    post_([alive = lifetime(), this, answeredBefore, value = std::move(value)] {
+    post_([alive = lifetime(), this, answeredBefore, value = std::move(value), ending] {
         if (alive.expired()) return;
         // A handler that was answered after this event arrived may already
         // have asked for the next video; the event belongs to the earlier one.
         if (answered_ != answeredBefore) return;
-        DeliverPending(value());
+        DeliverPending(value(), ending);
     });
 }
 
-void AdManager::DeliverPending(bool earned) {
+void AdManager::DeliverPending(bool earned, Ending ending) {
     if (!savedCallback_) return;
     // Cleared before the call: the handler may already ask for the next video.
     RewardCallback callback = std::exchange(savedCallback_, nullptr);
     ++answered_;
     callbackPending_ = false;
     callback(earned);
+    if (earned || ending != Ending::ClosedByPlayer) return;
+    // Copied first: the listener may set the next one.
+    const ClosedEarlyListener notice = closedEarly();
+    if (!notice.owner.expired() && notice.listener) notice.listener();
 }
 
 bool AdManager::IsOurPlacement(const std::string& placementId) const {
@@ -222,7 +246,9 @@ void AdManager::OnShowComplete(const std::string& placementId, PlacementShowStat
         engine::Log::Write("Rewarded ad completed: " + placementId);
         QueueDelivery([] { return true; });
     } else {
-        QueueDelivery([] { return false; });
+        QueueDelivery([] { return false; }, state == PlacementShowState::Skipped
+                                                ? Ending::ClosedByPlayer
+                                                : Ending::Other);
     }
     LoadPlacement();
 }

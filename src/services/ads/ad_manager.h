@@ -65,16 +65,24 @@ class AdManager : public engine::Owner, private PlacementAdListener {
     bool rewardSuceeded() const { return rewardSuceeded_; }
     bool HasPendingCallback() const { return callbackPending_; }
 
+    // The player closed a video before its end, so its handler was told false. Whichever
+    // scene shows the game's messages listens, for as long as `owner` lives; a later
+    // listener replaces an earlier one. It runs on the main thread after the handler.
+    static void SetClosedEarlyListener(const engine::Owner& owner, std::function<void()> listener);
+
   private:
     enum class Network { Unit, CachedVideo, Placement, None };
     static Network NetworkOf(const AdConfig& entry);
 
     void LoadUnitRewardedAd();
     void LoadPlacement();
+    // What ended a video: the player closing it (false then means closed early), or
+    // anything else.
+    enum class Ending { ClosedByPlayer, Other };
     // Queues a delivery only when a handler is waiting; `value` is read when
     // the queued action runs.
-    void QueueDelivery(std::function<bool()> value);
-    void DeliverPending(bool earned);
+    void QueueDelivery(std::function<bool()> value, Ending ending = Ending::Other);
+    void DeliverPending(bool earned, Ending ending);
     bool IsOurPlacement(const std::string& placementId) const;
 
     void OnInitializationComplete() override;

@@ -17,7 +17,8 @@ struct HouseAdTiming {
 
 // How the house video's overlay looks, in canvas units.
 struct HouseAdLook {
-    engine::Color backdropColor{0.05f, 0.07f, 0.12f, 0.94f};
+    // Opaque: nothing of the game shows through while the video runs.
+    engine::Color backdropColor{0.05f, 0.07f, 0.12f, 1};
     engine::Color textColor{1, 1, 1, 1};
     // Pictures of the pairs the clip matches, as resource names.
     std::vector<std::string> tilePictures{"Tiles/fruit/apple", "Tiles/fruit/banana",

@@ -86,10 +86,24 @@ void CanvasHouseAdView::Build(std::function<void()> closePressed) {
     spark.image()->SetRaycastTarget(false);
     spark_ = spark;
 
-    countdown_ = engine::AddLabelElement(overlay, "Countdown", {0, -240}, {640, 90}, "",
-                                         look_.fontSize, text);
-    engine::Node& bar =
-        engine::AddImageElement(overlay, "Progress", {0, -330}, {600, 40}, {1, 1, 1, 1});
+    // The seconds left stand large in a badge, with what they count down to under it.
+    const float badge = look_.fontSize * 3.2f;
+    engine::Node& seconds =
+        engine::AddImageElement(overlay, "SecondsBadge", {0, -200}, {badge, badge}, {1, 1, 1, 1});
+    seconds.image()->SetTexture(Picture("UI/btn_round_orange"));
+    seconds.image()->SetRaycastTarget(false);
+    seconds_ = engine::AddLabelElement(seconds, "Seconds", {0, 6}, {badge, badge}, "",
+                                       look_.fontSize * 1.8f, text);
+    engine::Node& tick = engine::AddImageElement(seconds, "Earned", {0, 4},
+                                                 {badge * 0.6f, badge * 0.6f}, {1, 1, 1, 1});
+    tick.image()->SetTexture(Picture("UI/collected_tick"));
+    tick.image()->SetRaycastTarget(false);
+    tick.SetActive(false);
+    earned_ = tick;
+    countdown_ = engine::AddLabelElement(overlay, "Countdown", {0, -200 - badge * 0.5f - 50},
+                                         {640, 80}, "", look_.fontSize, text);
+    engine::Node& bar = engine::AddImageElement(overlay, "Progress", {0, -200 - badge * 0.5f - 130},
+                                                {600, 40}, {1, 1, 1, 1});
     bar.image()->SetTexture(Picture("UI/progress_bg"));
     engine::Node& fill = bar.CreateChild("Fill");
     fill.AddRect();
@@ -120,6 +134,7 @@ void CanvasHouseAdView::ShowProgress(float elapsedSeconds, int secondsLeft) {
     KeepInFront();
     countdown_->label()->SetText(secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft)
                                                  : "Reward earned!");
+    seconds_->label()->SetText(std::to_string(std::max(secondsLeft, 0)));
     SetFill(elapsedSeconds / totalSeconds_);
     AnimateClip(elapsedSeconds);
 }
@@ -167,6 +182,8 @@ void CanvasHouseAdView::ShowFinished() {
     finishedShown_ = true;
     countdown_->label()->SetText("Reward earned!");
     tagline_->label()->SetText("Close to collect your reward");
+    seconds_->SetActive(false);
+    earned_->SetActive(true);
     SetFill(1);
     tileA_->SetActive(false);
     tileB_->SetActive(false);

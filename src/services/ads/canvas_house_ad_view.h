@@ -15,9 +15,10 @@
 namespace services {
 
 // The house video on the UI canvas of whatever scene runs: a backdrop over
-// the whole canvas that keeps taps from the game behind it, a short clip of
-// tile pairs sliding together and vanishing, the countdown with a progress bar,
-// and a close button in the top-right corner.
+// the whole canvas that hides the game and keeps taps from it, a short clip of
+// tile pairs sliding together and vanishing, the seconds left in a badge with
+// what they count down to and a progress bar, and a close button in the
+// top-right corner.
 class CanvasHouseAdView : public HouseAdView, public engine::Owner {
   public:
     // The context and the resources must outlive the view.
@@ -45,8 +46,8 @@ class CanvasHouseAdView : public HouseAdView, public engine::Owner {
     float totalSeconds_ = 1;
     int shownPair_ = -1;
     bool finishedShown_ = false;
-    engine::NodeRef overlay_, tileA_, tileB_, pictureA_, pictureB_, spark_, countdown_, tagline_,
-        fill_;
+    engine::NodeRef overlay_, tileA_, tileB_, pictureA_, pictureB_, spark_, seconds_, earned_,
+        countdown_, tagline_, fill_;
 };
 
 }  // namespace services

@@ -76,4 +76,51 @@ TEST(UrlOpener, DesktopOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
     std::filesystem::remove_all(dir);
 }
 
+// A stand-in xdg-open that exits with the status given in its environment, as the real one
+// does when no program takes the address (3) or the program fails (4).
+TEST(UrlOpener, DesktopOpenerReportsAHelperThatFailedInALaterPoll) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zunder_failing_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\ntouch \"$ZUNDER_TEST_DONE\"\nexit \"$ZUNDER_TEST_EXIT\"\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    const auto done = dir / "done";
+    setenv("ZUNDER_TEST_DONE", done.c_str(), 1);
+    for (const char* status : {"0", "3", "4"}) {
+        setenv("ZUNDER_TEST_EXIT", status, 1);
+        std::filesystem::remove(done);
+        engine::XdgUrlOpener opener;
+        int failed = 0;
+        EXPECT_TRUE(opener.OpenUrl("mailto:a@b.example", [&failed] { ++failed; }));
+        // The helper runs on its own; polls come every frame until it has finished.
+        const bool fails = std::string(status) != "0";
+        for (int i = 0; i < 500 && (fails ? failed == 0 : !std::filesystem::exists(done)); ++i) {
+            std::this_thread::sleep_for(10ms);
+            opener.Poll();
+        }
+        std::this_thread::sleep_for(50ms);
+        opener.Poll();
+        EXPECT_EQ(failed, fails ? 1 : 0) << "exit " << status;
+    }
+    unsetenv("ZUNDER_TEST_EXIT");
+    unsetenv("ZUNDER_TEST_DONE");
+    setenv("PATH", oldPath.c_str(), 1);
+
+    // Without any xdg-open the address is refused at once.
+    setenv("PATH", dir.string().c_str(), 1);
+    std::filesystem::remove(dir / "xdg-open");
+    {
+        engine::XdgUrlOpener opener;
+        EXPECT_FALSE(
+            opener.OpenUrl("mailto:a@b.example", [] { FAIL() << "refused, not reported"; }));
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -11,8 +11,10 @@
 namespace services::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 TEST_F(AdManagerTest, FirstServiceToStartIsTheOnlyOne) {
     StartWith({kUnit});
@@ -480,6 +482,79 @@ TEST_F(AdManagerTest, DeliveryQueuedForAServiceThatIsGoneDoesNothing) {
     manager.reset();
     Frame();
     EXPECT_THAT(results, IsEmpty());
+}
+
+// Only a video the player closed before its end is news for the player; a failure or a
+// network that had nothing to show is not.
+TEST_F(AdManagerTest, AVideoClosedEarlyIsToldToTheListenerAfterItsHandler) {
+    struct Case {
+        const char* name;
+        AdConfig entry;
+        bool ready;
+        std::function<void(Fakes&)> events;
+        bool closedEarly;
+    };
+    const auto complete = [](PlacementShowState state) {
+        return [state](Fakes& f) { f.placement.ReportShowComplete("Rewarded_Test", state); };
+    };
+    const Case cases[] = {
+        {"UnitClosedBeforeEarned", kUnit, true, [](Fakes& f) { f.shownUnitAd().ReportClosed(); },
+         true},
+        {"UnitEarnedThenClosed", kUnit, true,
+         [](Fakes& f) {
+             f.shownUnitAd().ReportEarned();
+             f.shownUnitAd().ReportClosed();
+         },
+         false},
+        {"UnitNotLoaded", kUnit, false, Nothing, false},
+        {"PlacementSkipped", kPlacement, true, complete(PlacementShowState::Skipped), true},
+        {"PlacementUnknown", kPlacement, true, complete(PlacementShowState::Unknown), false},
+        {"PlacementCompleted", kPlacement, true, complete(PlacementShowState::Completed), false},
+        {"PlacementShowFailure", kPlacement, true,
+         [](Fakes& f) { f.placement.ReportShowFailure("Rewarded_Test", "broke"); }, false},
+        {"CachedDismissed", kCached, true, [](Fakes& f) { f.cached.ReportDismissed(); }, true},
+        {"CachedCompletedThenDismissed", kCached, true,
+         [](Fakes& f) {
+             f.cached.ReportCompleted();
+             f.cached.ReportDismissed();
+         },
+         false},
+    };
+    engine::Owner listener;
+    for (const Case& c : cases) {
+        StartWith({c.entry});
+        unit->ReportInitialized();
+        placement->ReportInitialized();
+        if (c.ready) MakeReady(c.entry);
+        std::vector<std::string> heard;
+        AdManager::SetClosedEarlyListener(listener, [&heard] { heard.push_back("closed early"); });
+        Fakes fakes{*unit, *cached, *placement, &unit->Latest()};
+        manager->ShowRewardAd(
+            c.entry, [&heard](bool earned) { heard.push_back(earned ? "earned" : "not earned"); });
+        c.events(fakes);
+        Frame();
+        if (c.closedEarly) {
+            EXPECT_THAT(heard, ElementsAre("not earned", "closed early")) << c.name;
+        } else {
+            EXPECT_THAT(heard, Not(Contains("closed early"))) << c.name;
+        }
+        manager.reset();
+    }
+}
+
+TEST_F(AdManagerTest, AListenerWhoseOwnerIsGoneHearsNothing) {
+    StartWith({kCached});
+    cached->FinishCaching();
+    int heard = 0;
+    {
+        engine::Owner gone;
+        AdManager::SetClosedEarlyListener(gone, [&heard] { ++heard; });
+    }
+    manager->ShowRewardAd(kCached, Record(results));
+    cached->ReportDismissed();
+    Frame();
+    EXPECT_THAT(results, ElementsAre(false));
+    EXPECT_EQ(heard, 0);
 }
 
 }  // namespace

@@ -156,5 +156,23 @@ TEST_F(DesktopAdManagerTest, SceneChangeDuringTheVideoCountsAsSkipped) {
     EXPECT_NE(context.tree().canvas().Find("HouseAd"), nullptr);
 }
 
+TEST_F(DesktopAdManagerTest, TheOverlayHidesTheGameAndItsSecondsStandLarge) {
+    Watch();
+    Frames(1);
+    engine::Node& overlay = *context.tree().canvas().Find("HouseAd");
+    EXPECT_EQ(overlay.image()->color().a, 1) << "nothing of the game shows through";
+    const engine::Node& seconds = *overlay.Find("SecondsBadge/Seconds");
+    const int total = static_cast<int>(std::ceil(settings.house.countdownSeconds));
+    EXPECT_EQ(seconds.label()->text(), std::to_string(total));
+    EXPECT_GE(seconds.label()->fontSize(), 1.5f * overlay.Find("Countdown")->label()->fontSize());
+    Frames(60);
+    EXPECT_EQ(seconds.label()->text(), std::to_string(total - 1));
+    EXPECT_FALSE(overlay.Find("SecondsBadge/Earned")->activeSelf());
+
+    Frames(static_cast<int>(settings.house.countdownSeconds * 60));
+    EXPECT_FALSE(seconds.activeSelf());
+    EXPECT_TRUE(overlay.Find("SecondsBadge/Earned")->activeSelf());
+}
+
 }  // namespace
 }  // namespace services::testing

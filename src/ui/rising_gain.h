@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Node;
+class Tweens;
+}  // namespace engine
+
+namespace ui {
+
+class PanelArt;
+
+// A gain the player has just been given ("+100 s" by the time label, "+2" on a booster's
+// badge): a small green pill with the amount appears by the element it adds to, `offset`
+// from its centre, rises and fades out. It is made under `layer` (a full-screen layer in
+// front of the panels) so nothing covers it, and destroys itself.
+class RisingGain {
+  public:
+    static constexpr double SECONDS = 1.2;
+    // How far it rises, in canvas units.
+    static constexpr float RISE = 90;
+
+    // The pill, for a test to look at; it is gone once it has faded.
+    static engine::Node& Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
+                              const engine::Node& from, engine::Vec2 offset, std::string text);
+};
+
+}  // namespace ui

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "board/pair_index.h"
+#include "engine/ui/canvas.h"
+#include "play/level_end_panels.h"
+#include "play/level_play_fixture.h"
+#include "ui/rising_gain.h"
+
+namespace {
+
+using zunder::TestController;
+
+// 3 x 2, row 0 then row 1:  10 11 12 / 10 12 11. The two 10s in column 0 are the only pair
+// that connects; once they go, neither 11s nor 12s can meet.
+const std::vector<int> kLastPairLeavesNone = {10, 11, 12, 10, 12, 11};
+// 4 x 1: 10 11 11 10. Once the 11s have gone, the 10s join straight across two cells.
+const std::vector<int> kTwoNestedPairs = {10, 11, 11, 10};
+
+class PlayerCuesTest : public LevelStatesTest {
+  protected:
+    std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        for (const auto& child : shell().toastParent().children())
+            if (child->name() == "panelToast" && !child->destroyed())
+                texts.push_back(child->Find("lbToast")->label()->text());
+        return texts;
+    }
+    engine::Node* Gain() {
+        for (const auto& child : shell().toastParent().children())
+            if (child->name() == "risingGain" && !child->destroyed()) return child.get();
+        return nullptr;
+    }
+    nlohmann::ordered_json State() {
+        nlohmann::ordered_json state;
+        static_cast<zunder::GameScene*>(context_.scene())->AddState(state);
+        return state;
+    }
+    std::string HomeLabel() { return shell().home().lbLevel->label()->text(); }
+    float Rotation(const board::Cell& cell) {
+        return controller().TileNode(*cell.tile)->rotation();
+    }
+};
+
+TEST_F(PlayerCuesTest, EqualPicturesThatDoNotConnectShakeTheSelectedTileWithTheFailSound) {
+    DealLevel(140);
+    board::Cell *a = nullptr, *b = nullptr;
+    for (int i = 0; i < 16 && !a; ++i)
+        for (int j = i + 1; j < 16 && !a; ++j) {
+            board::Cell& x = Board().GetCellAt(i);
+            board::Cell& y = Board().GetCellAt(j);
+            if (x.tile->key == y.tile->key &&
+                !board::PairExist(Pairs(), board::Board::GetPairKey(x, y)))
+                a = &x, b = &y;
+        }
+    ASSERT_NE(a, nullptr) << "the deal has no unlisted equal pair";
+    TapCell(a->Column, a->Row);
+    TapCell(b->Column, b->Row);
+    EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "pair_failed"}));
+    Frames(3);
+    EXPECT_NE(Rotation(*a), 0) << "the selected tile shakes";
+    EXPECT_EQ(Rotation(*b), 0);
+    const engine::Vec3 place = controller().TileNode(*a->tile)->WorldPosition();
+    Frames(30);
+    EXPECT_EQ(Rotation(*a), 0) << "and comes to rest";
+    EXPECT_EQ(controller().TileNode(*a->tile)->WorldPosition(), place)
+        << "without leaving its cell";
+
+    // Tapping one tile twice, or another picture, is no refused pair.
+    TapCell(a->Column, a->Row);
+    TapCell(a->Column, a->Row);
+    Frames(3);
+    EXPECT_EQ(Rotation(*a), 0);
+}
+
+TEST_F(PlayerCuesTest, AReshuffleByItselfSaysWhyAndTheToastGoesAfterItsTime) {
+    Deal(Level(3, 2, 2), kLastPairLeavesNone);
+    TapCell(0, 0);
+    TapCell(0, 1);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{zunder::TileSelection::NO_MORE_MOVES});
+    Play(1.6);
+    EXPECT_TRUE(Toasts().empty());
+
+    // A match that leaves pairs says nothing.
+    Deal(Level(4, 4, 2));
+    const board::PairMatch pair = FirstPair();
+    TapCell(pair.minCell->Column, pair.minCell->Row);
+    TapCell(pair.maxCell->Column, pair.maxCell->Row);
+    ASSERT_FALSE(Pairs().empty());
+    EXPECT_TRUE(Toasts().empty());
+}
+
+TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
+    RunOutOfTime(20);
+    WatchVideo(true);
+    engine::Node* gain = Gain();
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->Find("Text")->label()->text(), "+100 s");
+    const engine::Vec2 label = engine::Canvas::PivotInCanvas(*controller().nodes.lbTime);
+    const engine::Vec2 start = engine::Canvas::PivotInCanvas(*gain);
+    EXPECT_NEAR(start.x, label.x, 1);
+    EXPECT_LT(start.y, label.y) << "it comes up from under the top bar";
+    Play(ui::RisingGain::SECONDS / 2);
+    EXPECT_GT(engine::Canvas::PivotInCanvas(*gain).y, start.y + ui::RisingGain::RISE / 2);
+    EXPECT_TRUE(Toasts().empty());
+    Play(ui::RisingGain::SECONDS);
+    EXPECT_EQ(Gain(), nullptr);
+}
+
+TEST_F(PlayerCuesTest, AVideoClosedEarlySaysNoRewardWasGiven) {
+    RunOutOfTime(20);
+    WatchVideo(false);
+    EXPECT_TRUE(shell().losed().IsShown());
+    EXPECT_EQ(Toasts(), std::vector<std::string>{ui::ShellPanels::VIDEO_CLOSED_EARLY});
+    EXPECT_EQ(Gain(), nullptr);
+    Play(2.1);
+    EXPECT_TRUE(Toasts().empty());
+
+    // A video that runs to its end is no such news.
+    WatchVideo(true);
+    EXPECT_TRUE(Toasts().empty());
+}
+
+TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
+    EXPECT_EQ(State()["homeLevel"], 0);
+    EXPECT_EQ(HomeLabel(), "Level 1");
+
+    DealLevel(140);
+    EXPECT_TRUE(State()["homeLevel"].is_null()) << "only while the home panel shows";
+    const board::PairMatch pair = FirstPair();
+    TapCell(pair.minCell->Column, pair.minCell->Row);
+    TapCell(pair.maxCell->Column, pair.maxCell->Row);
+    controller().OnButtonPauseClicked();
+    EXPECT_EQ(State()["homeLevel"], 0) << "the paused level";
+
+    // The first level won, and the game closed while its chest is up: started again, the
+    // home panel offers the second level, and Play deals it.
+    Deal(Level(4, 1, 2), kTwoNestedPairs);
+    controller().gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
+    TapCell(1, 0);
+    TapCell(2, 0);
+    TapCell(0, 0);
+    TapCell(3, 0);
+    Play(1.5);
+    ASSERT_TRUE(controller().levelEndPanels->chest().IsShown());
+    ASSERT_EQ(SavedGame()["gameFinished"], true);
+    ASSERT_GT(SavedGame()["totalStar"].get<int>(), 0);
+    StartScene();
+    EXPECT_EQ(State()["homeLevel"], 1);
+    EXPECT_EQ(HomeLabel(), "Level 2");
+    TapElement(shell().home().btnPlayPause);
+    Frames(3);
+    EXPECT_EQ(controller().currentGameIndex, 1);
+
+    // After the last level, Play opens the grand finish on it.
+    const int last = static_cast<int>(controller().gameLevelDataList.gameLevels.size()) - 1;
+    ASSERT_TRUE(zunder::RecordFile::WriteText(
+        zunder::Constant::GAME_ON_PROGRESS_FILE,
+        R"({"gameLoad":true,"gameFinished":true,"totalStar":9,"gameLevelIndex":)" +
+            std::to_string(last) + "}"));
+    StartScene();
+    EXPECT_EQ(State()["homeLevel"], last);
+    TapElement(shell().home().btnPlayPause);
+    Frames(3);
+    EXPECT_EQ(controller().currentGameIndex, last);
+}
+
+TEST_F(PlayerCuesTest, ADamagedRecordStillShowsAndDealsTheLevelItNames) {
+    ASSERT_TRUE(zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE,
+                                              R"({"gameLevelIndex":3,"tileMaps":"torn"})"));
+    StartScene();
+    EXPECT_EQ(State()["homeLevel"], 3);
+    EXPECT_EQ(HomeLabel(), "Level 4");
+    TapElement(shell().home().btnPlayPause);
+    Frames(3);
+    EXPECT_EQ(controller().currentGameIndex, 3);
+}
+
+}  // namespace
