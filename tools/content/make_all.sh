@@ -21,6 +21,7 @@ fi
 "$here/make_ui.sh" "$render"
 "$here/make_icons.sh"
 "$here/make_tiles.sh" "$render"
+"$here/make_contact_sheet.sh"
 "$here/make_backgrounds.sh"
 "$here/make_sounds.py"
 "$here/make_levels.py"
