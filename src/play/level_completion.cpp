@@ -39,7 +39,7 @@ engine::Task LevelCompletion::AsyncShowOpenChest() {
 }
 
 void LevelCompletion::OnOpenChestFinished(bool bonusCollected, std::int32_t) {
-    if (bonusCollected) host_.UpdateBottomUI();
+    if (bonusCollected) host_.RefreshBoosterButtons();
     sequence_ = context_.scheduler().Start(*this, AsyncShowRatingPanel());
 }
 

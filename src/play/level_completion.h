@@ -31,7 +31,7 @@ class LevelCompletion : public engine::Owner {
         virtual void SaveCleanForGameFinished() = 0;
         virtual rewards::PanelOpenChestController* OpenChestPanel() = 0;
         // The chest paid boosters: the booster bar shows the new stock.
-        virtual void UpdateBottomUI() = 0;
+        virtual void RefreshBoosterButtons() = 0;
         virtual bool RatingDue() const = 0;
         virtual void ShowRatingPannel() = 0;
         virtual bool HasNextLevel() const = 0;

@@ -512,8 +512,9 @@ rewards::PanelOpenChestController* TestController::OpenChestPanel() {
     return levelEndPanels ? &levelEndPanels->chest() : nullptr;
 }
 
-void TestController::UpdateBottomUI() {
-    // The booster bar shows the stock of the shared settings record.
+void TestController::RefreshBoosterButtons() {
+    // The booster bar's counters are read from the shared settings record; the bar is not
+    // on this screen yet, so there is nothing to refresh.
 }
 
 void TestController::ShowLosedPanel(int panelMode) {

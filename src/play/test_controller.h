@@ -177,7 +177,7 @@ class TestController : public engine::Owner,
     void ShowBombLostPanel() override;
     // What the level-end sequence asks of the scene.
     rewards::PanelOpenChestController* OpenChestPanel() override;
-    void UpdateBottomUI() override;
+    void RefreshBoosterButtons() override;
     bool RatingDue() const override;
     bool HasNextLevel() const override;
     void ShowGrandFinished() override;
