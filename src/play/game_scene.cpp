@@ -167,6 +167,18 @@ void GameScene::Start(engine::Context& context) {
         [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
     BoardCursor* cursor = cursor_.get();
     context.input().AddKeyListener(*this, [cursor](engine::Key key) { return cursor->OnKey(key); });
+    // A panel that marks no cancel button is closed by its close button.
+    context.input().AddKeyListener(*this, [&context](engine::Key key) {
+        if (key != engine::Key::Back) return false;
+        const auto buttons = engine::Canvas::ReachableButtons(context.tree().canvas());
+        for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+            if ((*it)->name() != "btnClose") continue;
+            (*it)->button()->Press();
+            (*it)->button()->Click();
+            return true;
+        }
+        return false;
+    });
     nodes_.btnPause->button()->OnClick(*controller,
                                        [controller] { controller->OnButtonPauseClicked(); });
     controller->Start();

@@ -148,10 +148,18 @@ TEST_F(DesktopWindow, ArrowsEnterSpaceEscapeAndF11) {
     EXPECT_TRUE(Await([&](const nlohmann::json& s) { return s["tiles"].size() == tiles - 2; }))
         << "the pair was not matched: " << state.dump();
 
-    Keys({"Escape"});  // as the pause button: back to the home panel
-    EXPECT_TRUE(Await([](const nlohmann::json& s) {
-        return Button(s, "btnPlayPause") && s["cursor"].is_null();
-    })) << state.dump();
+    // Escape closes whatever panel came up in front of the level (a daily reward),
+    // then pauses it as the pause button does: back to the home panel.
+    bool home = false;
+    for (int press = 0; press < 3 && !home; ++press) {
+        Keys({"Escape"});
+        home = Await(
+            [](const nlohmann::json& s) {
+                return Button(s, "btnPlayPause") && s["cursor"].is_null();
+            },
+            4);
+    }
+    EXPECT_TRUE(home) << state.dump();
     Keys({"F11"});
     EXPECT_TRUE(Await([](const nlohmann::json& s) { return s["fullscreen"] == true; }));
     Keys({"F11"});
