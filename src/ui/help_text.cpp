@@ -24,7 +24,8 @@ const std::vector<HelpPage>& HelpPages() {
          "That makes nine rules. Watch where tiles will land before you join a pair."},
         {"TIME AND BOMBS", "UI/ic_timer",
          "With time mode on, the clock at the top counts down; when it reaches 00:00 the level "
-         "is lost. Switch time mode off in the settings to play without the clock.\n"
+         "is lost; in its last ten seconds it turns red and ticks. Switch time mode off in the "
+         "settings to play without the clock.\n"
          "Some levels drop bombs on tiles at set moments. A bomb counts down on its own bar; "
          "join its tile before the bar runs out, or it bursts and the level is lost.\n"
          "A lost level can go on: watch a video for 100 more seconds, or to clear the bomb."},
@@ -33,7 +34,8 @@ const std::vector<HelpPage>& HelpPages() {
          "bomb. Change image gives the tiles another picture set.\n"
          "Each use spends one booster; when one runs out, a video brings two more.\n"
          "Every pair you join scatters stars along its line. Stars fill the star chest over "
-         "the levels, and a full chest of 1000 stars pays out boosters."},
+         "the levels, and a full chest of 1000 stars pays out boosters. The daily reward and "
+         "the lucky spin on the home screen bring boosters too."},
     };
     return pages;
 }
