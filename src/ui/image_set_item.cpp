@@ -1,6 +1,7 @@
 #include "ui/image_set_item.h"
 
 #include "engine/scene/node.h"
+#include "engine/ui/elements.h"
 #include "storage/texture_pack.h"
 #include "ui/panel_art.h"
 
@@ -22,8 +23,9 @@ ImageSetItem::ImageSetItem(PanelArt& art, engine::Node& parent, float y) : art_(
     lbTitle = art.Text(row, "lbTitle", {-40, 46}, {460, 44}, "", 30, art.data().title,
                        engine::TextAlign::Left);
     for (size_t i = 0; i < thumbs.size(); ++i) {
-        engine::Node& thumb = art.Picture(row, "thumb" + std::to_string(i + 1), "",
-                                          {-232 + static_cast<float>(i) * 82, -16}, {74, 74});
+        engine::Node& thumb =
+            engine::AddImageElement(row, "thumb" + std::to_string(i + 1),
+                                    {-232 + static_cast<float>(i) * 82, -16}, {74, 74}, {});
         thumb.image()->SetRaycastTarget(false);
         thumb.image()->SetPreserveAspect(true);
         thumbs[i] = thumb;

@@ -148,7 +148,16 @@ TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
     EXPECT_NE(FindButton(json, "btnPlayPause"), nullptr);
 }
 
-TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
+bool PanelShown(const Json& state, const std::string& name) {
+    if (!state.contains("panels")) return false;
+    for (const auto& panel : state["panels"])
+        if (panel == name) return true;
+    return false;
+}
+
+// The first level waits for its hint lesson: the clock stands and the board takes no
+// clicks until the hint button is clicked; then the hinted pair goes to two real clicks.
+TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
@@ -160,24 +169,45 @@ TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
-        return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
-               !s["pairMatches"].empty();
+        return s.value("gamePlayStatus", 0) == 1001 && PanelShown(s, "boosterLesson") &&
+               FindButton(s, "btnHint") && !s["tiles"].empty();
     })) << game.state().dump();
     // Let the camera settle on the board before reading where the tiles are.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["tiles"].empty(); }));
+    const Json waiting = game.state();
+    const int remain = waiting["remainTime"];
+    const int hints = waiting["boosters"]["hint"];
+    // A click on the board while the lesson waits selects nothing.
+    ASSERT_TRUE(game.ClickCentre(waiting["tiles"][0]));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    EXPECT_TRUE(game.state()["pickedCell"].is_null());
+    EXPECT_EQ(game.state()["gamePlayStatus"], 1001);
+    EXPECT_EQ(game.state()["remainTime"], remain);
+    fs::create_directories(kArtefacts);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_hint_lesson.png"));
+
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnHint")));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1002 && s["hint"].is_array() &&
+               !PanelShown(s, "boosterLesson");
+    })) << game.state().dump();
+    EXPECT_EQ(game.state()["boosters"]["hint"], hints - 1);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_hint.png"));
 
     const Json dealt = game.state();
     const size_t tiles = dealt["tiles"].size();
-    const int min = dealt["pairMatches"][0]["min"];
-    const int max = dealt["pairMatches"][0]["max"];
+    const int min = dealt["hint"][0];
+    const int max = dealt["hint"][1];
+    ASSERT_EQ(dealt["pairMatches"][0]["min"], min) << "the hint shows the index's first pair";
+    ASSERT_EQ(dealt["pairMatches"][0]["max"], max);
     ASSERT_NE(TileAt(dealt, min), nullptr);
     ASSERT_NE(TileAt(dealt, max), nullptr);
     ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, min)));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }))
-        << TileAt(dealt, min)->dump() << "\n"
-        << dealt.dump() << "\n"
-        << game.state().dump();
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return !s["pickedCell"].is_null() && s["hint"].is_null();
+    })) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, max)));
     ASSERT_TRUE(game.WaitForState([&](const Json& s) {
         return s["tiles"].size() == tiles - 2 && !TileAt(s, min) && !TileAt(s, max);
@@ -227,6 +257,10 @@ TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
     ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }));
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
+    // The first level's hint lesson first.
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return PanelShown(s, "boosterLesson"); }))
+        << game.state().dump();
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnHint")));
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
                ButtonVisible(s, "btnPause");
