@@ -39,8 +39,8 @@ ImageSetItem::ImageSetItem(PanelArt& art, engine::Node& parent, float y) : art_(
     imgBlock = block;
     engine::Node& unlock =
         art.Picture(row, "btnUnlockByVideo", "UI/btn_video_small", {196, -10}, {160, 80});
+    // The picture's clapper says what the button does.
     unlock.AddButton();
-    art.Text(unlock, "Text", {22, 3}, {100, 60}, "FREE", 28, art.data().caption);
     btnUnlockByVideo = unlock;
 }
 

@@ -172,7 +172,8 @@ TEST_F(BoostersTest, AHintPressedBeforeAWaitingReshuffleShowsAPairOfTheNewBoard)
     Frames(3, kStep);
     ASSERT_FALSE(Pairs().empty());
     ASSERT_TRUE(Hint());
-    EXPECT_EQ(*Hint(), std::make_pair(FirstPair().minCell->CellIndex, FirstPair().maxCell->CellIndex));
+    EXPECT_EQ(*Hint(),
+              std::make_pair(FirstPair().minCell->CellIndex, FirstPair().maxCell->CellIndex));
     EXPECT_EQ(settings().totalHint, 2);
     EXPECT_TRUE(Toasts().empty());
 }
@@ -439,8 +440,8 @@ class ChangeImageTest : public BoostersTest {
     int OtherSet() {
         const auto& packs = controller().texturePackDataList.packs;
         for (int i = 0; i < static_cast<int>(packs.size()); ++i)
-            if (i != controller().session.texturePackIndex && packs[static_cast<size_t>(i)].Enable &&
-                packs[static_cast<size_t>(i)].Unlocked)
+            if (i != controller().session.texturePackIndex &&
+                packs[static_cast<size_t>(i)].Enable && packs[static_cast<size_t>(i)].Unlocked)
                 return i;
         return -1;
     }
