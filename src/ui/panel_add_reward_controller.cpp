@@ -37,6 +37,8 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
         text->rect()->SetAnchoredPosition({40, 4});
     btnClose =
         art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {270, 280}, 96);
+    // Escape closes the dialog as this button does.
+    btnClose->button()->SetCancel(true);
 }
 
 void PanelAddRewardController::ShowAddRewardDialog(int rewardKind, int number) {

@@ -46,6 +46,8 @@ PanelImageSetController::PanelImageSetController(PanelArt& art, engine::Node& ca
     panelContent = content;
     btnClose = art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close",
                                {300, SHEET_HEIGHT / 2 - 20}, 96);
+    // Escape closes the chooser as this button does.
+    btnClose->button()->SetCancel(true);
     btnClose->button()->OnClick(*this, [this] {
         if (services_.click) services_.click();
         OnButtonCloseClicked();

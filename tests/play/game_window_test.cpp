@@ -9,7 +9,9 @@
 #include <set>
 #include <thread>
 
+#include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
+#include "storage/stored_keys.h"
 #include "storage/zip_util.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
@@ -396,6 +398,10 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     TempDir data;
     SaveCleanLevel(fs::path(data.str()), 3);
+    // The bomb lesson of this level is behind the player.
+    engine::KeyValueStore(
+        (fs::path(data.str()) / std::string(engine::KeyValueStore::kFileName)).string())
+        .SetInt(zunder::StoredKeys::TUT_REMOVE_BOMB_KEY, 1);
     std::mt19937 random(11);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

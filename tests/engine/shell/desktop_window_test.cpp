@@ -100,6 +100,14 @@ class DesktopWindow : public testing::Test {
                              nullptr, env_),
                   0);
     }
+    // The first level waits for its hint lesson: the hint button starts it.
+    void PassHintLesson() {
+        ASSERT_TRUE(Await([](const nlohmann::json& s) {
+            return s["panels"] == nlohmann::json::array({"boosterLesson"}) &&
+                   Button(s, "btnHint") != nullptr;
+        })) << state.dump();
+        Click(*Button(state, "btnHint"));
+    }
     // Moves the keyboard's cursor onto a cell with the arrow keys.
     void CursorTo(int column, int row) {
         const int columns = state["columns"];
@@ -128,6 +136,7 @@ TEST_F(DesktopWindow, ArrowsEnterSpaceEscapeAndF11) {
     EXPECT_EQ(state["fullscreen"], false);
     EXPECT_TRUE(state["cursor"].is_null());
     Click(*Button(state, "btnPlayPause"));
+    PassHintLesson();
     ASSERT_TRUE(Await([](const nlohmann::json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["pairMatches"].empty();
     })) << state.dump();
@@ -182,6 +191,7 @@ TEST_F(DesktopWindow, ArrowsEnterSpaceEscapeAndF11) {
 
 TEST_F(DesktopWindow, ClosingSavesTheLevelAndTheWindowKeepsItsSize) {
     Click(*Button(state, "btnPlayPause"));
+    PassHintLesson();
     ASSERT_TRUE(
         Await([](const nlohmann::json& s) { return s.value("gamePlayStatus", 0) == 1002; }));
     ASSERT_EQ(RunProgram({"xdotool", "windowsize", window_, "500", "900"}, nullptr, env_), 0);
