@@ -335,6 +335,9 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
         R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":)" + std::to_string(levelIndex) +
             R"(,"textureIndex":0,"totalStar":0,"timeRemain":0,"tileMaps":[],"boomMaps":[],)"
             R"("matchMaps":[]})"));
+    // Such a player has had the level's booster lesson.
+    engine::KeyValueStore((dataDir / std::string(engine::KeyValueStore::kFileName)).string())
+        .SetInt(zunder::StoredKeys::TUT_REMOVE_BOMB_KEY, 1);
 }
 
 bool StartPlaying(GameWindow& game) {
@@ -398,10 +401,6 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     TempDir data;
     SaveCleanLevel(fs::path(data.str()), 3);
-    // The bomb lesson of this level is behind the player.
-    engine::KeyValueStore(
-        (fs::path(data.str()) / std::string(engine::KeyValueStore::kFileName)).string())
-        .SetInt(zunder::StoredKeys::TUT_REMOVE_BOMB_KEY, 1);
     std::mt19937 random(11);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
