@@ -400,6 +400,7 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     rewards_ = rewards::RewardPanels::Create(context, *shell_,
                                              GameSettings::SharedInstance(context.keyValueStore()));
     c->rewardPanels = rewards_.get();
+    rewards_->onBoostersChanged = [c] { c->UpdateBottomUI(); };
     shell_->onShowDaily = [this] {
         if (rewards_) rewards_->daily().Show();
     };

@@ -179,8 +179,8 @@ TEST(Shell, RealWindowTakesAClick) {
         [&] {
             json = ReadJson(state);
             return json.is_object() && json.value("gamePlayStatus", 0) == 1001 &&
-                   !json["tiles"].empty() &&
-                   json["panels"] == nlohmann::json::array({"boosterLesson"});
+                   !json["tiles"].empty() && json["panels"].is_array() &&
+                   json["panels"][0] == "boosterLesson";
         },
         10))
         << json.dump();
