@@ -328,6 +328,15 @@ std::set<std::pair<int, int>> Tiles(const Json& state) {
 }
 
 // The saved game a player of level index 3 (the first with a bomb) leaves after losing it.
+// The booster lessons of the first four levels are behind the player.
+void LessonsDone(const fs::path& dataDir) {
+    engine::KeyValueStore store((dataDir / std::string(engine::KeyValueStore::kFileName)).string());
+    for (const auto key :
+         {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+          zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+        store.SetInt(key, 1);
+}
+
 void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
     ASSERT_TRUE(zunder::ZipUtil::WriteZipFile(
         (dataDir / zunder::Constant::GAME_ON_PROGRESS_FILE).string(),
@@ -335,9 +344,8 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
         R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":)" + std::to_string(levelIndex) +
             R"(,"textureIndex":0,"totalStar":0,"timeRemain":0,"tileMaps":[],"boomMaps":[],)"
             R"("matchMaps":[]})"));
-    // Such a player has had the level's booster lesson.
-    engine::KeyValueStore((dataDir / std::string(engine::KeyValueStore::kFileName)).string())
-        .SetInt(zunder::StoredKeys::TUT_REMOVE_BOMB_KEY, 1);
+    // Such a player has had the booster lessons up to that level.
+    LessonsDone(dataDir);
 }
 
 bool StartPlaying(GameWindow& game) {
@@ -428,17 +436,13 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
 
 namespace {
 
-bool PanelShown(const Json& state, const std::string& name) {
-    for (const auto& panel : state.value("panels", Json::array()))
-        if (panel == name) return true;
-    return false;
-}
-
 TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNext) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
-    GameWindow game(x.display());
+    TempDir data;
+    LessonsDone(fs::path(data.str()));
+    GameWindow game(x.display(), fs::path(data.str()));
     ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
     ASSERT_EQ(game.state()["level"], 0);
     // Let the camera settle on the board before reading where the tiles are.
