@@ -4,6 +4,7 @@
 
 #include "app/shell/placeholder_scenes.h"
 #include "app/shell/shell_options.h"
+#include "app/shell/splash_scene_controller.h"
 #include "app/shell/state_dump.h"
 #include "board/random_source.h"
 #include "engine/app/game_runner.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<services::DesktopNotificationFacility> notificationFacility;
     std::unique_ptr<services::LocalNotificationWrapper> notifications;
     run.setup = [&](engine::Context& context) {
-        context.scenes().Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
+        context.scenes().Register(0,
+                                  [] { return std::make_unique<zunder::SplashSceneController>(); });
         context.scenes().Register(
             1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
         context.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });

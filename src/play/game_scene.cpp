@@ -18,13 +18,13 @@
 #include "play/test_controller.h"
 #include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
+#include "ui/panel_game_controller.h"
 #include "ui/shell_panels.h"
 
 namespace zunder {
 
 namespace {
 
-constexpr engine::Color kCream{1.0f, 0.95f, 0.82f, 1};
 constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
 constexpr engine::Color kPill{1.0f, 0.98f, 0.94f, 0.92f};
 constexpr engine::Color kSkyTop{0.20f, 0.45f, 0.70f, 1};
@@ -181,6 +181,15 @@ void GameScene::Start(engine::Context& context) {
     });
     nodes_.btnPause->button()->OnClick(*controller,
                                        [controller] { controller->OnButtonPauseClicked(); });
+    ui::PanelGameController& bar = *nodes_.panelGameController;
+    const auto bind = [controller](const ui::UIButton& button, void (TestController::*handler)()) {
+        button.image->button()->OnClick(*controller,
+                                        [controller, handler] { (controller->*handler)(); });
+    };
+    bind(bar.btnHint, &TestController::OnButtonHintClicked);
+    bind(bar.btnRandom, &TestController::OnButtonShuffleClicked);
+    bind(bar.btnDefuse, &TestController::OnButtonDefuseClicked);
+    bind(bar.btnChangeImage, &TestController::OnButtonChangeImageClicked);
     controller->Start();
 }
 
@@ -374,9 +383,11 @@ void GameScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) 
     nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", bar.lbStar.at(), bar.lbStar.size(),
                                             "0", bar.starFontSize, kInk);
     nodes_.panelStar = panelStar;
-    engine::AddImageElement(game, "bottomBar", bar.bottomBar.at(), bar.bottomBar.size(), kCream)
-        .image()
-        ->SetTexture(Picture(context, resources, "UI/bottom_bar"));
+    nodes_.panelGameController = std::make_shared<ui::PanelGameController>(
+        game, bar.bottomBar.at(), bar.bottomBar.size(), context.tweens(),
+        [&context, &resources](std::string_view name) {
+            return Picture(context, resources, name);
+        });
     game.SetActive(false);
     nodes_.panelGame = game;
 }
@@ -389,6 +400,7 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     rewards_ = rewards::RewardPanels::Create(context, *shell_,
                                              GameSettings::SharedInstance(context.keyValueStore()));
     c->rewardPanels = rewards_.get();
+    rewards_->onBoostersChanged = [c] { c->UpdateBottomUI(); };
     shell_->onShowDaily = [this] {
         if (rewards_) rewards_->daily().Show();
     };
@@ -475,11 +487,24 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
         for (const std::string& name : shell_->ShownPanelNames()) panels.push_back(name);
     if (levelEnd_ && levelEnd_->chest().IsShown()) panels.push_back("chest");
     if (levelEnd_ && levelEnd_->grandFinished().IsShown()) panels.push_back("grandFinished");
+    if (c->lessons().Waiting()) panels.push_back("boosterLesson");
     state["panels"] = std::move(panels);
     if (shell_ && shell_->home().IsShown()) {
         state["homeLevel"] = shell_->home().shownLevel();
     } else {
         state["homeLevel"] = nullptr;
+    }
+
+    if (const GameSettings* settings = c->gameSettings) {
+        state["boosters"] = {{"hint", settings->totalHint},
+                             {"shuffle", settings->totalRandom},
+                             {"defuse", settings->totalDifuse},
+                             {"changeImage", settings->totalChangeTexture}};
+    }
+    if (const auto hint = c->boosters().ShownHint()) {
+        state["hint"] = {hint->first, hint->second};
+    } else {
+        state["hint"] = nullptr;
     }
 }
 

@@ -6,6 +6,10 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 
+namespace ui {
+class PanelGameController;
+}
+
 namespace zunder {
 
 // The nodes of the game scene the controller works with, looked up once when the scene
@@ -38,6 +42,8 @@ struct GameSceneNodes {
     engine::NodeRef timePanel;
     engine::NodeRef panelGame;
     engine::NodeRef btnPause;
+    // The booster bar under the board, with the booster lessons' layer.
+    std::shared_ptr<ui::PanelGameController> panelGameController;
     // The shell's home panel and its Play button, the developer level field on it, and
     // the layer the toasts appear in.
     engine::NodeRef panelHome;

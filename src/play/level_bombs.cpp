@@ -119,6 +119,13 @@ engine::Task LevelBombs::CleanBomb(BombController& bombController) {
     bomb->Destroy();
 }
 
+void LevelBombs::DefuseBomb(BombController& bombController) {
+    bombController.StopCountDown();
+    bombController.SetBombDelegate(nullptr);
+    Unlist(bombController);
+    context_.scheduler().Start(*this, CleanBomb(bombController));
+}
+
 void LevelBombs::OnTimeRunOut(BombController& bomb) {
     engine::Node& node = bomb.node();
     if (!node.ActiveInHierarchy()) return;

@@ -57,6 +57,9 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
     void OnTileRemoved(engine::Node& tileNode);
     // Removes one bomb a frame later (the defuse booster).
     engine::Task CleanBomb(BombController& bombController);
+    // The defuse booster: the bomb stops and leaves both lists at once, so a second press
+    // in the same frame finds the next bomb; its object goes a frame later.
+    void DefuseBomb(BombController& bombController);
 
     void OnTimeRunOut(BombController& bomb) override;
     void OnCountDown(int) override {}

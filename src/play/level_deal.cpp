@@ -144,18 +144,28 @@ void LevelDeal::CreateTileNode(board::TileGO& tile) {
     engine::Node& node = context_.tree().Instantiate(*nodes_.tileTemplate, *boardNode);
     node.SetActive(true);
     node.SetWorldPosition(tile.position);
-    const size_t picture = static_cast<size_t>(tile.key - 10);
-    if (engine::Node* face = node.Find("picture"); face && face->sprite()) {
-        // A set with fewer pictures than the level needs repeats its pictures.
-        if (!session_.loadTextures.empty())
-            face->sprite()->SetTexture(
-                session_.loadTextures[picture % session_.loadTextures.size()]);
-    }
+    PaintTile(node, tile);
     views_[&tile] = TileView{node, {}};
     tile.onMoveStarted = [this](board::TileGO& t, const board::TileMove& move) {
         SlideTile(t, move);
     };
     tile.onRemoved = [this](board::TileGO& t) { RemoveTile(t); };
+}
+
+void LevelDeal::PaintTile(engine::Node& node, const board::TileGO& tile) {
+    const size_t picture = static_cast<size_t>(tile.key - 10);
+    engine::Node* face = node.Find("picture");
+    // A set with fewer pictures than the level needs repeats its pictures.
+    if (face && face->sprite() && !session_.loadTextures.empty())
+        face->sprite()->SetTexture(session_.loadTextures[picture % session_.loadTextures.size()]);
+}
+
+void LevelDeal::ChangeTexturePack(const TexturePackDataList& packs, int packIndex) {
+    if (packIndex < 0 || packIndex >= static_cast<int>(packs.packs.size())) return;
+    session_.texturePackIndex = packIndex;
+    LoadTexturePack(packs);
+    for (auto& [tile, view] : views_)
+        if (engine::Node* node = view.node.get()) PaintTile(*node, *tile);
 }
 
 void LevelDeal::SlideTile(board::TileGO& tile, const board::TileMove& move) {

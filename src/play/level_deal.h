@@ -48,6 +48,9 @@ class LevelDeal {
                             const GameOnProgress& gameOnProgress);
     // Removes every tile of the current deal from the screen and drops the board.
     void ClearBoard();
+    // Makes another picture set the one in use: as many of its pictures as the level has
+    // loaded, and every tile on the board repainted with the picture of its key.
+    void ChangeTexturePack(const TexturePackDataList& packs, int packIndex);
 
     // The node of a tile on the board, or null.
     engine::Node* NodeOf(const board::TileGO& tile) const;
@@ -66,6 +69,7 @@ class LevelDeal {
     void ShowTiles();
     void ShowLabels();
     void CreateTileNode(board::TileGO& tile);
+    void PaintTile(engine::Node& node, const board::TileGO& tile);
     void SlideTile(board::TileGO& tile, const board::TileMove& move);
     void RemoveTile(board::TileGO& tile);
 

@@ -14,6 +14,7 @@
 #include "play/level_end_panels.h"
 #include "play/tile_shake.h"
 #include "rewards/reward_panels.h"
+#include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
 
@@ -61,7 +62,10 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
               return LevelStars::Target{cameraFit_.starUIWorldPoint, cameraFit_.starUISizeInWorld};
           }),
       completion_(sceneContext, session, feedback_, *this),
-      warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning) {
+      warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning),
+      lessons_(sceneContext, session, bombs_, *sceneNodes.panelGameController, sceneNodes.btnPause),
+      boosters_({sceneContext, session, sceneNodes, effects_, bombs_, deal_, selection_, feedback_,
+                 lessons_, *sceneNodes.panelGameController, *this}) {
     selection_.onBoardCleared = [this] { OnGameFinished(); };
     selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
@@ -80,6 +84,8 @@ void TestController::Start() {
     instance = this;
     gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
+    boosters_.SetSettings(gameSettings);
+    UpdateBottomUI();
     session.timeMode = gameSettings->timeMode;
 
     engine::Resources& resources = context.resources();
@@ -156,6 +162,7 @@ void TestController::Update() {
     if (shellPanels) shellPanels->Update(ShouldShowDaily);
     states_.Step();
     warning_.Update();
+    boosters_.Step();
 }
 
 const GameLevel& TestController::CurrentLevel() const {
@@ -192,9 +199,7 @@ void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyOb
     stars_.OnNewDeal();
     deal_.LoadNewGame(level, texturePackDataList, reloadTexture, std::move(keys));
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
-    // The booster lessons of the first four levels decide when those start; until they
-    // exist, every level starts at once.
-    session.timer.Play(context.clock().WallSeconds());
+    ShowBoosterTut();
 }
 
 void TestController::ShowToast(std::string message, double delay) {
@@ -347,7 +352,7 @@ void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
         }
     }
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
-    session.timer.Play(context.clock().WallSeconds());
+    ShowBoosterTut();
 }
 
 void TestController::DrawStarPath(const board::PairPath& path) {
@@ -375,6 +380,8 @@ void TestController::LoadLevelForTest() {
 }
 
 void TestController::ClearLevel() {
+    lessons_.Stop();
+    boosters_.HideHint();
     deal_.ClearBoard();
     session.ClearBombs();
     stars_.OnNewDeal();
@@ -513,8 +520,7 @@ rewards::PanelOpenChestController* TestController::OpenChestPanel() {
 }
 
 void TestController::RefreshBoosterButtons() {
-    // The booster bar's counters are read from the shared settings record; the bar is not
-    // on this screen yet, so there is nothing to refresh.
+    UpdateBottomUI();
 }
 
 void TestController::ShowLosedPanel(int panelMode) {
@@ -522,7 +528,7 @@ void TestController::ShowLosedPanel(int panelMode) {
 }
 
 bool TestController::HaltingPanelShown() const {
-    return shellPanels && shellPanels->HaltingPanelShown();
+    return lessons_.Waiting() || (shellPanels && shellPanels->HaltingPanelShown());
 }
 
 void TestController::ShowTouchBlocker() {
@@ -569,6 +575,79 @@ void TestController::OnGameFinished() {
 
 engine::Node* TestController::TileNode(const board::TileGO& tile) const {
     return deal_.NodeOf(tile);
+}
+
+void TestController::ShowBoosterTut() {
+    UpdateBottomUI();
+    lessons_.ShowBoosterTut(currentGameIndex);
+}
+
+void TestController::UpdateBottomUI() {
+    boosters_.UpdateBottomUI();
+}
+
+void TestController::OnButtonHintClicked() {
+    boosters_.OnButtonHintClicked();
+}
+
+void TestController::OnButtonShuffleClicked() {
+    boosters_.OnButtonShuffleClicked();
+}
+
+void TestController::OnButtonDefuseClicked() {
+    boosters_.OnButtonDefuseClicked();
+}
+
+void TestController::OnButtonChangeImageClicked() {
+    boosters_.OnButtonChangeImageClicked();
+}
+
+void TestController::OnAddRewardWatchVideoClicked() {
+    boosters_.OnAddRewardWatchVideoClicked();
+}
+
+void TestController::OnAddRewardFinished(bool success) {
+    boosters_.OnAddRewardFinished(success);
+}
+
+void TestController::OnAddRewardCloseClicked() {
+    boosters_.OnAddRewardCloseClicked();
+}
+
+void TestController::OnButtonImageSetsClicked() {
+    OnDefaultButtonClicked();
+    if (shellPanels) shellPanels->imageSets().ShowImageSets(texturePackDataList, -1, {});
+}
+
+void TestController::OpenImageSet() {
+    OpenImageSet(session.texturePackIndex);
+}
+
+void TestController::OpenImageSet(int texturePackIndex) {
+    if (!shellPanels) return;
+    shellPanels->imageSets().ShowImageSets(
+        texturePackDataList, texturePackIndex,
+        [this](int packIndex) { OnTexturePackSelected(packIndex); });
+}
+
+void TestController::OnTexturePackSelected(int packIndex) {
+    boosters_.OnTexturePackSelected(packIndex, texturePackDataList);
+}
+
+void TestController::ShowAddRewardDialog(int rewardKind, int number) {
+    if (!shellPanels) return;
+    shellPanels->blocker().Show();
+    shellPanels->addReward().ShowAddRewardDialog(rewardKind, number);
+}
+
+void TestController::HideAddRewardDialog() {
+    if (!shellPanels) return;
+    shellPanels->blocker().Hide();
+    shellPanels->addReward().Hide();
+}
+
+services::AdManager* TestController::Ads() {
+    return services::AdManager::instance;
 }
 
 }  // namespace zunder

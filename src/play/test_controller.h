@@ -6,11 +6,13 @@
 #include "engine/core/owner.h"
 #include "engine/input/tap.h"
 #include "engine/time/task.h"
+#include "play/booster_lessons.h"
 #include "play/camera_fit.h"
 #include "play/game_level.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_bombs.h"
+#include "play/level_boosters.h"
 #include "play/level_completion.h"
 #include "play/level_deal.h"
 #include "play/level_feedback.h"
@@ -51,7 +53,8 @@ class TestController : public engine::Owner,
                        public ui::ShellGame,
                        private LevelHost,
                        private LevelBombs::Host,
-                       private LevelCompletion::Host {
+                       private LevelCompletion::Host,
+                       private LevelBoosters::Host {
   public:
     static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
     static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
@@ -86,7 +89,7 @@ class TestController : public engine::Owner,
     // One star has reached the counter.
     void CountStar();
     engine::Task AsyncConfigUIOnLoad();
-    void ShowToast(std::string message, double delay);
+    void ShowToast(std::string message, double delay) override;
     // Shows the selected background (the first selected, else the first), covering the
     // background camera's view.
     void SetBackgroundImage();
@@ -140,7 +143,26 @@ class TestController : public engine::Owner,
     const GameLevel& CurrentLevel() const;
     bool HasCurrentLevel() const;
 
+    // The booster bar and its buttons, the refill dialog and the picture-set chooser.
+    void OnButtonHintClicked();
+    void OnButtonShuffleClicked();
+    void OnButtonDefuseClicked();
+    void OnButtonChangeImageClicked();
+    void OnAddRewardWatchVideoClicked() override;
+    void OnAddRewardFinished(bool success);
+    void OnAddRewardCloseClicked() override;
+    void OnButtonImageSetsClicked() override;
+    void OpenImageSet();
+    void OnTexturePackSelected(int packIndex);
+    // The bar shows the stocks of the settings record; after anything that adds boosters.
+    void UpdateBottomUI();
+    // The lesson of a level with index 0 to 3, or its bar and play at once.
+    void ShowBoosterTut();
+
     const CameraFit& cameraFit() const { return cameraFit_; }
+    LevelBoosters& boosters() { return boosters_; }
+    const LevelBoosters& boosters() const { return boosters_; }
+    const BoosterLessons& lessons() const { return lessons_; }
     LevelBombs& bombs() { return bombs_; }
     const LevelBombs& bombs() const { return bombs_; }
     LevelStars& stars() { return stars_; }
@@ -181,6 +203,11 @@ class TestController : public engine::Owner,
     bool RatingDue() const override;
     bool HasNextLevel() const override;
     void ShowGrandFinished() override;
+    // What the boosters ask of the scene.
+    void ShowAddRewardDialog(int rewardKind, int number) override;
+    void HideAddRewardDialog() override;
+    void OpenImageSet(int texturePackIndex) override;
+    services::AdManager* Ads() override;
 
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.
@@ -203,6 +230,8 @@ class TestController : public engine::Owner,
     LevelStars stars_;
     LevelCompletion completion_;
     TimeWarning warning_;
+    BoosterLessons lessons_;
+    LevelBoosters boosters_;
 };
 
 }  // namespace zunder

@@ -84,7 +84,9 @@ void TileSelection::OnFailed() {
 }
 
 engine::Task TileSelection::AsyncRerandomOnNoMatchFound() {
+    ++reshuffles_;
     co_await engine::nextFrame();
+    --reshuffles_;
     if (session_.playField && session_.playField->HasBoard())
         session_.playField->RerandomTilesOnNoMatchFound();
 }

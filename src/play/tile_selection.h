@@ -54,6 +54,8 @@ class TileSelection : public engine::Owner {
     // No connectable pair is left: drop the selection and reshuffle.
     void OnFailed();
     engine::Task AsyncRerandomOnNoMatchFound();
+    // A reshuffle waits for its frame: the index is empty until it has run.
+    bool ReshufflePending() const { return reshuffles_ > 0; }
 
   private:
     void Select(board::Cell& cell);
@@ -66,6 +68,7 @@ class TileSelection : public engine::Owner {
     const LevelFeedback& feedback_;
     engine::NodeRef boardTransform_;
     board::CellGeometry geometry_;
+    int reshuffles_ = 0;
 };
 
 }  // namespace zunder

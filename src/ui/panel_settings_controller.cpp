@@ -59,8 +59,10 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
                          "UI/ic_rate", 38);
     btnHelp = art.Button(box, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96}, "HELP",
                          "UI/ic_help", 38);
-    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_green", {0, -316}, {400, 96},
-                              "CONTACT US", "UI/ic_mail", 38);
+    btnImageSets = art.Button(box, "btnImageSets", "UI/btn_green", {-142, -306}, {264, 96}, "TILES",
+                              "UI/ic_image_sets", 38);
+    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_blue", {142, -306}, {264, 96}, "CONTACT",
+                              "UI/ic_mail", 38);
     btnClose =
         art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 430}, 96);
     // Escape closes the panel as this button does.

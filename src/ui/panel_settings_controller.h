@@ -49,6 +49,8 @@ class PanelSettingsController {
     engine::NodeRef btnRate;
     engine::NodeRef btnHelp;
     engine::NodeRef btnContactUs;
+    // The entry to the picture-set chooser.
+    engine::NodeRef btnImageSets;
     engine::NodeRef btnClose;
     engine::NodeRef NotifyTimerMode;
     std::shared_ptr<engine::Texture> buttonEnable;

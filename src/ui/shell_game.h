@@ -24,6 +24,11 @@ class ShellGame {
     virtual void GamePlayCloseAllPanel() = 0;
     // The rating panel closed after a won level: on to the next one.
     virtual void LoadNewGameAfterRating() = 0;
+    // Settings panel: the picture-set chooser in its settings mode.
+    virtual void OnButtonImageSetsClicked() = 0;
+    // Booster refill dialog: watch a video for two more, and close.
+    virtual void OnAddRewardWatchVideoClicked() = 0;
+    virtual void OnAddRewardCloseClicked() = 0;
     // The index of the current level, and that of the saved level in progress.
     virtual int CurrentGameIndex() const = 0;
     virtual int GetSaveLevelIndex() const = 0;

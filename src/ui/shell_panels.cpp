@@ -7,6 +7,7 @@
 #include "engine/system/url_opener.h"
 #include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
+#include "storage/texture_pack_data_list.h"
 #include "ui/feedback_mail.h"
 #include "ui/rising_gain.h"
 
@@ -36,6 +37,15 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
               data.ratingGrowSeconds),
       losed_(art_, canvas, services.tweens),
       help_(art_, canvas, services.tweens, data.helpDisplayDuration),
+      addReward_(art_, canvas, services.tweens),
+      imageSets_(
+          art_, canvas,
+          {services.tweens, services.scheduler, [this] { Click(); },
+           [this](std::string message, double delay) { ShowToast(std::move(message), delay); },
+           [](const zunder::TexturePackDataList& list) {
+               zunder::TexturePackDataList::Save(list);
+           }},
+          data.imageSetDisplayDuration),
       toastParent_(ToastLayer(canvas)),
       toasts_(art_, services.scheduler) {
     home_.onShowDaily = [this] {
@@ -77,6 +87,7 @@ void ShellPanels::BindButtons() {
     Bind(settingsPanel_.btnHelp, [this] { OnButtonHelpClicked(); });
     Bind(settingsPanel_.btnContactUs, [this] { OnContactUsButtonClicked(); });
     Bind(settingsPanel_.btnClose, [this] { OnButtonCloseSettingsClicked(); });
+    Bind(settingsPanel_.btnImageSets, [this] { game_.OnButtonImageSetsClicked(); });
 
     Bind(rating_.btnOk, [this] { OnRatingOkButtonClicked(); });
     Bind(rating_.btnLater, [this] { OnRatingLaterButtonClicked(); });
@@ -85,6 +96,9 @@ void ShellPanels::BindButtons() {
     Bind(losed_.btnViewAd, [this] { OnButtonViewAdRewardClicked(); });
     Bind(losed_.btnReplay, [this] { game_.OnButtonReplayClicked(); });
     Bind(losed_.btnHome, [this] { game_.OnButtonHomeClicked(); });
+
+    Bind(addReward_.buttonWatchVideo, [this] { game_.OnAddRewardWatchVideoClicked(); });
+    Bind(addReward_.btnClose, [this] { game_.OnAddRewardCloseClicked(); });
 }
 
 void ShellPanels::Update(bool& ShouldShowDaily) {
@@ -236,7 +250,8 @@ void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::s
 bool ShellPanels::HaltingPanelShown() const {
     // The blocker stands in front of every dialog of a level, and alone in the second
     // between a bomb's burst and its lost panel.
-    return home_.IsShown() || losed_.IsShown() || blocker_.IsShown();
+    return home_.IsShown() || losed_.IsShown() || blocker_.IsShown() || addReward_.IsShown() ||
+           imageSets_.IsShown();
 }
 
 }  // namespace ui
@@ -250,6 +265,8 @@ std::vector<std::string> ShellPanels::ShownPanelNames() const {
     if (rating_.IsShown()) names.emplace_back("rating");
     if (losed_.IsShown()) names.emplace_back("lost");
     if (help_.IsShown()) names.emplace_back("help");
+    if (addReward_.IsShown()) names.emplace_back("addReward");
+    if (imageSets_.IsShown()) names.emplace_back("imageSets");
     return names;
 }
 

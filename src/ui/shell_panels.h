@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/owner.h"
+#include "ui/panel_add_reward_controller.h"
 #include "ui/panel_art.h"
 #include "ui/panel_block_touch.h"
 #include "ui/panel_help_controller.h"
 #include "ui/panel_home_controller.h"
+#include "ui/panel_image_set_controller.h"
 #include "ui/panel_losed_controller.h"
 #include "ui/panel_rating_controller.h"
 #include "ui/panel_services.h"
@@ -80,7 +82,7 @@ class ShellPanels : public engine::Owner {
     // Whether a panel is up that keeps the level halted when the application comes back.
     bool HaltingPanelShown() const;
     // The names of the panels shown now, back to front ("home", "settings", "rating",
-    // "lost", "help").
+    // "lost", "help", "addReward", "imageSets").
     std::vector<std::string> ShownPanelNames() const;
 
     PanelHomeController& home() { return home_; }
@@ -90,6 +92,8 @@ class ShellPanels : public engine::Owner {
     PanelLosedController& losed() { return losed_; }
     PanelBlockTouch& blocker() { return blocker_; }
     PanelToastController& toasts() { return toasts_; }
+    PanelAddRewardController& addReward() { return addReward_; }
+    PanelImageSetController& imageSets() { return imageSets_; }
     engine::Node& toastParent() { return *toastParent_; }
     const ShellSceneData& data() const { return art_.data(); }
 
@@ -116,6 +120,8 @@ class ShellPanels : public engine::Owner {
     PanelRatingController rating_;
     PanelLosedController losed_;
     PanelHelpController help_;
+    PanelAddRewardController addReward_;
+    PanelImageSetController imageSets_;
     engine::NodeRef toastParent_;
     PanelToastController toasts_;
 };

@@ -18,6 +18,9 @@ void ReadFields(Reader& in, const Json& j, ShellSceneData& d) {
     in.Field(j, "supportAddress", d.supportAddress);
     in.Object(j, "help",
               [&](const Json& help) { in.Field(help, "displayDuration", d.helpDisplayDuration); });
+    in.Object(j, "imageSets", [&](const Json& sets) {
+        in.Field(sets, "displayDuration", d.imageSetDisplayDuration);
+    });
     in.Object(j, "rating", [&](const Json& rating) {
         in.Field(rating, "ShowingInterval", d.ratingShowingInterval);
         in.Field(rating, "growSeconds", d.ratingGrowSeconds);

@@ -14,6 +14,7 @@ struct ShellSceneData {
     std::string AmazonLinkToGame;
     std::string supportAddress;
     double helpDisplayDuration = 0.45;
+    double imageSetDisplayDuration = 0.45;
     int ratingShowingInterval = 5;
     double ratingGrowSeconds = 0.4;
     float toastOpacity = 0.8f;

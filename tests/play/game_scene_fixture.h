@@ -23,6 +23,7 @@
 #include "play/test_controller.h"
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
+#include "storage/stored_keys.h"
 
 // The game scene on the headless backend: its own data directory, the fake clock, audio
 // that records, and taps given at window points.
@@ -36,6 +37,11 @@ class GameSceneTest : public ::testing::Test {
         // Today's daily reward is taken, so the calendar does not open over the home panel.
         context_.keyValueStore().SetString(
             "daily_last_day", std::to_string(rewards::calendar::PackLocal(clock().WallSeconds())));
+        // The booster lessons of the first levels are done; lesson tests forget them.
+        for (const auto key :
+             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+            context_.keyValueStore().SetInt(key, 1);
         StartScene();
     }
     // Loads the game scene afresh, as shipped or with other scene data.

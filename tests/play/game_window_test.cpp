@@ -9,7 +9,9 @@
 #include <set>
 #include <thread>
 
+#include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
+#include "storage/stored_keys.h"
 #include "storage/zip_util.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
@@ -148,7 +150,16 @@ TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
     EXPECT_NE(FindButton(json, "btnPlayPause"), nullptr);
 }
 
-TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
+bool PanelShown(const Json& state, const std::string& name) {
+    if (!state.contains("panels")) return false;
+    for (const auto& panel : state["panels"])
+        if (panel == name) return true;
+    return false;
+}
+
+// The first level waits for its hint lesson: the clock stands and the board takes no
+// clicks until the hint button is clicked; then the hinted pair goes to two real clicks.
+TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
@@ -160,24 +171,45 @@ TEST(GameWindow, APlayerClearsAListedPairAndCannotJoinTwoPictures) {
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
-        return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
-               !s["pairMatches"].empty();
+        return s.value("gamePlayStatus", 0) == 1001 && PanelShown(s, "boosterLesson") &&
+               FindButton(s, "btnHint") && !s["tiles"].empty();
     })) << game.state().dump();
     // Let the camera settle on the board before reading where the tiles are.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["tiles"].empty(); }));
+    const Json waiting = game.state();
+    const int remain = waiting["remainTime"];
+    const int hints = waiting["boosters"]["hint"];
+    // A click on the board while the lesson waits selects nothing.
+    ASSERT_TRUE(game.ClickCentre(waiting["tiles"][0]));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    EXPECT_TRUE(game.state()["pickedCell"].is_null());
+    EXPECT_EQ(game.state()["gamePlayStatus"], 1001);
+    EXPECT_EQ(game.state()["remainTime"], remain);
+    fs::create_directories(kArtefacts);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_hint_lesson.png"));
+
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnHint")));
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1002 && s["hint"].is_array() &&
+               !PanelShown(s, "boosterLesson");
+    })) << game.state().dump();
+    EXPECT_EQ(game.state()["boosters"]["hint"], hints - 1);
+    EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_hint.png"));
 
     const Json dealt = game.state();
     const size_t tiles = dealt["tiles"].size();
-    const int min = dealt["pairMatches"][0]["min"];
-    const int max = dealt["pairMatches"][0]["max"];
+    const int min = dealt["hint"][0];
+    const int max = dealt["hint"][1];
+    ASSERT_EQ(dealt["pairMatches"][0]["min"], min) << "the hint shows the index's first pair";
+    ASSERT_EQ(dealt["pairMatches"][0]["max"], max);
     ASSERT_NE(TileAt(dealt, min), nullptr);
     ASSERT_NE(TileAt(dealt, max), nullptr);
     ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, min)));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }))
-        << TileAt(dealt, min)->dump() << "\n"
-        << dealt.dump() << "\n"
-        << game.state().dump();
+    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        return !s["pickedCell"].is_null() && s["hint"].is_null();
+    })) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, max)));
     ASSERT_TRUE(game.WaitForState([&](const Json& s) {
         return s["tiles"].size() == tiles - 2 && !TileAt(s, min) && !TileAt(s, max);
@@ -227,6 +259,10 @@ TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
     ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }));
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
+    // The first level's hint lesson first.
+    ASSERT_TRUE(game.WaitForState([](const Json& s) { return PanelShown(s, "boosterLesson"); }))
+        << game.state().dump();
+    ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnHint")));
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
                ButtonVisible(s, "btnPause");
@@ -292,6 +328,15 @@ std::set<std::pair<int, int>> Tiles(const Json& state) {
 }
 
 // The saved game a player of level index 3 (the first with a bomb) leaves after losing it.
+// The booster lessons of the first four levels are behind the player.
+void LessonsDone(const fs::path& dataDir) {
+    engine::KeyValueStore store((dataDir / std::string(engine::KeyValueStore::kFileName)).string());
+    for (const auto key :
+         {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+          zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+        store.SetInt(key, 1);
+}
+
 void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
     ASSERT_TRUE(zunder::ZipUtil::WriteZipFile(
         (dataDir / zunder::Constant::GAME_ON_PROGRESS_FILE).string(),
@@ -299,6 +344,8 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
         R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":)" + std::to_string(levelIndex) +
             R"(,"textureIndex":0,"totalStar":0,"timeRemain":0,"tileMaps":[],"boomMaps":[],)"
             R"("matchMaps":[]})"));
+    // Such a player has had the booster lessons up to that level.
+    LessonsDone(dataDir);
 }
 
 bool StartPlaying(GameWindow& game) {
@@ -389,17 +436,13 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
 
 namespace {
 
-bool PanelShown(const Json& state, const std::string& name) {
-    for (const auto& panel : state.value("panels", Json::array()))
-        if (panel == name) return true;
-    return false;
-}
-
 TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNext) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
-    GameWindow game(x.display());
+    TempDir data;
+    LessonsDone(fs::path(data.str()));
+    GameWindow game(x.display(), fs::path(data.str()));
     ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
     ASSERT_EQ(game.state()["level"], 0);
     // Let the camera settle on the board before reading where the tiles are.

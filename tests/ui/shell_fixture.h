@@ -48,6 +48,9 @@ class ShellTest : public ::testing::Test {
         }
         void GamePlayCloseAllPanel() override { t_.journal.push_back("close gameplay panels"); }
         void LoadNewGameAfterRating() override { t_.journal.push_back("next level"); }
+        void OnButtonImageSetsClicked() override { t_.journal.push_back("image sets"); }
+        void OnAddRewardWatchVideoClicked() override { t_.journal.push_back("add reward video"); }
+        void OnAddRewardCloseClicked() override { t_.journal.push_back("add reward close"); }
         int CurrentGameIndex() const override { return t_.currentGameIndex; }
         int GetSaveLevelIndex() const override { return t_.savedLevelIndex; }
 

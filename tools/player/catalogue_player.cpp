@@ -26,6 +26,7 @@
 #include "storage/constant.h"
 #include "storage/game_settings.h"
 #include "storage/record_file.h"
+#include "storage/stored_keys.h"
 #include "ui/panel_losed_controller.h"
 #include "ui/shell_panels.h"
 
@@ -170,6 +171,11 @@ class LevelRun {
         game_.context().keyValueStore().SetString(
             "daily_last_day",
             std::to_string(rewards::calendar::PackLocal(game_.clock().WallSeconds())));
+        // The booster lessons are behind the player: the first levels start at once.
+        for (const auto key :
+             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+            game_.context().keyValueStore().SetInt(key, 1);
         zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(LevelSeed(options_.seed, index_));

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/data_directory.h"
 #include "engine/ui/elements.h"
 
 namespace zunder {
@@ -37,11 +36,6 @@ std::shared_ptr<engine::Texture> Picture(engine::Context& context, const std::st
 }
 
 }  // namespace
-
-void StartupScene::Start(engine::Context& context) {
-    const bool saved = std::filesystem::exists(engine::DataDirectory::PathFor("game_on_progress"));
-    context.LoadScene(saved ? 2 : 1);
-}
 
 void TutorialPlaceholderScene::Start(engine::Context& context) {
     context.LoadScene(2);

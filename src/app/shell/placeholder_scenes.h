@@ -6,13 +6,6 @@
 
 namespace zunder {
 
-// Scene 0 until the real start-up screen lands: opens the game scene when a
-// game in progress was saved, the tutorial otherwise.
-class StartupScene final : public engine::Scene {
-  public:
-    void Start(engine::Context& context) override;
-};
-
 // Scene 1 until the tutorial lands: goes straight on to the game scene.
 class TutorialPlaceholderScene final : public engine::Scene {
   public:

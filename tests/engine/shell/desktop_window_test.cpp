@@ -5,6 +5,7 @@
 // without a sound card sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -100,6 +101,27 @@ class DesktopWindow : public testing::Test {
                              nullptr, env_),
                   0);
     }
+    static bool PanelShown(const nlohmann::json& s, const std::string& name) {
+        const auto& panels = s["panels"];
+        return panels.is_array() && std::find(panels.begin(), panels.end(), name) != panels.end();
+    }
+    // Play on a first start: the daily calendar that comes up over the home panel is
+    // closed first, then the first level waits for its hint lesson, which the hint
+    // button ends.
+    void PlayPastTheHintLesson() {
+        if (Await([](const nlohmann::json& s) { return PanelShown(s, "daily"); }, 2)) {
+            ASSERT_TRUE(Await([](const nlohmann::json& s) { return Button(s, "btnClose"); }));
+            Click(*Button(state, "btnClose"));
+            ASSERT_TRUE(Await([](const nlohmann::json& s) {
+                return !PanelShown(s, "daily") && Button(s, "btnPlayPause");
+            }));
+        }
+        Click(*Button(state, "btnPlayPause"));
+        ASSERT_TRUE(Await([](const nlohmann::json& s) {
+            return PanelShown(s, "boosterLesson") && Button(s, "btnHint");
+        })) << state.dump();
+        Click(*Button(state, "btnHint"));
+    }
     // Moves the keyboard's cursor onto a cell with the arrow keys.
     void CursorTo(int column, int row) {
         const int columns = state["columns"];
@@ -127,7 +149,7 @@ class DesktopWindow : public testing::Test {
 TEST_F(DesktopWindow, ArrowsEnterSpaceEscapeAndF11) {
     EXPECT_EQ(state["fullscreen"], false);
     EXPECT_TRUE(state["cursor"].is_null());
-    Click(*Button(state, "btnPlayPause"));
+    PlayPastTheHintLesson();
     ASSERT_TRUE(Await([](const nlohmann::json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["pairMatches"].empty();
     })) << state.dump();
@@ -181,7 +203,7 @@ TEST_F(DesktopWindow, ArrowsEnterSpaceEscapeAndF11) {
 }
 
 TEST_F(DesktopWindow, ClosingSavesTheLevelAndTheWindowKeepsItsSize) {
-    Click(*Button(state, "btnPlayPause"));
+    PlayPastTheHintLesson();
     ASSERT_TRUE(
         Await([](const nlohmann::json& s) { return s.value("gamePlayStatus", 0) == 1002; }));
     ASSERT_EQ(RunProgram({"xdotool", "windowsize", window_, "500", "900"}, nullptr, env_), 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/shell/splash_scene_controller.h"
 #include "app/shell/state_dump.h"
 #include "engine/app/headless_game.h"
 #include "engine/storage/data_directory.h"
@@ -22,7 +23,7 @@ class PlaceholderScenes : public ::testing::Test {
         dir = mkdtemp(pattern.data());
         engine::DataDirectory::SetPath(dir.string());
         auto& scenes = game.context().scenes();
-        scenes.Register(0, [] { return std::make_unique<zunder::StartupScene>(); });
+        scenes.Register(0, [] { return std::make_unique<zunder::SplashSceneController>(); });
         scenes.Register(1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
         scenes.Register(2, [] { return std::make_unique<zunder::GamePlaceholderScene>(); });
     }

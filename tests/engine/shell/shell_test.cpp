@@ -167,7 +167,8 @@ TEST(Shell, RealWindowTakesAClick) {
         10))
         << json.dump();
 
-    // A click on Play, where the window now shows it, starts the level.
+    // A click on Play, where the window now shows it, deals the first level, which waits
+    // for its hint lesson.
     const int cx = moved["x"].get<int>() + moved["w"].get<int>() / 2;
     const int cy = moved["y"].get<int>() + moved["h"].get<int>() / 2;
     ASSERT_EQ(RunProgram({"xdotool", "mousemove", "--window", window, std::to_string(cx),
@@ -177,8 +178,9 @@ TEST(Shell, RealWindowTakesAClick) {
     EXPECT_TRUE(WaitFor(
         [&] {
             json = ReadJson(state);
-            return json.is_object() && json.value("gamePlayStatus", 0) == 1002 &&
-                   !json["tiles"].empty();
+            return json.is_object() && json.value("gamePlayStatus", 0) == 1001 &&
+                   !json["tiles"].empty() && json["panels"].is_array() &&
+                   json["panels"][0] == "boosterLesson";
         },
         10))
         << json.dump();

@@ -1,0 +1,218 @@
+#include "play/booster_lessons.h"
+
+#include <string_view>
+
+#include "engine/app/context.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/time/clock.h"
+#include "play/level_bombs.h"
+#include "play/level_session.h"
+#include "storage/stored_keys.h"
+#include "ui/panel_game_controller.h"
+
+namespace zunder {
+
+namespace {
+
+using Bar = ui::PanelGameController;
+
+std::string_view KeyOf(int levelIndex) {
+    switch (levelIndex) {
+        case 0:
+            return StoredKeys::TUT_HINT_KEY;
+        case 1:
+            return StoredKeys::TUT_RANDOM_KEY;
+        case 2:
+            return StoredKeys::TUT_CHANGE_IMAGE_KEY;
+        default:
+            return StoredKeys::TUT_REMOVE_BOMB_KEY;
+    }
+}
+
+int LevelOf(int kind) {
+    switch (kind) {
+        case Bar::REWARD_KIND_HINT:
+            return 0;
+        case Bar::REWARD_KIND_RANDOM:
+            return 1;
+        case Bar::REWARD_KIND_CHANGE_TEXTURE:
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+void Enable(ui::UIButton& button) {
+    button.EnableUIButton();
+    button.Show(true);
+}
+
+}  // namespace
+
+BoosterLessons::BoosterLessons(engine::Context& context, LevelSession& session, LevelBombs& bombs,
+                               ui::PanelGameController& bar, engine::NodeRef btnPause)
+    : context_(context), session_(session), bombs_(bombs), bar_(bar), btnPause_(btnPause) {}
+
+void BoosterLessons::ShowPause(bool shown) {
+    if (engine::Node* pause = btnPause_.get()) pause->SetActive(shown);
+}
+
+void BoosterLessons::Stop() {
+    sequence_.Stop();
+    if (waitingKind_ != 0) bar_.Button(waitingKind_).StopHighlightAnimation();
+    waitingKind_ = 0;
+    bar_.HideExplanation();
+    ShowPause(true);
+}
+
+void BoosterLessons::ShowBoosterTut(int levelIndex) {
+    Stop();
+    sequence_ = context_.scheduler().Start(*this, AsyncShowBoosterTut(levelIndex));
+}
+
+void BoosterLessons::ArrangeBar(int levelIndex) {
+    ShowPause(true);
+    switch (levelIndex) {
+        case 0:
+            bar_.btnRandom.Show(false);
+            bar_.btnDefuse.Show(false);
+            bar_.btnChangeImage.Show(false);
+            Enable(bar_.btnHint);
+            break;
+        case 1:
+            Enable(bar_.btnHint);
+            bar_.btnDefuse.Show(false);
+            bar_.btnChangeImage.Show(false);
+            Enable(bar_.btnRandom);
+            break;
+        case 2:
+            Enable(bar_.btnHint);
+            Enable(bar_.btnRandom);
+            // Set rather than swapped, so a replay keeps change image next to shuffle.
+            bar_.PlaceChangeImageLeft();
+            Enable(bar_.btnChangeImage);
+            bar_.btnDefuse.Show(false);
+            break;
+        default:
+            // From the bomb lesson on, the whole bar with change image before defuse.
+            Enable(bar_.btnHint);
+            Enable(bar_.btnRandom);
+            bar_.PlaceChangeImageLeft();
+            Enable(bar_.btnDefuse);
+            Enable(bar_.btnChangeImage);
+            break;
+    }
+}
+
+engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
+    engine::KeyValueStore& store = context_.keyValueStore();
+    if (i < 0 || i >= 4) {
+        ArrangeBar(i);
+        session_.timer.Play(context_.clock().WallSeconds());
+        co_await engine::nextFrame();
+        co_return;
+    }
+    if (store.GetInt(KeyOf(i), 0) == 1) {
+        ArrangeBar(i);
+        session_.timer.Play(context_.clock().WallSeconds());
+        co_return;
+    }
+    ShowPause(false);
+    switch (i) {
+        case 0:
+            Halt();
+            bar_.btnRandom.Show(false);
+            bar_.btnDefuse.Show(false);
+            bar_.btnChangeImage.Show(false);
+            bar_.btnHint.Show(false);
+            co_await engine::wait(LESSON_DELAY);
+            Explain(Bar::REWARD_KIND_HINT, HINT_TEXT);
+            break;
+        case 1:
+            Halt();
+            bar_.btnHint.Show(true);
+            bar_.btnHint.DisableUIButton();
+            bar_.btnRandom.Show(false);
+            bar_.btnDefuse.Show(false);
+            bar_.btnChangeImage.Show(false);
+            co_await engine::wait(LESSON_DELAY);
+            Explain(Bar::REWARD_KIND_RANDOM, RANDOM_TEXT);
+            break;
+        case 2:
+            Halt();
+            bar_.btnHint.Show(true);
+            bar_.btnHint.DisableUIButton();
+            bar_.btnRandom.Show(true);
+            bar_.btnRandom.DisableUIButton();
+            bar_.btnDefuse.Show(false);
+            bar_.btnChangeImage.Show(false);
+            co_await engine::wait(LESSON_DELAY);
+            bar_.PlaceChangeImageLeft();
+            Explain(Bar::REWARD_KIND_CHANGE_TEXTURE, CHANGE_IMAGE_TEXT);
+            break;
+        default:
+            // The level runs so that its bomb can be placed.
+            session_.timer.Play(context_.clock().WallSeconds());
+            bar_.btnHint.Show(true);
+            bar_.btnHint.DisableUIButton();
+            bar_.btnRandom.Show(true);
+            bar_.btnRandom.DisableUIButton();
+            bar_.btnChangeImage.Show(true);
+            bar_.btnChangeImage.DisableUIButton();
+            bar_.btnDefuse.Show(false);
+            co_await engine::wait(BOMB_LESSON_DELAY);
+            // Lost or left meanwhile: the lesson comes with the next deal of the level.
+            if (!session_.timer.Playing()) co_return;
+            Halt();
+            bar_.PlaceChangeImageLeft();
+            Explain(Bar::REWARD_KIND_DEFUSE, REMOVE_BOMB_TEXT);
+            break;
+    }
+}
+
+void BoosterLessons::Halt() {
+    // A restored level may carry bombs already: they wait with the level.
+    session_.timer.Halt();
+    bombs_.PauseBomb();
+}
+
+void BoosterLessons::Explain(int kind, const char* text) {
+    waitingKind_ = kind;
+    ui::UIButton& button = bar_.Button(kind);
+    button.EnableUIButton();
+    bar_.ShowExplanation(button, text);
+}
+
+bool BoosterLessons::Waiting() const {
+    return waitingKind_ != 0 && bar_.ExplanationShown();
+}
+
+bool BoosterLessons::CompleteIfWaiting(int kind) {
+    if (!Waiting() || waitingKind_ != kind) return false;
+    bar_.Button(kind).StopHighlightAnimation();
+    bar_.HideExplanation();
+    ShowPause(true);
+    switch (kind) {
+        case Bar::REWARD_KIND_RANDOM:
+            bar_.btnHint.EnableUIButton();
+            break;
+        case Bar::REWARD_KIND_CHANGE_TEXTURE:
+            bar_.btnHint.EnableUIButton();
+            bar_.btnRandom.EnableUIButton();
+            break;
+        case Bar::REWARD_KIND_DEFUSE:
+            bar_.btnHint.EnableUIButton();
+            bar_.btnRandom.EnableUIButton();
+            bar_.btnChangeImage.EnableUIButton();
+            break;
+        default:
+            break;
+    }
+    bombs_.ResumeBomb();
+    waitingKind_ = 0;
+    context_.keyValueStore().SetInt(KeyOf(LevelOf(kind)), 1);
+    session_.timer.Play(context_.clock().WallSeconds());
+    return true;
+}
+
+}  // namespace zunder

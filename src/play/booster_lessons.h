@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/core/owner.h"
+#include "engine/scene/node_ref.h"
+#include "engine/time/scheduler.h"
+#include "engine/time/task.h"
+
+namespace engine {
+class Context;
+}
+
+namespace ui {
+class PanelGameController;
+class UIButton;
+}  // namespace ui
+
+namespace zunder {
+
+class LevelBombs;
+struct LevelSession;
+
+// The first four levels each introduce one booster: the level waits, the bar shows only
+// what has been taught, and an arrow points at the new button until it is pressed. Once a
+// lesson is done (a stored key), its level arranges the bar and starts at once.
+class BoosterLessons : public engine::Owner {
+  public:
+    static constexpr const char* HINT_TEXT = "Tap to reveal a connectable pair.";
+    static constexpr const char* RANDOM_TEXT = "Tap to rearrange the tiles.";
+    static constexpr const char* CHANGE_IMAGE_TEXT = "Tap to change the image set.";
+    static constexpr const char* REMOVE_BOMB_TEXT = "Tap to remove the active bomb.";
+    static constexpr double LESSON_DELAY = 0.25;
+    // The bomb lesson lets the level run until its bomb is on the board.
+    static constexpr double BOMB_LESSON_DELAY = 2.0;
+
+    BoosterLessons(engine::Context& context, LevelSession& session, LevelBombs& bombs,
+                   ui::PanelGameController& bar, engine::NodeRef btnPause);
+
+    // A level was dealt or restored: its lesson, or the bar of its level and play at once.
+    void ShowBoosterTut(int levelIndex);
+    // When the lesson of this booster kind waits, completes it: the level plays, the bar
+    // takes its taught buttons, and the key is stored. True when it did.
+    bool CompleteIfWaiting(int kind);
+    // A lesson waits for its button.
+    bool Waiting() const;
+    // The level is being left: a lesson under way is dropped.
+    void Stop();
+
+  private:
+    engine::Task AsyncShowBoosterTut(int levelIndex);
+    void ArrangeBar(int levelIndex);
+    void ShowPause(bool shown);
+    void Halt();
+    void Explain(int kind, const char* text);
+
+    engine::Context& context_;
+    LevelSession& session_;
+    LevelBombs& bombs_;
+    ui::PanelGameController& bar_;
+    engine::NodeRef btnPause_;
+    engine::TaskHandle sequence_;
+    int waitingKind_ = 0;
+};
+
+}  // namespace zunder

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/render/texture.h"
+#include "engine/scene/node_ref.h"
+
+namespace zunder {
+struct TexturePack;
+}
+
+namespace ui {
+
+class PanelArt;
+
+// One picture set in the chooser: five sample pictures, the set's switch, and a lock
+// with an unlock-by-video button while the set is locked.
+class ImageSetItem {
+  public:
+    static constexpr float HEIGHT = 150;
+
+    ImageSetItem(PanelArt& art, engine::Node& parent, float y);
+
+    void SetTexturePack(zunder::TexturePack& pack);
+    // The switch shows the other picture.
+    void OnTexturePackSwitch();
+    void UpdateSwitchStatus(bool status);
+    void EnableImageSet();
+    void DisableImageSet();
+    // The set is unlocked: the lock goes and the switch shows off.
+    void OnUnlockedByVideo();
+
+    zunder::TexturePack* texturePack = nullptr;
+    engine::NodeRef root;
+    std::array<engine::NodeRef, 5> thumbs;
+    engine::NodeRef lbTitle;
+    engine::NodeRef imgSwitch;
+    engine::NodeRef button;
+    engine::NodeRef imgBlock;
+    engine::NodeRef btnUnlockByVideo;
+    bool switchEnable = false;
+    bool imageSetEnable = false;
+
+  private:
+    PanelArt& art_;
+};
+
+}  // namespace ui

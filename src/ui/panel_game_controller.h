@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node_ref.h"
+#include "ui/ui_button.h"
+
+namespace engine {
+class Node;
+class Tweens;
+}  // namespace engine
+
+namespace zunder {
+class GameSettings;
+}
+
+namespace ui {
+
+// The booster bar under the board: hint, shuffle, defuse and change image, each with its
+// stock on a badge, and the pieces of a booster lesson: a clear layer that keeps taps
+// from the board, an arrow at the explained button and the explanation's text.
+class PanelGameController {
+  public:
+    using Pictures = std::function<std::shared_ptr<engine::Texture>(std::string_view name)>;
+
+    static constexpr int REWARD_KIND_HINT = 1001;
+    static constexpr int REWARD_KIND_RANDOM = 1002;
+    static constexpr int REWARD_KIND_DEFUSE = 1003;
+    static constexpr int REWARD_KIND_CHANGE_TEXTURE = 1004;
+
+    // Builds the lesson layer and the bar (at its place on the canvas) under the game panel,
+    // in front of what is there.
+    PanelGameController(engine::Node& panelGame, engine::Vec2 barAt, engine::Vec2 barSize,
+                        engine::Tweens& tweens, const Pictures& pictures);
+
+    // Each button's badge shows its stock.
+    void UpdateBottomUI(const zunder::GameSettings& settings);
+    // The button of a booster kind; an unknown kind gives the hint button.
+    UIButton& Button(int kind);
+
+    // The defuse and change-image buttons trade places.
+    void SwapDefuseAndChangeImage();
+    bool DefuseLeftOfChangeImage() const;
+    // Puts the change-image button left of the defuse button, next to shuffle.
+    void PlaceChangeImageLeft();
+
+    // The lesson's layer, the arrow above the explained button and the text over it.
+    void ShowExplanation(UIButton& button, std::string text);
+    void HideExplanation();
+    bool ExplanationShown() const;
+
+    UIButton btnHint;
+    UIButton btnRandom;
+    UIButton btnDefuse;
+    UIButton btnChangeImage;
+    engine::NodeRef bottomBar;
+    engine::NodeRef panelBlockTouchTut;
+    engine::NodeRef imgBoosterArrow;
+    engine::NodeRef lblBosterExplain;
+
+  private:
+    engine::NodeRef explainBubble_;
+};
+
+}  // namespace ui

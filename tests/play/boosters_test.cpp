@@ -1,0 +1,601 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/storage/key_value_store.h"
+#include "play/booster_lessons.h"
+#include "play/level_boosters.h"
+#include "play/level_play_fixture.h"
+#include "storage/stored_keys.h"
+#include "ui/panel_game_controller.h"
+
+namespace {
+
+using zunder::BoomMap;
+using zunder::StoredKeys;
+using zunder::TestController;
+
+// A level of the game scene with the booster bar, its dialogs and the chooser.
+class BoostersTest : public LevelStatesTest {
+  protected:
+    ui::PanelGameController& bar() { return *controller().nodes.panelGameController; }
+    int Status() { return controller().session.timer.gamePlayStatus; }
+    void Press(ui::UIButton& button) { TapElement(button.image); }
+    void Stocks(int hint, int shuffle, int defuse, int changeImage) {
+        settings().totalHint = hint;
+        settings().totalRandom = shuffle;
+        settings().totalDifuse = defuse;
+        settings().totalChangeTexture = changeImage;
+        controller().UpdateBottomUI();
+    }
+    std::vector<std::string> Panels() {
+        nlohmann::ordered_json state;
+        static_cast<zunder::GameScene*>(context_.scene())->AddState(state);
+        return state["panels"].get<std::vector<std::string>>();
+    }
+    bool PanelShown(const std::string& name) {
+        const auto panels = Panels();
+        return std::find(panels.begin(), panels.end(), name) != panels.end();
+    }
+    std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        engine::Node& parent = shell().toastParent();
+        for (size_t i = 0; i < parent.ChildCount(); ++i)
+            if (const engine::Node* label = parent.Child(i)->Find("lbToast"))
+                texts.push_back(label->label()->text());
+        return texts;
+    }
+    std::optional<std::pair<int, int>> Hint() { return controller().boosters().ShownHint(); }
+    bool HintShown() {
+        return Shown(controller().nodes.cardSelectedEffect1) &&
+               Shown(controller().nodes.cardSelectedEffect2);
+    }
+    static BoomMap Bomb(int timeSpaw, int timeLength) {
+        BoomMap bomb;
+        bomb.timeSpaw = timeSpaw;
+        bomb.timeLength = timeLength;
+        bomb.timeRemain = timeLength;
+        return bomb;
+    }
+    // Deals a level at a catalogue index of six equal levels.
+    void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
+        TestController& c = controller();
+        c.gameLevelDataList.gameLevels.assign(6, level);
+        c.currentGameIndex = index;
+        c.nodes.panelHome->SetActive(false);
+        c.nodes.panelGame->SetActive(true);
+        c.nodes.boardTransform->SetActive(true);
+        if (keys.empty()) {
+            c.LoadNewGame(true);
+        } else {
+            c.LoadNewGame(true, std::move(keys));
+        }
+        Frames(2, kStep);
+    }
+    void ForgetLesson(std::string_view key) { context_.keyValueStore().SetInt(key, 0); }
+    int Stored(std::string_view key) { return context_.keyValueStore().GetInt(key, 0); }
+    double BombRemain(size_t i) {
+        return controller().bombs().ControllerAt(i)->GetBoomMap()->timeRemain;
+    }
+    void WatchAddRewardVideo() {
+        cached->FinishCaching();
+        TapElement(shell().addReward().buttonWatchVideo);
+        cached->ReportCompleted();
+        cached->ReportDismissed();
+        Frames(1, kStep);
+    }
+    // A level past the lessons, with the whole bar.
+    void DealFull() { DealAt(5, Level(4, 4, 2)); }
+    // A 2 x 2 board whose equal tiles face each other across the corners: no pair joins.
+    static std::vector<int> StuckKeys() { return {10, 11, 11, 10}; }
+};
+
+TEST_F(BoostersTest, TheBarShowsEachStockAndPlusForNoneLeft) {
+    DealFull();
+    Stocks(12, 0, -1, 1);
+    EXPECT_EQ(bar().btnHint.Title(), "12");
+    EXPECT_EQ(bar().btnRandom.Title(), "+");
+    EXPECT_EQ(bar().btnDefuse.Title(), "+");
+    EXPECT_EQ(bar().btnChangeImage.Title(), "1");
+}
+
+TEST_F(BoostersTest, AHintWithTheLastStockShowsTheFirstPairThenTheNextPressOffersTwoMore) {
+    DealFull();
+    Stocks(1, 3, 3, 3);
+    const board::PairMatch first = FirstPair();
+    Press(bar().btnHint);
+    ASSERT_TRUE(Hint());
+    EXPECT_EQ(*Hint(), std::make_pair(first.minCell->CellIndex, first.maxCell->CellIndex));
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(settings().totalHint, 0);
+    EXPECT_EQ(bar().btnHint.Title(), "+");
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+
+    Press(bar().btnHint);
+    EXPECT_EQ(Panels(), (std::vector<std::string>{"addReward"}));
+    EXPECT_EQ(shell().addReward().lbNumber->label()->text(), "+2");
+    EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Reveal a connectable pair");
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(settings().totalHint, 0);
+}
+
+TEST_F(BoostersTest, SelectingATileHidesTheHintAtOnce) {
+    DealFull();
+    Stocks(3, 3, 3, 3);
+    Press(bar().btnHint);
+    ASSERT_TRUE(HintShown());
+    const board::PairMatch first = FirstPair();
+    TapCell(first.maxCell->Column, first.maxCell->Row);
+    Frames(1, kStep);
+    EXPECT_FALSE(HintShown());
+    EXPECT_FALSE(Hint());
+}
+
+TEST_F(BoostersTest, ASecondHintLastsItsOwnFifteenSeconds) {
+    DealFull();
+    Stocks(3, 3, 3, 3);
+    Press(bar().btnHint);
+    Play(10);
+    Press(bar().btnHint);
+    Play(10);
+    EXPECT_TRUE(HintShown()) << "the first hint's timer must not hide the second";
+    Play(5.5);
+    EXPECT_FALSE(HintShown());
+    EXPECT_EQ(settings().totalHint, 1);
+}
+
+TEST_F(BoostersTest, AHintOnABoardWithoutAPairSpendsNothingAndPointsAtShuffle) {
+    DealAt(5, Level(2, 2, 2), StuckKeys());
+    Stocks(3, 3, 3, 3);
+    ASSERT_TRUE(Pairs().empty());
+    Frames(1, kStep);
+    EXPECT_TRUE(bar().btnRandom.Highlighted()) << "a stuck board points at the way out";
+    Press(bar().btnHint);
+    EXPECT_EQ(settings().totalHint, 3);
+    EXPECT_FALSE(Hint());
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{zunder::LevelBoosters::NO_PAIR_TO_HINT}));
+
+    Press(bar().btnRandom);
+    Frames(2, kStep);
+    EXPECT_EQ(settings().totalRandom, 2);
+    EXPECT_FALSE(Pairs().empty());
+    EXPECT_FALSE(bar().btnRandom.Highlighted());
+}
+
+TEST_F(BoostersTest, AHintPressedBeforeAWaitingReshuffleShowsAPairOfTheNewBoard) {
+    DealAt(5, Level(2, 2, 2), StuckKeys());
+    Stocks(3, 3, 3, 3);
+    // Both in one frame: the shuffle's reshuffle waits for the next frame.
+    controller().OnButtonShuffleClicked();
+    controller().OnButtonHintClicked();
+    Frames(3, kStep);
+    ASSERT_FALSE(Pairs().empty());
+    ASSERT_TRUE(Hint());
+    EXPECT_EQ(*Hint(),
+              std::make_pair(FirstPair().minCell->CellIndex, FirstPair().maxCell->CellIndex));
+    EXPECT_EQ(settings().totalHint, 2);
+    EXPECT_TRUE(Toasts().empty());
+}
+
+TEST_F(BoostersTest, ShuffleSlidesEveryTileToANewPlaceAndSpendsOne) {
+    DealFull();
+    Stocks(3, 3, 3, 3);
+    std::vector<engine::Vec3> before;
+    for (const auto& entry : KeyIndexes())
+        for (const auto& tile : entry.tiles) before.push_back(tile->position);
+    Press(bar().btnRandom);
+    Play(0.5);
+    EXPECT_EQ(settings().totalRandom, 2);
+    EXPECT_EQ(bar().btnRandom.Title(), "2");
+    std::vector<engine::Vec3> after;
+    for (const auto& entry : KeyIndexes())
+        for (const auto& tile : entry.tiles) after.push_back(tile->position);
+    EXPECT_NE(before, after);
+    EXPECT_FALSE(Pairs().empty());
+}
+
+TEST_F(BoostersTest, AnEmptyShuffleHaltsTheLevelAndItsBombsUntilTheDialogCloses) {
+    zunder::GameLevel level = Level(4, 4, 2);
+    level.boomMaps = {Bomb(1, 30)};
+    DealAt(5, level);
+    Stocks(3, 0, 3, 3);
+    Play(2);
+    ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
+    Press(bar().btnRandom);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Rearrange the tiles");
+    const int remain = controller().session.timer.remainTime;
+    const double bomb = BombRemain(0);
+    Play(3);
+    EXPECT_EQ(controller().session.timer.remainTime, remain);
+    EXPECT_DOUBLE_EQ(BombRemain(0), bomb);
+
+    TapElement(shell().addReward().btnClose);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_TRUE(Panels().empty());
+    Play(2);
+    EXPECT_LT(controller().session.timer.remainTime, remain);
+    EXPECT_LT(BombRemain(0), bomb);
+}
+
+TEST_F(BoostersTest, AVideoInTheDialogAddsTwoAndLeavesItOpen) {
+    DealFull();
+    Stocks(3, 0, 3, 3);
+    Press(bar().btnRandom);
+    TapElement(shell().addReward().buttonWatchVideo);
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!"}));
+    WatchAddRewardVideo();
+    EXPECT_EQ(settings().totalRandom, 2);
+    EXPECT_EQ(bar().btnRandom.Title(), "2");
+    EXPECT_EQ(Toasts().back(), "YOU GOT 2 NEW SHUFFLE!!!");
+    EXPECT_TRUE(shell().addReward().IsShown());
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+}
+
+TEST_F(BoostersTest, EachRefillDialogNamesItsBoosterAndItsReward) {
+    struct Case {
+        int kind;
+        const char* info;
+        const char* toast;
+    };
+    DealFull();
+    for (const Case c : {Case{1001, "Reveal a connectable pair", "YOU GOT 2 NEW HINT!!!"},
+                         Case{1003, "Remove the active bomb", "YOU GOT 2 NEW DIFUSE!!!"},
+                         Case{1004, "Change the image set", "YOU GOT 2 NEW CHANGE IMAGE!!!"}}) {
+        SCOPED_TRACE(c.kind);
+        Stocks(0, 0, 0, 0);
+        Press(bar().Button(c.kind));
+        EXPECT_EQ(shell().addReward().lbInfo->label()->text(), c.info);
+        WatchAddRewardVideo();
+        EXPECT_EQ(Toasts().back(), c.toast);
+        EXPECT_EQ(bar().Button(c.kind).Title(), "2");
+        TapElement(shell().addReward().btnClose);
+        ASSERT_EQ(Status(), TestController::GAME_PLAYING);
+    }
+}
+
+TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNext) {
+    zunder::GameLevel level = Level(4, 4, 2);
+    level.boomMaps = {Bomb(1, 40), Bomb(2, 40), Bomb(3, 40)};
+    DealAt(5, level);
+    Stocks(3, 3, 3, 3);
+    Play(3.5);
+    auto& session = controller().session;
+    ASSERT_EQ(session.spawBomb.size(), 3u);
+    const auto second = session.spawBomb[1];
+    Press(bar().btnDefuse);
+    EXPECT_EQ(settings().totalDifuse, 2);
+    ASSERT_EQ(session.spawBomb.size(), 2u);
+    EXPECT_EQ(session.spawBomb.front(), second);
+
+    controller().OnButtonDefuseClicked();
+    controller().OnButtonDefuseClicked();
+    EXPECT_EQ(session.spawBomb.size(), 0u) << "each press takes its own bomb";
+    EXPECT_EQ(settings().totalDifuse, 0);
+    Frames(2, kStep);
+    for (const auto& entry : KeyIndexes())
+        for (const auto& tile : entry.tiles)
+            EXPECT_EQ(controller().TileNode(*tile)->Find("bomb"), nullptr);
+}
+
+TEST_F(BoostersTest, DefuseWithoutABombSaysSoAndSpendsNothing) {
+    DealFull();
+    Stocks(3, 3, 3, 3);
+    Press(bar().btnDefuse);
+    EXPECT_EQ(settings().totalDifuse, 3);
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"THERE IS NO BOMB ACTIVE!!!"}));
+}
+
+TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
+    zunder::GameLevel level = Level(4, 4, 2);
+    level.boomMaps = {Bomb(1, 40)};
+    DealAt(5, level);
+    Stocks(3, 0, 3, 3);
+    Play(1.5);
+    Press(bar().btnRandom);  // the refill dialog halts the level
+    ASSERT_EQ(Status(), TestController::GAME_PAUSE);
+    controller().OnButtonHintClicked();
+    controller().OnButtonDefuseClicked();
+    controller().OnButtonChangeImageClicked();
+    Frames(2, kStep);
+    EXPECT_EQ(settings().totalHint, 3);
+    EXPECT_EQ(settings().totalDifuse, 3);
+    EXPECT_FALSE(Hint());
+    EXPECT_EQ(controller().session.spawBomb.size(), 1u);
+    EXPECT_FALSE(shell().imageSets().IsShown());
+}
+
+TEST_F(BoostersTest, BackFromTheBackgroundBehindADialogTheLevelStaysHalted) {
+    DealFull();
+    Stocks(3, 0, 3, 3);
+    Press(bar().btnRandom);
+    controller().OnApplicationPause(true);
+    Play(2);
+    controller().OnApplicationPause(false);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    TapElement(shell().addReward().btnClose);
+
+    Press(bar().btnChangeImage);
+    ASSERT_TRUE(shell().imageSets().IsShown());
+    controller().OnApplicationPause(true);
+    controller().OnApplicationPause(false);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+}
+
+TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed) {
+    ForgetLesson(StoredKeys::TUT_HINT_KEY);
+    DealAt(0, Level(4, 4, 2));
+    Stocks(3, 3, 3, 3);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_FALSE(bar().btnHint.Shown()) << "the hint button comes with the lesson";
+    Play(0.3);
+    EXPECT_TRUE(PanelShown("boosterLesson"));
+    EXPECT_EQ(controller().nodes.panelGameController->lblBosterExplain->label()->text(),
+              "Tap to reveal a connectable pair.");
+    EXPECT_TRUE(bar().btnHint.Shown());
+    EXPECT_TRUE(bar().btnHint.Highlighted());
+    EXPECT_FALSE(bar().btnRandom.Shown());
+    EXPECT_FALSE(Shown(controller().nodes.btnPause));
+    const int remain = controller().session.timer.remainTime;
+    Play(3);
+    TapCell(0, 0);
+    EXPECT_EQ(controller().session.pickedCell, nullptr) << "the board takes no taps";
+    EXPECT_EQ(controller().session.timer.remainTime, remain);
+    controller().OnApplicationPause(true);
+    controller().OnApplicationPause(false);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+
+    Press(bar().btnHint);
+    EXPECT_EQ(Stored(StoredKeys::TUT_HINT_KEY), 1);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(settings().totalHint, 2);
+    EXPECT_TRUE(Hint());
+    EXPECT_FALSE(bar().btnHint.Highlighted());
+    EXPECT_FALSE(PanelShown("boosterLesson"));
+    EXPECT_TRUE(Shown(controller().nodes.btnPause));
+}
+
+TEST_F(BoostersTest, TheBombLessonComesTwoSecondsIntoTheLevelAndHaltsItsBombs) {
+    ForgetLesson(StoredKeys::TUT_REMOVE_BOMB_KEY);
+    zunder::GameLevel level = Level(4, 4, 2);
+    level.boomMaps = {Bomb(1, 30)};
+    DealAt(3, level);
+    Stocks(3, 3, 3, 3);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_FALSE(bar().btnHint.Enabled());
+    Play(1.8);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_FALSE(PanelShown("boosterLesson"));
+    ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
+    Play(0.3);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_TRUE(PanelShown("boosterLesson"));
+    EXPECT_FALSE(bar().DefuseLeftOfChangeImage());
+    const double bomb = BombRemain(0);
+    Play(3);
+    EXPECT_DOUBLE_EQ(BombRemain(0), bomb);
+
+    Press(bar().btnDefuse);
+    EXPECT_EQ(Stored(StoredKeys::TUT_REMOVE_BOMB_KEY), 1);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(settings().totalDifuse, 2);
+    EXPECT_TRUE(controller().session.spawBomb.empty());
+    for (ui::UIButton* b : {&bar().btnHint, &bar().btnRandom, &bar().btnChangeImage})
+        EXPECT_TRUE(b->Enabled());
+}
+
+TEST_F(BoostersTest, OnlyTheExplainedButtonEndsALessonAndADisabledOneIgnoresTaps) {
+    ForgetLesson(StoredKeys::TUT_RANDOM_KEY);
+    DealAt(1, Level(4, 4, 2));
+    Stocks(3, 3, 3, 3);
+    Play(0.3);
+    ASSERT_TRUE(PanelShown("boosterLesson"));
+    EXPECT_FALSE(bar().btnHint.Enabled());
+    EXPECT_EQ(bar().btnHint.image->image()->color(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    Press(bar().btnHint);
+    controller().OnButtonHintClicked();
+    controller().OnButtonDefuseClicked();
+    EXPECT_TRUE(PanelShown("boosterLesson"));
+    EXPECT_EQ(Stored(StoredKeys::TUT_RANDOM_KEY), 0);
+    EXPECT_EQ(settings().totalHint, 3);
+
+    Press(bar().btnRandom);
+    EXPECT_EQ(Stored(StoredKeys::TUT_RANDOM_KEY), 1);
+    EXPECT_TRUE(bar().btnHint.Enabled());
+    EXPECT_EQ(settings().totalRandom, 2);
+}
+
+TEST_F(BoostersTest, TheImageLessonBarKeepsItsOrderOnAReplay) {
+    ForgetLesson(StoredKeys::TUT_CHANGE_IMAGE_KEY);
+    DealAt(2, Level(4, 4, 2));
+    Stocks(3, 3, 3, 3);
+    Play(0.3);
+    ASSERT_TRUE(PanelShown("boosterLesson"));
+    EXPECT_FALSE(bar().DefuseLeftOfChangeImage());
+    Press(bar().btnChangeImage);
+    Play(0.5);
+    TapElement(shell().imageSets().btnClose);
+    Play(1);
+    for (int replay = 0; replay < 2; ++replay) {
+        TapElement(controller().nodes.btnPause);
+        TapElement(shell().home().btnPlayPause);
+        Play(0.5);
+        ASSERT_EQ(Status(), TestController::GAME_PLAYING);
+        EXPECT_FALSE(bar().DefuseLeftOfChangeImage()) << "replay " << replay;
+        EXPECT_TRUE(bar().btnChangeImage.Shown());
+        EXPECT_FALSE(bar().btnDefuse.Shown());
+    }
+}
+
+// The change-image booster opens the chooser with the set in use marked.
+class ChangeImageTest : public BoostersTest {
+  protected:
+    ui::PanelImageSetController& chooser() { return shell().imageSets(); }
+    void TapSet(int index) {
+        chooser().OnTexturePackSelected(*chooser().items()[static_cast<size_t>(index)]);
+        Frames(1, kStep);
+    }
+    // A set other than the one in use that is switched on and unlocked.
+    int OtherSet() {
+        const auto& packs = controller().texturePackDataList.packs;
+        for (int i = 0; i < static_cast<int>(packs.size()); ++i)
+            if (i != controller().session.texturePackIndex &&
+                packs[static_cast<size_t>(i)].Enable && packs[static_cast<size_t>(i)].Unlocked)
+                return i;
+        return -1;
+    }
+    int SwitchedOffSet() {
+        const auto& packs = controller().texturePackDataList.packs;
+        for (int i = 0; i < static_cast<int>(packs.size()); ++i)
+            if (!packs[static_cast<size_t>(i)].Enable && packs[static_cast<size_t>(i)].Unlocked)
+                return i;
+        return -1;
+    }
+    std::shared_ptr<engine::Texture> Picture(const board::TileGO& tile) {
+        return controller().TileNode(tile)->Find("picture")->sprite()->texture();
+    }
+};
+
+TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
+    DealFull();
+    Stocks(3, 3, 3, 1);
+    Press(bar().btnChangeImage);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_TRUE(PanelShown("imageSets"));
+    const int inUse = controller().session.texturePackIndex;
+    for (size_t i = 0; i < chooser().items().size(); ++i)
+        EXPECT_EQ(chooser().items()[i]->switchEnable, static_cast<int>(i) == inUse) << i;
+    TapSet(inUse);
+    EXPECT_EQ(settings().totalChangeTexture, 1);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+
+    Play(1);
+    Press(bar().btnChangeImage);
+    Play(0.5);
+    TapElement(chooser().btnClose);
+    EXPECT_EQ(settings().totalChangeTexture, 1);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    Play(1);
+    EXPECT_FALSE(chooser().IsShown());
+}
+
+TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
+    DealFull();
+    Stocks(3, 3, 3, 1);
+    const auto oldPicture = Picture(*(*KeyIndexes().begin()).tiles.front());
+    Press(bar().btnChangeImage);
+    const int other = OtherSet();
+    ASSERT_GE(other, 0);
+    TapSet(other);
+    TapSet(other);  // within the second the sheet slides away
+    EXPECT_EQ(settings().totalChangeTexture, 0);
+    EXPECT_EQ(bar().btnChangeImage.Title(), "+");
+    EXPECT_EQ(controller().session.texturePackIndex, other);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    std::set<const engine::Texture*> kinds;
+    for (const auto& entry : KeyIndexes()) {
+        const auto picture = Picture(*entry.tiles.front());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture, oldPicture);
+        kinds.insert(picture.get());
+        for (const auto& tile : entry.tiles) EXPECT_EQ(Picture(*tile), picture);
+    }
+    EXPECT_EQ(kinds.size(), KeyIndexes().size()) << "different kinds, different pictures";
+    Play(1.5);
+    EXPECT_FALSE(chooser().IsShown());
+    EXPECT_EQ(chooser().onItemSelected, nullptr);
+}
+
+TEST_F(ChangeImageTest, ASetSwitchedOffAsksForTheSettingsAndTheSheetStays) {
+    DealFull();
+    Stocks(3, 3, 3, 1);
+    Press(bar().btnChangeImage);
+    const int off = SwitchedOffSet();
+    ASSERT_GE(off, 0);
+    TapSet(off);
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"PLEASE SELECT THIS TILE SET \nON SETTINGS"}));
+    EXPECT_TRUE(chooser().IsShown());
+    EXPECT_EQ(settings().totalChangeTexture, 1);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+}
+
+TEST_F(ChangeImageTest, SettingsModeFlipsASetAndSavesButKeepsTheLastDrawableSetOn) {
+    shell().OnButtonSettingsClicked();
+    TapElement(shell().settingsPanel().btnImageSets);
+    ASSERT_TRUE(chooser().IsShown());
+    EXPECT_FALSE(chooser().GameMode());
+    auto& packs = controller().texturePackDataList.packs;
+    const auto drawable = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < static_cast<int>(packs.size()); ++i)
+            if (packs[static_cast<size_t>(i)].Enable && packs[static_cast<size_t>(i)].Unlocked)
+                on.push_back(i);
+        return on;
+    };
+    const std::string before = zunder::RecordFile::ReadText("texture_packs").text;
+    std::vector<int> on = drawable();
+    ASSERT_GE(on.size(), 2u);
+    TapSet(on.front());
+    EXPECT_FALSE(packs[static_cast<size_t>(on.front())].Enable);
+    EXPECT_FALSE(chooser().items()[static_cast<size_t>(on.front())]->switchEnable);
+    EXPECT_NE(zunder::RecordFile::ReadText("texture_packs").text, before) << "saved at once";
+    for (on = drawable(); on.size() > 1; on = drawable()) TapSet(on.front());
+    TapSet(on.front());
+    EXPECT_TRUE(packs[static_cast<size_t>(on.front())].Enable) << "the last set stays on";
+    EXPECT_EQ(Toasts().back(), ui::PanelImageSetController::LAST_SET_ON);
+
+    // A locked set does nothing.
+    const auto locked = std::find_if(packs.begin(), packs.end(),
+                                     [](const zunder::TexturePack& p) { return !p.Unlocked; });
+    ASSERT_NE(locked, packs.end());
+    const bool enable = locked->Enable;
+    TapSet(static_cast<int>(locked - packs.begin()));
+    EXPECT_EQ(locked->Enable, enable);
+}
+
+TEST_F(ChangeImageTest, UnlockingByVideoEnablesTheSetOnlyInGameMode) {
+    auto& packs = controller().texturePackDataList.packs;
+    const auto lockedAt = [&] {
+        return static_cast<size_t>(
+            std::find_if(packs.begin(), packs.end(),
+                         [](const zunder::TexturePack& p) { return !p.Unlocked; }) -
+            packs.begin());
+    };
+    shell().OnButtonSettingsClicked();
+    TapElement(shell().settingsPanel().btnImageSets);
+    size_t locked = lockedAt();
+    ASSERT_LT(locked, packs.size());
+    ui::ImageSetItem& item = *chooser().items()[locked];
+    chooser().OnTryToUnlockTexturePackByVideo(item, ads.get());
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!"}));
+    EXPECT_FALSE(packs[locked].Unlocked);
+    cached->FinishCaching();
+    chooser().OnTryToUnlockTexturePackByVideo(item, ads.get());
+    cached->ReportCompleted();
+    cached->ReportDismissed();
+    Frames(1, kStep);
+    EXPECT_TRUE(packs[locked].Unlocked);
+    EXPECT_FALSE(packs[locked].Enable);
+    EXPECT_FALSE(item.switchEnable);
+    EXPECT_FALSE(Shown(item.imgBlock));
+    Play(0.5);
+    TapElement(chooser().btnClose);
+    shell().OnButtonCloseSettingsClicked();
+    Play(1);
+
+    DealFull();
+    Stocks(3, 3, 3, 1);
+    Press(bar().btnChangeImage);
+    locked = lockedAt();
+    ASSERT_LT(locked, packs.size());
+    cached->FinishCaching();
+    chooser().OnTryToUnlockTexturePackByVideo(*chooser().items()[locked], ads.get());
+    cached->ReportCompleted();
+    cached->ReportDismissed();
+    Frames(1, kStep);
+    EXPECT_TRUE(packs[locked].Unlocked);
+    EXPECT_TRUE(packs[locked].Enable);
+}
+
+}  // namespace
