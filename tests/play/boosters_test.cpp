@@ -482,15 +482,19 @@ TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
 
 TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
     DealFull();
-    Stocks(3, 3, 3, 1);
+    Stocks(3, 3, 3, 2);
     const auto oldPicture = Picture(*(*KeyIndexes().begin()).tiles.front());
     Press(bar().btnChangeImage);
     const int other = OtherSet();
     ASSERT_GE(other, 0);
     TapSet(other);
-    TapSet(other);  // within the second the sheet slides away
-    EXPECT_EQ(settings().totalChangeTexture, 0);
-    EXPECT_EQ(bar().btnChangeImage.Title(), "+");
+    // A second set tapped while the sheet slides away buys nothing more.
+    const int third = OtherSet();
+    ASSERT_GE(third, 0);
+    ASSERT_NE(third, other);
+    TapSet(third);
+    EXPECT_EQ(settings().totalChangeTexture, 1);
+    EXPECT_EQ(bar().btnChangeImage.Title(), "1");
     EXPECT_EQ(controller().session.texturePackIndex, other);
     EXPECT_EQ(Status(), TestController::GAME_PLAYING);
     std::set<const engine::Texture*> kinds;
