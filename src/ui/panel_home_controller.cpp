@@ -99,7 +99,9 @@ void PanelHomeController::Update(bool& ShouldShowDaily) {
     ShouldShowDaily = false;
     scheduler_.Start(*this, [this]() -> engine::Task {
         co_await engine::wait(0.1);
-        if (onShowDaily) onShowDaily();
+        // A Play in that moment has put a level in front: the calendar waits for the
+        // player's own tap on its button instead of covering the level.
+        if (IsShown() && onShowDaily) onShowDaily();
     });
 }
 

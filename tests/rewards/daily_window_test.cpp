@@ -151,7 +151,8 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
                VisibleButton(s, "FreeSpinButton");
     })) << game.state().dump();
     ASSERT_TRUE(game.Click("FreeSpinButton"));
-    ASSERT_TRUE(game.Wait([](const Json& s) { return s["spin"]["freeAvailable"] == false; }));
+    // The free spin is spent once the wheel has turned: 688 frames, longer on a slow build.
+    ASSERT_TRUE(game.Wait([](const Json& s) { return s["spin"]["freeAvailable"] == false; }, 60));
     game.Screenshot("rewards_spin.png");
     EXPECT_TRUE(game.Running());
 }

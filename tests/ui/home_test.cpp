@@ -38,6 +38,17 @@ TEST_F(ShellTest, DueDailyRewardOpensAMomentAfterHomeIsInFront) {
     EXPECT_EQ(journal.size(), 1u);
 }
 
+TEST_F(ShellTest, APlayInTheMomentBeforeTheDailyRewardKeepsItOffTheLevel) {
+    Build();
+    bool due = true;
+    shell->Update(due);
+    EXPECT_FALSE(due);
+    Frame(0.05);
+    shell->home().Hide();  // Play was pressed: a level is dealt
+    Frames(0.5);
+    EXPECT_TRUE(journal.empty()) << "the calendar does not open over the level";
+}
+
 TEST_F(ShellTest, BlockerKeepsTapsFromTheBoardWhileAPanelIsUp) {
     Build();
     shell->home().Hide();

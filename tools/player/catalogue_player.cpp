@@ -176,7 +176,6 @@ class LevelRun {
              {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
               zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
             game_.context().keyValueStore().SetInt(key, 1);
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(LevelSeed(options_.seed, index_));
         game_.LoadScene(kGameScene);
@@ -459,21 +458,24 @@ std::vector<LevelResult> PlayCatalogue(
     // The game's diagnostic lines would drown the results.
     engine::Log::SetQuiet(true);
     ScratchDirectory directory;
-    engine::HeadlessGame game;
-    game.context().scenes().Register(kGameScene,
-                                     [] { return std::make_unique<zunder::GameScene>(); });
     std::vector<LevelResult> results;
-    // The catalogue's length comes from the scene that reads it.
-    int count = -1;
-    for (int index = options.firstLevel - 1; count < 0 || index < count; ++index) {
-        if (options.lastLevel > 0 && index >= options.lastLevel) break;
-        LevelRun run(game, options, index, catalogue);
-        if (count < 0) {
-            count = run.CatalogueSize();
-            if (index >= count) break;
+    {
+        // The scene goes before the shared records it holds are forgotten.
+        engine::HeadlessGame game;
+        game.context().scenes().Register(kGameScene,
+                                         [] { return std::make_unique<zunder::GameScene>(); });
+        // The catalogue's length comes from the scene that reads it.
+        int count = -1;
+        for (int index = options.firstLevel - 1; count < 0 || index < count; ++index) {
+            if (options.lastLevel > 0 && index >= options.lastLevel) break;
+            LevelRun run(game, options, index, catalogue);
+            if (count < 0) {
+                count = run.CatalogueSize();
+                if (index >= count) break;
+            }
+            results.push_back(run.Play());
+            if (lines) *lines << results.back().Line() << std::endl;
         }
-        results.push_back(run.Play());
-        if (lines) *lines << results.back().Line() << std::endl;
     }
     zunder::SoundManager::Shutdown();
     zunder::GameSettings::ForgetSharedInstance();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "daily_taken.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
 #include "support/temp_dir.h"
@@ -38,6 +39,7 @@ class DesktopWindow : public testing::Test {
         env_ = {"DISPLAY=" + x_.display()};
         state_ = dir_ / "state.json";
         console_ = dir_ / "console.txt";
+        MarkTodaysRewardTaken(dir_.str());
         StartGame();
     }
     void StartGame() {

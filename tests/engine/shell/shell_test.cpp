@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/shell/shell_options.h"
+#include "daily_taken.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
 #include "support/temp_dir.h"
@@ -126,6 +127,7 @@ TEST(Shell, RealWindowTakesAClick) {
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     TempDir dir;
+    MarkTodaysRewardTaken(dir.str());
     const fs::path state = dir / "state.json";
     std::vector<std::string> env = kChildEnv;
     env.push_back("DISPLAY=" + x.display());
