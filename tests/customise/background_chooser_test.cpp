@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "customise/panel_background_controller.h"
+#include "engine/resources/asset_directory.h"
+#include "engine/storage/files.h"
 #include "play/level_play_fixture.h"
 #include "storage/background_data_list.h"
 
@@ -173,6 +175,43 @@ TEST_F(BackgroundChooserTest, AVideoUnlocksABackgroundWithoutChoosingIt) {
     Tap("background04");
     Close();
     EXPECT_EQ(ShownPicture(), "background04.jpg");
+}
+
+// The music chooser from the settings panel, over the music list the game ships.
+TEST_F(BackgroundChooserTest, TheMusicChooserTakesTheSettingsPanelsPlaceAndListsTheShippedSongs) {
+    TapElement(shell().home().btnSettings);
+    TapElement(shell().settingsPanel().btnMusicSelection);
+    Play(0.5);
+    zunder::PanelMusicSelectionController& music = *controller().panelMusicSelection;
+    ASSERT_TRUE(music.IsShown());
+    EXPECT_FALSE(shell().settingsPanel().IsShown());
+    nlohmann::ordered_json state;
+    context_.scene()->AddState(state);
+    EXPECT_EQ(state["panels"], (nlohmann::ordered_json{"home", "musicSelection"}));
+    EXPECT_EQ(state["musicRows"],
+              nlohmann::ordered_json::parse(
+                  R"([{"id":"default_bg","state":"Playing","downloaded":true,"selected":true},)"
+                  R"({"id":"morning_walk","state":"Normal","downloaded":false,"selected":false},)"
+                  R"({"id":"tea_garden","state":"Normal","downloaded":false,"selected":false}])"));
+
+    // The shipped songs come from the asset folder into the data directory.
+    TapElement(music.rows()[1]->buttonDownload);
+    Play(0.2);
+    const std::string song = engine::DataDirectory::PathFor("morning_walk.mp3");
+    EXPECT_EQ(engine::Files::ReadAll(song),
+              engine::Files::ReadAll(
+                  (engine::AssetDirectory() / "resources/Music/morning_walk.mp3").string()));
+    TapElement(music.rows()[1]->buttonPlay);
+    Play(0.2);
+    EXPECT_EQ(audio().MusicPath(), song);
+    EXPECT_TRUE(audio().IsMusicPlaying());
+
+    TapElement(music.btnClose);
+    EXPECT_FALSE(music.IsShown());
+    EXPECT_TRUE(shell().settingsPanel().IsShown());
+    state = {};
+    context_.scene()->AddState(state);
+    EXPECT_FALSE(state.contains("musicRows"));
 }
 
 }  // namespace
