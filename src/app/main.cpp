@@ -7,6 +7,7 @@
 #include "app/shell/splash_scene_controller.h"
 #include "app/shell/state_dump.h"
 #include "board/random_source.h"
+#include "customise/sound_manager.h"
 #include "engine/app/game_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.
     if (!options->dataDir.empty()) engine::DataDirectory::SetPath(options->dataDir);
+    if (options->musicList) zunder::SoundManager::OverrideMusicListUrl(*options->musicList);
     // The advertising service outlives every scene: videos may end after a scene change.
     std::unique_ptr<services::AdManager> ads;
     // The daily reminder, scheduled once per start; due reminders show while the game runs.

@@ -1,14 +1,14 @@
 #include "customise/sound_manager.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "customise/song_files.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/net/file_url.h"
 #include "engine/net/http.h"
-#include "engine/storage/data_directory.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/storage/files.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/scheduler.h"
@@ -17,38 +17,7 @@ namespace zunder {
 
 SoundManager* SoundManager::instance = nullptr;
 std::unique_ptr<SoundManager> SoundManager::running_;
-
-namespace {
-
-// A local path as a file:// address; bytes that would end or bend the address are escaped.
-std::string FileUrl(const std::string& path) {
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
-        if (plain) {
-            url += static_cast<char>(c);
-        } else {
-            std::array<char, 4> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "%%%02X", c);
-            url += escaped.data();
-        }
-    }
-    return url;
-}
-
-// Whether the bytes begin like a clip the music channel can stream: MPEG audio (with or
-// without an ID3 tag), Ogg or RIFF wave.
-bool LooksLikeAudio(const std::string& bytes) {
-    if (bytes.size() < 4) return false;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.compare(0, 3, "ID3") == 0) return true;
-    if (byte(0) == 0xFF && (byte(1) & 0xE0) == 0xE0) return true;
-    return bytes.compare(0, 4, "OggS") == 0 || bytes.compare(0, 4, "RIFF") == 0;
-}
-
-}  // namespace
+std::optional<std::string> SoundManager::musicListOverride_;
 
 SoundManager::SoundManager(Services services, SoundClips clips, std::string musicListUrl)
     : MusicListUrl(std::move(musicListUrl)), services_(services), clips_(std::move(clips)) {}
@@ -70,7 +39,13 @@ void SoundManager::Shutdown() {
     instance = nullptr;
 }
 
+void SoundManager::OverrideMusicListUrl(std::string url) {
+    musicListOverride_ = std::move(url);
+}
+
 void SoundManager::Start() {
+    if (musicListOverride_) MusicListUrl = *musicListOverride_;
+    MusicListUrl = song_files::ResolveFileUrl(MusicListUrl, engine::AssetDirectory().string());
     currentBgMusicID_ =
         services_.store.GetString(CURRENT_MUSIC_ID_KEY, std::string(DEFAULT_MUSIC_ID));
     for (const std::string* clip : {&clips_.buttonClicked, &clips_.soundWin, &clips_.pairMatch,
@@ -81,10 +56,19 @@ void SoundManager::Start() {
     FetchMusicList();
 }
 
+bool SoundManager::MusicListIsLocal() const {
+    return song_files::Scheme(MusicListUrl) == "file";
+}
+
 void SoundManager::FetchMusicList() {
-    if (MusicListUrl.empty()) return;
+    if (!song_files::Fetchable(MusicListUrl, true)) {
+        if (!MusicListUrl.empty())
+            engine::Log::Write("Music list: not an address the game fetches");
+        return;
+    }
     engine::HttpOptions options;
     options.owner = lifetime();
+    options.maxBytes = song_files::MAX_SONG_BYTES;
     services_.http.GetText(
         MusicListUrl,
         [this](const engine::HttpResult& result) {
@@ -102,12 +86,7 @@ void SoundManager::FetchMusicList() {
 }
 
 std::optional<std::string> SoundManager::SongPath(const std::string& songId) {
-    // The id names a file directly in the data directory and nothing else.
-    if (songId.empty() || songId == "." || songId == "..") return std::nullopt;
-    for (char c : songId) {
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-    }
-    return engine::DataDirectory::Path() + "/" + songId + ".mp3";
+    return song_files::SongPath(songId);
 }
 
 void SoundManager::PlayEffect(const std::string& clip, float volumeScale) {
@@ -147,7 +126,7 @@ engine::Task SoundManager::AsyncPlayDownloadedSong(std::string bgMusicID) {
 
     engine::HttpOptions options;
     options.owner = lifetime();
-    const auto reply = services_.http.GetBytesReply(FileUrl(*path), options);
+    const auto reply = services_.http.GetBytesReply(engine::FileUrl(*path), options);
     while (!reply->done) co_await engine::nextFrame();
     const engine::HttpResult& result = reply->result;
 
@@ -162,7 +141,7 @@ engine::Task SoundManager::AsyncPlayDownloadedSong(std::string bgMusicID) {
         SwitchToDefault();
         co_return;
     }
-    if (LooksLikeAudio(result.body) && SwitchMusic(*path, bgMusicID)) {
+    if (song_files::LooksLikeAudio(result.body) && SwitchMusic(*path, bgMusicID)) {
         engine::Log::Write("Playing song " + bgMusicID);
         co_return;
     }

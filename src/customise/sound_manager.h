@@ -76,6 +76,8 @@ class SoundManager : public engine::Owner {
     static SoundManager& Awake(std::unique_ptr<SoundManager> candidate);
     // Ends the run's service, before the audio and network it uses go away.
     static void Shutdown();
+    // The music list of this run, in place of the scene's (the command line's choice).
+    static void OverrideMusicListUrl(std::string url);
 
     static void PlayButtonClicked();
     static void PlaySoundTileSelected();
@@ -104,7 +106,12 @@ class SoundManager : public engine::Owner {
     void FetchMusicList();
     // Where the song of this id lives, or nothing for an id that is not a plain file name.
     static std::optional<std::string> SongPath(const std::string& songId);
+    // A list read from a local file (the shipped one) may name local songs; a served one
+    // may not.
+    bool MusicListIsLocal() const;
 
+    // The address of the music list; a file:// address with a path that does not start at
+    // the root is taken from the asset folder when the service starts.
     std::string MusicListUrl;
     std::optional<MusicItemDataList> musicDataList;
 
@@ -122,6 +129,7 @@ class SoundManager : public engine::Owner {
     std::optional<std::string> currentBgMusicID_;
 
     static std::unique_ptr<SoundManager> running_;
+    static std::optional<std::string> musicListOverride_;
 };
 
 }  // namespace zunder

@@ -409,6 +409,7 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     c->levelEndPanels = levelEnd_.get();
     levelEnd_->grandFinished().btnNext->button()->OnClick(*c,
                                                           [c] { c->OnButtonGrandNextClicked(); });
+    c->BuildChoosers();
 
     ui::PanelHomeController& home = shell_->home();
     nodes_.panelHome = home.panel;
@@ -422,6 +423,28 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     field.SetActive(false);
     nodes_.tfTestLevel = field;
 }
+
+namespace {
+
+// The choosers among the panels, and the music chooser's rows while it shows.
+void AddChooserState(const TestController& c, nlohmann::ordered_json& panels,
+                     nlohmann::ordered_json& state) {
+    if (c.panelBackground && c.panelBackground->IsShown()) panels.push_back("background");
+    const PanelMusicSelectionController* music = c.panelMusicSelection.get();
+    if (!music || !music->IsShown()) return;
+    panels.push_back("musicSelection");
+    if (music->LoadingShown()) panels.push_back("musicLoading");
+    if (music->ErrorShown()) panels.push_back("musicError");
+    auto rows = nlohmann::ordered_json::array();
+    for (const auto& row : music->rows())
+        rows.push_back({{"id", row->itemID},
+                        {"state", MusicSelectItem::StateName(row->state())},
+                        {"downloaded", row->isDownloaded},
+                        {"selected", row->selected()}});
+    state["musicRows"] = std::move(rows);
+}
+
+}  // namespace
 
 void GameScene::AddState(nlohmann::ordered_json& state) const {
     const TestController* c = controller_.get();
@@ -488,6 +511,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     if (levelEnd_ && levelEnd_->chest().IsShown()) panels.push_back("chest");
     if (levelEnd_ && levelEnd_->grandFinished().IsShown()) panels.push_back("grandFinished");
     if (c->lessons().Waiting()) panels.push_back("boosterLesson");
+    AddChooserState(*c, panels, state);
     state["panels"] = std::move(panels);
     if (shell_ && shell_->home().IsShown()) {
         state["homeLevel"] = shell_->home().shownLevel();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "customise/background_scale.h"
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/core/log.h"
@@ -147,15 +148,16 @@ void TestController::SetBackgroundImage() {
     if (!texture) return;
     engine::Sprite& sprite = background->sprite() ? *background->sprite() : background->AddSprite();
     sprite.SetTexture(texture);
-    // Cover the background camera's whole view, cropping the picture's longer side.
     engine::Node& camera = context.tree().backgroundCamera();
     const float viewHeight = camera.camera()->orthographicSize * 2;
     const engine::Vec2 reference = context.screen().referenceSize();
     const float viewWidth = viewHeight * reference.x / reference.y;
     const engine::Vec2 size = sprite.WorldSize();
     if (size.x <= 0 || size.y <= 0) return;
-    const float scale = std::max(viewWidth / size.x, viewHeight / size.y);
+    const float scale = BackgroundScale(viewWidth, viewHeight, size.x, size.y);
+    background->SetLocalPosition({0, 0, 0});
     background->SetLocalScale({scale, scale, 1});
+    background->SetActive(true);
 }
 
 void TestController::Update() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "customise/panel_background_controller.h"
+#include "customise/panel_music_selection_controller.h"
 #include "engine/core/owner.h"
 #include "engine/input/tap.h"
 #include "engine/time/task.h"
@@ -94,6 +97,18 @@ class TestController : public engine::Owner,
     // background camera's view.
     void SetBackgroundImage();
 
+    // The background and music choosers over the shell's panels, built once the shell
+    // stands; the settings panel opens them.
+    void BuildChoosers();
+    void OnButtonBackgroundSelectionClicked() override;
+    // Opens the background chooser where it stands, without the click.
+    void OpenBackgroundList();
+    // The background chooser closed on a choice: the board shows it.
+    void OnBackgroundSelected(BackgroundItem* item);
+    void OnButtonMusicSelectionClick() override;
+    // The music chooser closed: back to the settings panel.
+    void OnButtonCloseMusicSelection();
+
     // The board's tap handler.
     void OnBoardTapped(const engine::Tap& tap);
 
@@ -184,6 +199,8 @@ class TestController : public engine::Owner,
     ui::ShellPanels* shellPanels = nullptr;
     // The star chest and the grand finish in front of the shell.
     LevelEndPanels* levelEndPanels = nullptr;
+    std::unique_ptr<PanelBackgroundController> panelBackground;
+    std::unique_ptr<PanelMusicSelectionController> panelMusicSelection;
 
     engine::Context& context;
     const GameSceneData data;

@@ -39,7 +39,7 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     engine::Node& root = art.FullScreenPanel(canvas, "panelSettings");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {656, 920}, "SETTINGS");
+    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {656, 1010}, "SETTINGS");
     card = box;
 
     btnEnableSound = AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", "Sound");
@@ -63,8 +63,13 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
                               "UI/ic_image_sets", 38);
     btnContactUs = art.Button(box, "btnContactUs", "UI/btn_blue", {142, -306}, {264, 96}, "CONTACT",
                               "UI/ic_mail", 38);
+    // The two choosers, under the other buttons.
+    btnMusicSelection = art.Button(box, "btnMusicSelection", "UI/btn_orange", {-142, -422},
+                                   {264, 96}, "MUSIC", "UI/ic_music", 38);
+    btnBackgroundSelection = art.Button(box, "btnBackgroundSelection", "UI/btn_green", {142, -422},
+                                        {264, 96}, "SCENE", "UI/ic_background", 38);
     btnClose =
-        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 430}, 96);
+        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 475}, 96);
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
 

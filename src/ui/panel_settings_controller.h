@@ -51,6 +51,9 @@ class PanelSettingsController {
     engine::NodeRef btnContactUs;
     // The entry to the picture-set chooser.
     engine::NodeRef btnImageSets;
+    // The entries to the music and background choosers.
+    engine::NodeRef btnMusicSelection;
+    engine::NodeRef btnBackgroundSelection;
     engine::NodeRef btnClose;
     engine::NodeRef NotifyTimerMode;
     std::shared_ptr<engine::Texture> buttonEnable;

@@ -13,6 +13,9 @@ class ShellGame {
     virtual void OnDefaultButtonClicked() = 0;
     // Music was switched on (true) or off.
     virtual void OnMusicSwitched(bool on) = 0;
+    // Settings panel: the background chooser, and the music chooser in its place.
+    virtual void OnButtonBackgroundSelectionClicked() = 0;
+    virtual void OnButtonMusicSelectionClick() = 0;
     // Home panel: Play and Replay. Lost panel: Replay and Home.
     virtual void OnButtonPlayPauseClicked() = 0;
     virtual void OnButtonHomeReplayClicked() = 0;

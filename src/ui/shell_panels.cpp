@@ -88,6 +88,9 @@ void ShellPanels::BindButtons() {
     Bind(settingsPanel_.btnContactUs, [this] { OnContactUsButtonClicked(); });
     Bind(settingsPanel_.btnClose, [this] { OnButtonCloseSettingsClicked(); });
     Bind(settingsPanel_.btnImageSets, [this] { game_.OnButtonImageSetsClicked(); });
+    Bind(settingsPanel_.btnMusicSelection, [this] { game_.OnButtonMusicSelectionClick(); });
+    Bind(settingsPanel_.btnBackgroundSelection,
+         [this] { game_.OnButtonBackgroundSelectionClicked(); });
 
     Bind(rating_.btnOk, [this] { OnRatingOkButtonClicked(); });
     Bind(rating_.btnLater, [this] { OnRatingLaterButtonClicked(); });

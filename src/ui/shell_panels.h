@@ -96,6 +96,8 @@ class ShellPanels : public engine::Owner {
     PanelImageSetController& imageSets() { return imageSets_; }
     engine::Node& toastParent() { return *toastParent_; }
     const ShellSceneData& data() const { return art_.data(); }
+    // The look of the shell, for panels built beside it.
+    PanelArt& art() { return art_; }
 
     bool _openRatingFromSetting = false;
     // The daily reward is due and the home panel is in front.

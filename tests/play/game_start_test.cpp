@@ -114,7 +114,8 @@ TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
 TEST_F(GameStartTest, TheSceneFetchesTheMusicListFromItsAddress) {
     zunder::SoundManager::Shutdown();
     zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
-    EXPECT_EQ(data.MusicListUrl, "") << "the shipped scene fetches nothing";
+    EXPECT_EQ(data.MusicListUrl, "file://resources/Music/music_list.json")
+        << "the shipped scene names the list that comes with the game";
     data.MusicListUrl = "https://music.test/list.json";
     auto& http = static_cast<engine::ScriptedHttp&>(context_.http());
     http.RespondText(data.MusicListUrl, R"({"dataList":[{"id":"song1","title":"One"}]})");

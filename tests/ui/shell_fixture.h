@@ -34,6 +34,8 @@ class ShellTest : public ::testing::Test {
         void OnMusicSwitched(bool on) override {
             t_.journal.push_back(on ? "music on" : "music off");
         }
+        void OnButtonBackgroundSelectionClicked() override { t_.journal.push_back("backgrounds"); }
+        void OnButtonMusicSelectionClick() override { t_.journal.push_back("music chooser"); }
         void OnButtonPlayPauseClicked() override { t_.journal.push_back("play"); }
         void OnButtonHomeReplayClicked() override { t_.journal.push_back("replay"); }
         void OnButtonReplayClicked() override { t_.journal.push_back("lost replay"); }

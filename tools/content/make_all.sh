@@ -24,4 +24,5 @@ fi
 "$here/make_contact_sheet.sh"
 "$here/make_backgrounds.sh"
 "$here/make_sounds.py"
+"$here/make_songs.py"
 "$here/make_levels.py"

@@ -64,6 +64,13 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
                 error = "--start-time needs a local time YYYY-MM-DDTHH:MM:SS";
                 return std::nullopt;
             }
+        } else if (a == "--music-list") {
+            // An empty address is a choice here: the chooser then says there is no list.
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            o.musicList = args[++i];
         } else {
             error = "unknown argument " + a;
             return std::nullopt;

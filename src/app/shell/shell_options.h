@@ -19,13 +19,16 @@ struct ShellOptions {
     std::string dumpState;
     // --start-time: the local moment the wall clock starts at.
     std::optional<engine::LocalTime> startTime;
+    // The music list of this run in place of the scene's; an empty address means none.
+    std::optional<std::string> musicList;
     bool help = false;
     bool verbose = false;  // the debug log on the console too
 };
 
 inline constexpr const char* kUsage =
     "usage: zunder [--headless --frames N] [--frames N] [--screenshot PATH] [--seed N] "
-    "[--data-dir DIR] [--dump-state PATH] [--verbose] [--start-time YYYY-MM-DDTHH:MM:SS]";
+    "[--data-dir DIR] [--dump-state PATH] [--music-list URL] [--verbose] "
+    "[--start-time YYYY-MM-DDTHH:MM:SS]";
 
 // Empty with a reason in error when the arguments are not understood.
 std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,

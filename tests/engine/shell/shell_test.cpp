@@ -47,6 +47,7 @@ TEST(ShellOptions, BadArgumentsAreRefused) {
         {"--frames"},     {"--frames", "0"},  {"--frames", "x"}, {"--frames", "3x"},
         {"--seed", "-1"}, {"--seed"},         {"--screenshot"},  {"--bogus"},
         {"--headless"},   {"--data-dir", ""}, {"--dump-state"},  {"--screenshot", "p.png"},
+        {"--music-list"},
     };
     for (const auto& args : bad) {
         std::string error;
@@ -56,9 +57,10 @@ TEST(ShellOptions, BadArgumentsAreRefused) {
     std::string error;
     const auto ok = zunder::ParseShellOptions(
         {"--headless", "--frames", "3", "--seed", "18446744073709551615", "--data-dir", "d",
-         "--dump-state", "s.json", "--screenshot", "p.png"},
+         "--dump-state", "s.json", "--screenshot", "p.png", "--music-list", ""},
         error);
     ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->musicList, "");
     EXPECT_TRUE(ok->headless);
     EXPECT_EQ(ok->frames, 3);
     EXPECT_EQ(ok->seed, 18446744073709551615ull);

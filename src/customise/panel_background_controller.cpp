@@ -1,0 +1,171 @@
+#include "customise/panel_background_controller.h"
+
+#include <algorithm>
+
+#include "engine/scene/node.h"
+#include "engine/ui/elements.h"
+#include "services/ads/ad_config.h"
+#include "services/ads/ad_manager.h"
+#include "storage/background_data_list.h"
+#include "ui/panel_art.h"
+
+namespace zunder {
+
+namespace {
+
+constexpr engine::Vec2 kListSize{600, 860};
+constexpr int kColumns = 3;
+constexpr float kGap = 12;
+
+}  // namespace
+
+PanelBackgroundController::PanelBackgroundController(ui::PanelArt& art, engine::Node& canvas,
+                                                     Services services, double duration)
+    : displayDuration(duration), art_(art), services_(std::move(services)) {
+    engine::Node& root = art.FullScreenPanel(canvas, "panelBackground");
+    panel = root;
+    art.Dim(root);
+    // Anchored by its foot to the screen's bottom edge: at 0 it stands fully on screen.
+    engine::Node& card =
+        art.Card(root, "Sheet", "UI/panel_large", {680, SHEET_HEIGHT}, "BACKGROUNDS");
+    engine::RectTransform& rect = *card.rect();
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetAnchoredPosition({0, HIDDEN_Y});
+    sheet = card;
+
+    engine::Node& list = engine::AddElement(card, "List", {0, -24}, kListSize);
+    engine::Node& content = list.CreateChild("panelContent");
+    engine::RectTransform& contentRect = content.AddRect();
+    contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta(kListSize);
+    list.AddScrollView().SetContent(content);
+    panelContent = content;
+
+    btnClose = art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close",
+                               {300, SHEET_HEIGHT / 2 - 20}, 96);
+    // Escape closes the chooser as this button does.
+    btnClose->button()->SetCancel(true);
+    btnClose->button()->OnClick(*this, [this] {
+        if (services_.click) services_.click();
+        OnButtonCloseClicked();
+    });
+}
+
+void PanelBackgroundController::PlaceBelowScreen() {
+    slide_.Kill();
+    currentPositionY = HIDDEN_Y;
+    sheet->rect()->SetAnchoredPosition({0, HIDDEN_Y});
+}
+
+void PanelBackgroundController::ShowBackgroundList(BackgroundDataList& list,
+                                                   std::function<void(BackgroundItem*)> callback) {
+    backgroundDataList = &list;
+    if (items_.empty()) {
+        const auto count = static_cast<int>(list.dataList.size());
+        const int rows = (count + kColumns - 1) / kColumns;
+        const float pitchX = BackgroundItem::SIZE.x + kGap;
+        const float pitchY = BackgroundItem::SIZE.y + kGap;
+        const float height = std::max(kListSize.y, pitchY * static_cast<float>(rows) + kGap);
+        panelContent->rect()->SetSizeDelta({kListSize.x, height});
+        for (int i = 0; i < count; ++i) {
+            const int column = i % kColumns;
+            const int row = i / kColumns;
+            const engine::Vec2 at{pitchX * static_cast<float>(column - 1),
+                                  height / 2 - kGap - pitchY * (static_cast<float>(row) + 0.5f)};
+            auto item = std::make_unique<BackgroundItem>(art_, *panelContent, at);
+            BackgroundItem* raw = item.get();
+            BackgroundData& entry = list.dataList[static_cast<size_t>(i)];
+            item->SetBackground(entry);
+            item->button->button()->OnClick(*this, [this, raw] { OnBackgroundSelected(*raw); });
+            if (!entry.Unlocked)
+                item->btnUnlockByVideo->button()->OnClick(*this, [this, raw] {
+                    OnTryUnlockBackground(*raw, services::AdManager::instance);
+                });
+            items_.push_back(std::move(item));
+        }
+    }
+    // The first chosen entry, as the board shows it; with none, the first entry.
+    const auto& entries = list.dataList;
+    const auto chosen = std::find_if(entries.begin(), entries.end(),
+                                     [](const BackgroundData& b) { return b.Selected; });
+    for (size_t i = 0; i < items_.size(); ++i) {
+        BackgroundItem& item = *items_[i];
+        if (!item.backgroundData) continue;
+        item.UpdateCheckboxStatus(chosen != entries.end() ? item.backgroundData->Id == chosen->Id
+                                                          : i == 0);
+    }
+    panel->SetActive(true);
+    SlideTo(0, {});
+    onItemSelected = std::move(callback);
+    selectedBackgroundItem = nullptr;
+}
+
+void PanelBackgroundController::OnBackgroundSelected(BackgroundItem& item) {
+    if (services_.click) services_.click();
+    if (!item.backgroundData || !item.backgroundData->Unlocked) return;
+    selectedBackgroundItem = &item;
+    if (item.backgroundData->Selected || !onItemSelected) return;
+    for (const auto& other : items_) other->UpdateCheckboxStatus(other.get() == &item);
+    Save();
+}
+
+void PanelBackgroundController::OnButtonCloseClicked() {
+    SlideTo(HIDDEN_Y, [this] { panel->SetActive(false); });
+    if (selectedBackgroundItem && onItemSelected) {
+        auto callback = std::move(onItemSelected);
+        onItemSelected = nullptr;
+        callback(selectedBackgroundItem);
+    }
+}
+
+void PanelBackgroundController::OnTryUnlockBackground(BackgroundItem& item,
+                                                      services::AdManager* ads) {
+    if (services_.click) services_.click();
+    const auto entry = ads ? ads->AdAvailable(services::ADKIND_REWARD) : std::nullopt;
+    if (!entry) {
+        if (services_.showToast) services_.showToast(AD_NOT_AVAILABLE, 1.0);
+        return;
+    }
+    workingImageSetObject = &item;
+    ads->ShowRewardAd(*entry, [this](bool success) { OnBackgroundUnlocked(success); });
+}
+
+void PanelBackgroundController::OnBackgroundUnlocked(bool success) {
+    BackgroundItem* item = workingImageSetObject;
+    workingImageSetObject = nullptr;
+    if (!success || !Holds(item) || !item->backgroundData) return;
+    item->backgroundData->Unlocked = true;
+    // Not chosen by unlocking; an entry that was already the chosen one stays chosen, so
+    // one background is always chosen.
+    item->UpdateCheckboxStatus(item->backgroundData->Selected);
+    Save();
+}
+
+bool PanelBackgroundController::IsShown() const {
+    return panel && panel->activeSelf();
+}
+
+bool PanelBackgroundController::Holds(const BackgroundItem* item) const {
+    return item && std::any_of(items_.begin(), items_.end(),
+                               [item](const auto& own) { return own.get() == item; });
+}
+
+void PanelBackgroundController::Save() {
+    if (services_.save && backgroundDataList) services_.save(*backgroundDataList);
+}
+
+void PanelBackgroundController::SlideTo(float target, std::function<void()> onDone) {
+    slide_.Kill();
+    currentPositionY = sheet->rect()->anchoredPosition().y;
+    slide_ = services_.tweens.Float(
+        *this, currentPositionY, target, displayDuration, engine::Ease::OutSine,
+        [this](float y) {
+            currentPositionY = y;
+            sheet->rect()->SetAnchoredPosition({0, y});
+        },
+        std::move(onDone));
+}
+
+}  // namespace zunder

@@ -1,0 +1,459 @@
+#include "customise/panel_music_selection_controller.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "customise/song_files.h"
+#include "customise/sound_manager.h"
+#include "engine/core/log.h"
+#include "engine/net/file_url.h"
+#include "engine/net/http.h"
+#include "engine/scene/node.h"
+#include "engine/storage/files.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/elements.h"
+#include "ui/panel_art.h"
+#include "ui/panel_motion.h"
+
+namespace zunder {
+
+namespace {
+
+constexpr engine::Vec2 kCardSize{656, 920};
+constexpr engine::Vec2 kListSize{584, 700};
+constexpr double kErrorStepSeconds = 0.3;
+constexpr double kScrollDelaySeconds = 0.1;
+constexpr double kSpinSeconds = 1.2;
+constexpr const char* kLoadingFlag = "IsDisplay";
+
+// The folder a file:// list lives in, against which its relative song addresses are read.
+std::string ListFolder(const std::string& listUrl) {
+    const auto path = engine::FileUrlPath(listUrl);
+    return path ? std::filesystem::path(*path).parent_path().string() : std::string();
+}
+
+}  // namespace
+
+PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
+                                                             engine::Node& canvas,
+                                                             Services services)
+    : art_(art), services_(std::move(services)) {
+    engine::Node& root = art.FullScreenPanel(canvas, "panelMusicSelection");
+    panel = root;
+    art.Dim(root);
+    engine::Node& box = art.Card(root, "Card", "UI/panel_large", kCardSize, "MUSIC");
+    card = box;
+
+    engine::Node& list = engine::AddElement(box, "scrollRect", {0, -34}, kListSize);
+    engine::Node& content = list.CreateChild("contentTransform");
+    engine::RectTransform& contentRect = content.AddRect();
+    contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    contentRect.SetPivot({0.5f, 1});
+    contentRect.SetSizeDelta(kListSize);
+    engine::ScrollView& scroll = list.AddScrollView();
+    scroll.SetContent(content);
+    // Off until the first scroll step has placed the list.
+    scroll.SetEnabled(false);
+    scroll.SetVertical(false);
+    scrollRect = list;
+    contentTransform = content;
+
+    engine::Node& loading = engine::AddElement(box, "panelLoading", {0, -20}, {400, 300});
+    engine::Node& spinner =
+        art.Picture(loading, "Spinner", "UI/progress_spinner", {0, 40}, {130, 130});
+    spinner.image()->SetRaycastTarget(false);
+    art.Text(loading, "Text", {0, -80}, {400, 60}, "LOADING MUSIC...", 36, art.data().title);
+    loading.AddAnimator().Add(kLoadingFlag, [](engine::Node&) {});
+    loading.SetActive(false);
+    panelLoading = loading;
+
+    engine::Node& error = engine::AddElement(box, "panelError", {0, -20}, {560, 480});
+    engine::Node& errorText =
+        art.Text(error, "lbError", {0, 90}, {540, 220}, "", 34, art.data().text);
+    errorText.label()->SetWrap(true);
+    lbError = errorText;
+    btnRetry = art.Button(error, "btnRetry", "UI/btn_green", {0, -110}, {300, 100}, "RETRY",
+                          "UI/ic_replay", 40);
+    btnRetry->button()->OnClick(*this, [this] {
+        if (services_.click) services_.click();
+        OnRetryDowloadMusicList();
+    });
+    error.SetActive(false);
+    panelError = error;
+
+    btnClose = art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close",
+                               {kCardSize.x / 2 - 32, kCardSize.y / 2 - 30}, 96);
+    // Escape closes the panel as this button does.
+    btnClose->button()->SetCancel(true);
+    btnClose->button()->OnClick(*this, [this] {
+        if (services_.click) services_.click();
+        OnDialogHide();
+    });
+}
+
+void PanelMusicSelectionController::Show() {
+    if (!IsShown()) {
+        panel->SetActive(true);
+        ui::PopIn(services_.tweens, *card);
+    }
+    Initialize();
+}
+
+bool PanelMusicSelectionController::IsShown() const {
+    return panel && panel->activeSelf();
+}
+
+bool PanelMusicSelectionController::LoadingShown() const {
+    return panelLoading && panelLoading->activeSelf();
+}
+
+bool PanelMusicSelectionController::ErrorShown() const {
+    return panelError && panelError->activeSelf();
+}
+
+float PanelMusicSelectionController::ContentHeight() const {
+    return contentTransform->rect()->sizeDelta().y;
+}
+
+void PanelMusicSelectionController::DestroyRows() {
+    _selectMusicSelecItem = nullptr;
+    _workingMusicSelecItem = nullptr;
+    musicSelectItemList.clear();
+    ++generation_;
+}
+
+MusicSelectItem& PanelMusicSelectionController::AddRow(int index, const std::string& id,
+                                                       const std::string& title,
+                                                       const std::string& url, bool localList,
+                                                       float top) {
+    auto row = std::make_unique<MusicSelectItem>(art_, *contentTransform, top);
+    MusicSelectItem& item = *row;
+    item.SetTitle(title);
+    item.itemIndex = index;
+    item.itemID = id;
+    item.builtIn = id == SoundManager::DEFAULT_MUSIC_ID;
+    // What the list names is used only when it is safe to: a plain file name, and an
+    // address the game fetches (a local one only from a local list).
+    item.downloadable = item.builtIn || (song_files::IsPlainSongId(id) &&
+                                         (url.empty() || song_files::Fetchable(url, localList)));
+    item.SetDownloaded(song_files::IsDownloaded(id));
+    const auto bind = [this, &item](
+                          const engine::NodeRef& button,
+                          void (PanelMusicSelectionController::*handler)(MusicSelectItem&)) {
+        MusicSelectItem* raw = &item;
+        button->button()->OnClick(item, [this, raw, handler] {
+            if (services_.click) services_.click();
+            (this->*handler)(*raw);
+        });
+    };
+    bind(item.buttonPlay, &PanelMusicSelectionController::OnPlayButtonClicked);
+    bind(item.buttonDownload, &PanelMusicSelectionController::OnDownloadButtonClicked);
+    bind(item.buttonApply, &PanelMusicSelectionController::OnApplyButtonClicked);
+    bind(item.buttonStop, &PanelMusicSelectionController::OnStopButtonClicked);
+    item.SetState(State::Normal);
+    musicSelectItemList.push_back(std::move(row));
+    return item;
+}
+
+void PanelMusicSelectionController::Initialize() {
+    _selectMusicSelecItem = nullptr;
+    DestroyRows();
+    SoundManager* sound = SoundManager::instance;
+    if (!sound || sound->MusicListUrl.empty()) {
+        // Nothing to fetch: say so instead of offering a retry that cannot help.
+        ShowLoading(false);
+        ShowError(NO_MUSIC_LIST, false);
+        return;
+    }
+    if (!sound->musicDataList || sound->musicDataList->dataList.empty()) {
+        listFetch_.Stop();
+        listFetch_ = services_.scheduler.Start(*this, RetryDownLoadMusicList());
+        return;
+    }
+    ShowLoading(false);
+    panelError->SetActive(false);
+
+    const std::string chosenId = services_.store.GetString(
+        SoundManager::CURRENT_MUSIC_ID_KEY, std::string(SoundManager::DEFAULT_MUSIC_ID));
+    const bool localList = sound->MusicListIsLocal();
+    const std::string folder = localList ? ListFolder(sound->MusicListUrl) : std::string();
+    const auto& songs = sound->musicDataList->dataList;
+    float height = 0;
+    MusicSelectItem* chosen = nullptr;
+    for (size_t i = 0; i < songs.size(); ++i) {
+        if (i > 0) height += ITEM_SPACING;
+        const std::string url =
+            localList ? song_files::ResolveFileUrl(songs[i].url, folder) : songs[i].url;
+        MusicSelectItem& row =
+            AddRow(static_cast<int>(i), songs[i].id, songs[i].title, url, localList, height);
+        height += ITEM_HEIGHT;
+        if (row.itemID == chosenId) chosen = &row;
+        // A download still under way from an earlier opening shows on its new row.
+        if (_downloading && static_cast<int>(i) == downloadingIndex_ &&
+            row.itemID == downloadingId_) {
+            _workingMusicSelecItem = &row;
+            row.SetState(State::Downloading);
+        }
+    }
+    contentTransform->rect()->SetSizeDelta({kListSize.x, std::max(kListSize.y, height)});
+    contentTransform->rect()->SetAnchoredPosition({0, 0});
+
+    services_.scheduler.Start(*this, AsyncScrollTo(chosen ? chosen->itemIndex : -1));
+    if (chosen) {
+        if (services_.musicEnabled && services_.musicEnabled()) {
+            OnApplyButtonClicked(*chosen);
+        } else {
+            _selectMusicSelecItem = chosen;
+            chosen->SetSelected(true);
+        }
+    }
+    _initialized = true;
+}
+
+engine::Task PanelMusicSelectionController::AsyncScrollTo(int rowIndex) {
+    const int generation = generation_;
+    co_await engine::wait(kScrollDelaySeconds);
+    if (generation != generation_) co_return;
+    engine::ScrollView& view = *scrollRect->scrollView();
+    view.SetEnabled(true);
+    view.SetVertical(true);
+    // The row's top edge below the content's top, or the whole content without a row;
+    // the view keeps the content within its edges.
+    const float y = rowIndex >= 0 ? -static_cast<float>(rowIndex) * (ITEM_HEIGHT + ITEM_SPACING)
+                                  : ContentHeight();
+    contentTransform->rect()->SetAnchoredPosition({0, -y});
+    engine::Canvas::ScrollBy(*scrollRect, {0, 0});
+}
+
+engine::Task PanelMusicSelectionController::RetryDownLoadMusicList() {
+    panelError->SetActive(false);
+    ShowLoading(true);
+    SoundManager* sound = SoundManager::instance;
+    const std::string url = sound ? sound->MusicListUrl : std::string();
+    std::optional<MusicItemDataList> list;
+    if (song_files::Fetchable(url, true)) {
+        engine::HttpOptions options;
+        options.owner = lifetime();
+        options.maxBytes = song_files::MAX_SONG_BYTES;
+        const auto reply = services_.http.GetTextReply(url, options);
+        while (!reply->done) co_await engine::nextFrame();
+        if (reply->result.ok) {
+            list = MusicItemDataList::Parse(reply->result.body);
+        } else {
+            engine::Log::Write("Music list: " + reply->result.error);
+        }
+    }
+    if (!list || list->dataList.empty()) {
+        co_await engine::wait(kErrorStepSeconds);
+        ShowLoading(false);
+        co_await engine::wait(kErrorStepSeconds);
+        ShowError(std::string(SoundManager::ERROR_LOAD_MUSIC_DATA), true);
+        co_return;
+    }
+    sound = SoundManager::instance;
+    if (sound) sound->musicDataList = std::move(*list);
+    if (IsShown()) Initialize();
+    ShowLoading(false);
+}
+
+void PanelMusicSelectionController::OnRetryDowloadMusicList() {
+    listFetch_.Stop();
+    listFetch_ = services_.scheduler.Start(*this, RetryDownLoadMusicList());
+}
+
+void PanelMusicSelectionController::ShowLoading(bool shown) {
+    panelLoading->animator()->SetBool(kLoadingFlag, shown);
+    panelLoading->SetActive(shown);
+    spin_.Kill();
+    if (!shown) return;
+    engine::Node* spinner = panelLoading->Find("Spinner");
+    engine::TweenOptions endless;
+    endless.repeat = true;
+    spin_ = services_.tweens.Float(
+        *spinner, 0, -360, kSpinSeconds, engine::Ease::Linear,
+        [spinner](float degrees) { spinner->SetRotation(degrees); }, {}, endless);
+}
+
+void PanelMusicSelectionController::ShowError(const std::string& text, bool retry) {
+    lbError->label()->SetText(text);
+    btnRetry->SetActive(retry);
+    panelError->SetActive(true);
+}
+
+void PanelMusicSelectionController::OnPlayButtonClicked(MusicSelectItem& item) {
+    OnApplyButtonClicked(item);
+}
+
+void PanelMusicSelectionController::OnApplyButtonClicked(MusicSelectItem& item) {
+    if (MusicSelectItem* previous = _selectMusicSelecItem) {
+        if (item.itemID == SoundManager::GetCurrentBGMusicID() && SoundManager::IsPlayingBgMusic())
+            return;
+        previous->SetSelected(false);
+        SoundManager::StopBackgroundMusic();
+        previous->SetState(State::Normal);
+    }
+    for (const auto& row : musicSelectItemList) {
+        if (row.get() == &item) continue;
+        if (row->state() != State::Downloading) row->SetState(State::Normal);
+        row->SetSelected(false);
+    }
+    item.SetSelected(true);
+    PlayRow(item);
+    services_.store.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, item.itemID);
+}
+
+void PanelMusicSelectionController::PlayRow(MusicSelectItem& item) {
+    _selectMusicSelecItem = &item;
+    // Only the song already heard needs no loading; anything else is loaded, so a choice
+    // always ends with its song playing or its row saying why not.
+    if (item.itemID == SoundManager::GetCurrentBGMusicID() && SoundManager::IsPlayingBgMusic()) {
+        item.SetSelected(true);
+        item.SetState(State::Playing);
+        return;
+    }
+    services_.scheduler.Start(*this, AsyncPlaySong(item.itemID, item.itemIndex, generation_));
+}
+
+MusicSelectItem* PanelMusicSelectionController::RowAt(int generation, int index) const {
+    if (generation != generation_ || index < 0 ||
+        index >= static_cast<int>(musicSelectItemList.size()))
+        return nullptr;
+    return musicSelectItemList[static_cast<size_t>(index)].get();
+}
+
+engine::Task PanelMusicSelectionController::AsyncPlaySong(std::string id, int index,
+                                                          int generation) {
+    co_await engine::nextFrame();
+    // The player's choice plays even when the panel was closed meanwhile; only the rows
+    // that still stand show it.
+    const auto setState = [&](State state) {
+        if (MusicSelectItem* row = RowAt(generation, index)) row->SetState(state);
+    };
+    if (id == SoundManager::DEFAULT_MUSIC_ID) {
+        setState(State::Playing);
+        SoundManager::PlayDefaultBackgroundMusic();
+        co_return;
+    }
+    setState(State::Loading);
+    const std::optional<std::string> path = song_files::SongPath(id);
+    if (!path || !engine::Files::Exists(*path)) {
+        engine::Log::Write("Unable to locate converted song file.");
+        setState(State::Normal);
+        co_return;
+    }
+    engine::HttpOptions options;
+    options.owner = lifetime();
+    options.maxBytes = song_files::MAX_SONG_BYTES;
+    const auto reply = services_.http.GetBytesReply(engine::FileUrl(*path), options);
+    while (!reply->done) co_await engine::nextFrame();
+    const engine::HttpResult& result = reply->result;
+    if (!result.ok) {
+        engine::Log::Write(result.error);
+        co_return;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(*path, error);
+    if (error || size != result.body.size()) {
+        engine::Log::Write("The download process is not completely finished.");
+        setState(State::Normal);
+        co_return;
+    }
+    if (!song_files::LooksLikeAudio(result.body)) {
+        engine::Log::Write("No valid audio clip in the song file of " + id);
+        setState(State::Normal);
+        co_return;
+    }
+    setState(State::Playing);
+    SoundManager::PlayBackgroundMusic(MusicClip{*path}, id);
+    engine::Log::Write("Playing song " + id);
+}
+
+void PanelMusicSelectionController::OnStopButtonClicked(MusicSelectItem&) {
+    SoundManager::StopBackgroundMusic();
+    if (_selectMusicSelecItem) _selectMusicSelecItem->SetState(State::Normal);
+}
+
+void PanelMusicSelectionController::OnDownloadButtonClicked(MusicSelectItem& item) {
+    if (_downloading || !item.downloadable) return;
+    SoundManager* sound = SoundManager::instance;
+    if (!sound || !sound->musicDataList || item.itemIndex < 0 ||
+        item.itemIndex >= static_cast<int>(sound->musicDataList->dataList.size()))
+        return;
+    const MusicItem& song = sound->musicDataList->dataList[static_cast<size_t>(item.itemIndex)];
+    _workingMusicSelecItem = &item;
+    item.SetState(State::Downloading);
+    if (song.url.empty()) {
+        item.SetState(State::Normal);
+        if (services_.showToast)
+            services_.showToast(std::string(SoundManager::ERROR_SONG_NOT_FOUND), 2.0);
+        return;
+    }
+    const bool localList = sound->MusicListIsLocal();
+    const std::string url =
+        localList ? song_files::ResolveFileUrl(song.url, ListFolder(sound->MusicListUrl))
+                  : song.url;
+    _downloading = true;
+    downloadingId_ = item.itemID;
+    downloadingIndex_ = item.itemIndex;
+    services_.scheduler.Start(*this, AsyncDownload(item.itemID, url, localList));
+}
+
+MusicSelectItem* PanelMusicSelectionController::DownloadingRow() const {
+    MusicSelectItem* row = RowAt(generation_, downloadingIndex_);
+    return row && row->itemID == downloadingId_ ? row : nullptr;
+}
+
+engine::Task PanelMusicSelectionController::AsyncDownload(std::string id, std::string url,
+                                                          bool localFiles) {
+    std::string failure;
+    if (!song_files::Fetchable(url, localFiles)) {
+        failure = "Song address not fetched: " + url;
+    } else {
+        engine::HttpOptions options;
+        options.owner = lifetime();
+        options.maxBytes = song_files::MAX_SONG_BYTES;
+        options.localFiles = localFiles;
+        const auto reply = services_.http.GetBytesReply(url, options);
+        while (!reply->done) co_await engine::nextFrame();
+        const engine::HttpResult& result = reply->result;
+        if (!result.ok) {
+            failure = result.error;
+        } else if (!song_files::LooksLikeAudio(result.body)) {
+            // An error page served as a song would only silence the music later.
+            failure = "The song " + id + " is not audio the game plays";
+        } else if (!song_files::WriteSong(id, result.body)) {
+            failure = "The song " + id + " could not be stored";
+        }
+    }
+    // The rows may have been rebuilt or closed meanwhile: only a row that still shows this
+    // song is touched, and the next download is allowed whatever happened.
+    _downloading = false;
+    MusicSelectItem* row = DownloadingRow();
+    downloadingId_.clear();
+    downloadingIndex_ = -1;
+    _workingMusicSelecItem = nullptr;
+    if (!failure.empty()) {
+        engine::Log::Write(failure);
+        if (row) row->SetState(State::Normal);
+        if (services_.showToast)
+            services_.showToast(std::string(SoundManager::ERROR_DOWNLOAD_MUSIC_FAILED), 2.0);
+        co_return;
+    }
+    if (!row) co_return;
+    row->SetDownloaded(true);
+    // The row leaves Downloading for Normal, which now shows the play button.
+    row->SetState(State::Normal);
+    row->SetSelected(false);
+}
+
+void PanelMusicSelectionController::OnDialogHide() {
+    DestroyRows();
+    listFetch_.Stop();
+    ShowLoading(false);
+    panelError->SetActive(false);
+    panel->SetActive(false);
+    if (services_.onClosed) services_.onClosed();
+}
+
+}  // namespace zunder
