@@ -293,6 +293,9 @@ void LevelBoosters::OnAddRewardFinished(bool success) {
     Save();
     UpdateBottomUI();
     host_.ShowToast(RewardToast(workingAddRewardKind), 1.0);
+    // The gain also shows on the badge it adds to.
+    if (const engine::Node* badge = bar_.Button(workingAddRewardKind).title.get())
+        host_.ShowBoosterGain(*badge, "+" + std::to_string(REWARD_COUNT));
 }
 
 void LevelBoosters::OnAddRewardCloseClicked() {

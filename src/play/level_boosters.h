@@ -62,6 +62,8 @@ class LevelBoosters : public engine::Owner {
         // The picture-set chooser in its game mode, marking the set in use.
         virtual void OpenImageSet(int texturePackIndex) = 0;
         virtual services::AdManager* Ads() = 0;
+        // A gain rising from a booster's count badge.
+        virtual void ShowBoosterGain(const engine::Node& badge, std::string text) = 0;
     };
 
     struct Parts {

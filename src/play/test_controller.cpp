@@ -652,4 +652,9 @@ services::AdManager* TestController::Ads() {
     return services::AdManager::instance;
 }
 
+void TestController::ShowBoosterGain(const engine::Node& badge, std::string text) {
+    // Up from the badge, over the button.
+    if (shellPanels) shellPanels->ShowGain(badge, {0, 40}, std::move(text));
+}
+
 }  // namespace zunder

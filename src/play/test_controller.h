@@ -225,6 +225,7 @@ class TestController : public engine::Owner,
     void HideAddRewardDialog() override;
     void OpenImageSet(int texturePackIndex) override;
     services::AdManager* Ads() override;
+    void ShowBoosterGain(const engine::Node& badge, std::string text) override;
 
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.

@@ -31,8 +31,9 @@ const std::vector<HelpPage>& HelpPages() {
          "A lost level can go on: watch a video for 100 more seconds, or to clear the bomb."},
         {"BOOSTERS AND STARS", "UI/star",
          "Hint shows a pair you can join. Shuffle mixes the tiles. Defuse removes the oldest "
-         "bomb. Change image gives the tiles another picture set.\n"
-         "Each use spends one booster; when one runs out, a video brings two more.\n"
+         "bomb. Change image lets you pick another picture set for the tiles.\n"
+         "The number on a button is how many you have, and each use spends one. With none "
+         "left, the button offers two more for a video.\n"
          "Every pair you join scatters stars along its line. Stars fill the star chest over "
          "the levels, and a full chest of 1000 stars pays out boosters. The daily reward and "
          "the lucky spin on the home screen bring boosters too."},

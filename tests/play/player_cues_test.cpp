@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "play/level_end_panels.h"
 #include "play/level_play_fixture.h"
+#include "ui/panel_game_controller.h"
 #include "ui/rising_gain.h"
 
 namespace {
@@ -105,6 +106,38 @@ TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
     EXPECT_GT(engine::Canvas::PivotInCanvas(*gain).y, start.y + ui::RisingGain::RISE / 2);
     EXPECT_TRUE(Toasts().empty());
     Play(ui::RisingGain::SECONDS);
+    EXPECT_EQ(Gain(), nullptr);
+}
+
+TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
+    // A level past the booster lessons, with the whole bar, and no shuffle left.
+    TestController& c = controller();
+    c.gameLevelDataList.gameLevels.assign(6, Level(4, 4, 2));
+    c.currentGameIndex = 5;
+    c.nodes.panelHome->SetActive(false);
+    c.nodes.panelGame->SetActive(true);
+    c.nodes.boardTransform->SetActive(true);
+    c.LoadNewGame(true);
+    Frames(2, kStep);
+    settings().totalRandom = 0;
+    c.UpdateBottomUI();
+    ui::UIButton& shuffle = c.nodes.panelGameController->btnRandom;
+    TapElement(shuffle.image);
+    cached->FinishCaching();
+    TapElement(shell().addReward().buttonWatchVideo);
+    cached->ReportCompleted();
+    cached->ReportDismissed();
+    Frames(1, kStep);
+    ASSERT_EQ(shuffle.Title(), "2");
+
+    engine::Node* gain = Gain();
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->Find("Text")->label()->text(), "+2");
+    const engine::Vec2 badge = engine::Canvas::PivotInCanvas(*shuffle.title);
+    const engine::Vec2 start = engine::Canvas::PivotInCanvas(*gain);
+    EXPECT_NEAR(start.x, badge.x, 1);
+    EXPECT_GT(start.y, badge.y);
+    Play(ui::RisingGain::SECONDS + 0.1);
     EXPECT_EQ(Gain(), nullptr);
 }
 
