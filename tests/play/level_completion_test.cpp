@@ -2,6 +2,7 @@
 
 #include "play/level_end_fixture.h"
 #include "storage/stored_keys.h"
+#include "ui/panel_game_controller.h"
 
 namespace {
 
@@ -51,6 +52,28 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     EXPECT_EQ(TileCount(), 2);
     EXPECT_EQ(
         context_.keyValueStore().GetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 0), 2);
+}
+
+TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {
+    context_.keyValueStore().SetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 999);
+    WinLevel(0, 3);
+    TestController& c = controller();
+    ASSERT_TRUE(PlayUntil([&] { return ChestWaiting(); }));
+    Play(0.5);
+    TapElement(chest().btnCollectStar);
+    ASSERT_TRUE(PlayUntil([&] { return Shown(chest().btnCollectBonus); }, 5));
+    Play(1);
+    const int hints = settings().totalHint;
+    TapElement(chest().btnCollectBonus);
+    ASSERT_EQ(settings().totalHint, hints + 2);
+    // The chest answers 0.9 s after the take; the next level follows 0.2 s later.
+    Play(0.95);
+    ASSERT_EQ(c.currentGameIndex, 0);
+    EXPECT_EQ(c.nodes.panelGameController->btnHint.Title(), ui::UIButton::StockTitle(hints + 2));
+    ASSERT_TRUE(PlayUntil([&] { return c.currentGameIndex == 1; }, 3));
+    EXPECT_EQ(
+        context_.keyValueStore().GetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, -1),
+        0);
 }
 
 TEST_F(LevelEndTest, TheLastLevelWithoutRatingEndsInTheGrandFinishWhichStartsOver) {
