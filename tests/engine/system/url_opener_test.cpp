@@ -111,13 +111,19 @@ TEST(UrlOpener, DesktopOpenerReportsAHelperThatFailedInALaterPoll) {
     unsetenv("ZUNDER_TEST_DONE");
     setenv("PATH", oldPath.c_str(), 1);
 
-    // Without any xdg-open the address is refused at once.
+    // Without any xdg-open the address is refused at once, or, where starting a program
+    // is a fork and an exec (as under valgrind), the helper's exit reports it.
     setenv("PATH", dir.string().c_str(), 1);
     std::filesystem::remove(dir / "xdg-open");
     {
         engine::XdgUrlOpener opener;
-        EXPECT_FALSE(
-            opener.OpenUrl("mailto:a@b.example", [] { FAIL() << "refused, not reported"; }));
+        int reported = 0;
+        const bool handedOver = opener.OpenUrl("mailto:a@b.example", [&reported] { ++reported; });
+        for (int i = 0; i < 500 && handedOver && reported == 0; ++i) {
+            std::this_thread::sleep_for(10ms);
+            opener.Poll();
+        }
+        EXPECT_EQ(reported, handedOver ? 1 : 0);
     }
     setenv("PATH", oldPath.c_str(), 1);
     std::filesystem::remove_all(dir);
