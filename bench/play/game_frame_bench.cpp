@@ -2,12 +2,15 @@
 // of the catalogue: played with a match every third of a second, so a line, two bursts and
 // sliding tiles are on screen in nearly every frame; and with 50 stars or more in flight.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/random_source.h"
@@ -18,9 +21,12 @@
 #include "engine/app/sdl_platform.h"
 #include "engine/core/log.h"
 #include "engine/input/tap.h"
+#include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
 #include "play/game_scene.h"
 #include "play/test_controller.h"
+#include "storage/game_settings.h"
+#include "storage/stored_keys.h"
 
 namespace {
 
@@ -39,8 +45,10 @@ zunder::GameLevel Largest(const zunder::TestController& controller) {
     return level;
 }
 
-// The game scene on SDL's software renderer with the largest level dealt.
+// The game scene on SDL's software renderer with the largest level dealt, in a data
+// directory of its own where the booster lessons are done, so the level plays at once.
 struct LargestLevelScene {
+    std::string dir;
     std::unique_ptr<engine::SdlPlatform> platform =
         engine::SdlPlatform::Create(true, {720, 1280}, engine::FontPath({}));
     std::optional<engine::Context> context;
@@ -51,7 +59,16 @@ struct LargestLevelScene {
     bool Start() {
         engine::Log::SetQuiet(true);
         if (!platform) return false;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zunder-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir = pattern;
+        engine::DataDirectory::SetPath(dir);
+        zunder::GameSettings::ForgetSharedInstance();
         context.emplace(platform->backend());
+        for (const auto key :
+             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+            context->keyValueStore().SetInt(key, 1);
         context->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
         context->LoadScene(2);
         context->ApplyPendingScene();
@@ -63,7 +80,15 @@ struct LargestLevelScene {
         Deal();
         return true;
     }
-    ~LargestLevelScene() { zunder::SoundManager::Shutdown(); }
+    ~LargestLevelScene() {
+        loop.reset();
+        context.reset();
+        zunder::SoundManager::Shutdown();
+        zunder::GameSettings::ForgetSharedInstance();
+        engine::DataDirectory::SetPath("");
+        std::error_code error;
+        if (!dir.empty()) std::filesystem::remove_all(dir, error);
+    }
     void Frame() {
         static_cast<engine::FakeClock&>(context->clock()).Advance(kFrame);
         loop->RunFrame(kFrame);

@@ -22,6 +22,7 @@
 #include "play/game_scene.h"
 #include "play/test_controller.h"
 #include "storage/game_settings.h"
+#include "storage/stored_keys.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ class LargestLevel {
             engine::SdlPlatform::Create(true, {720, 1280}, engine::EngineSettings{}.fontPath);
         if (!platform_) return;
         context_ = std::make_unique<engine::Context>(platform_->backend());
+        // The booster lessons are done, so the level plays at once.
+        for (const auto key :
+             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+            context_->keyValueStore().SetInt(key, 1);
         context_->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
         context_->LoadScene(2);
         context_->ApplyPendingScene();
