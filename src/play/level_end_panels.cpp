@@ -27,11 +27,7 @@ std::unique_ptr<LevelEndPanels> LevelEndPanels::Create(engine::Context& context,
         context.keyValueStore(),
         settings,
         [](std::function<void(bool)> handler) {
-            services::AdManager* ads = services::AdManager::instance;
-            const auto entry = ads ? ads->AdAvailable(services::ADKIND_REWARD) : std::nullopt;
-            if (!entry) return false;
-            ads->ShowRewardAd(*entry, std::move(handler));
-            return true;
+            return services::ShowRewardedVideo(std::move(handler));
         },
         [toasts](std::string message, double seconds) {
             toasts->ShowToast(std::move(message), seconds);

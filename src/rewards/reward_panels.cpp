@@ -45,11 +45,7 @@ std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui:
         context.clock(),
         settings,
         [](std::function<void(bool)> handler) {
-            services::AdManager* ads = services::AdManager::instance;
-            const auto entry = ads ? ads->AdAvailable(services::ADKIND_REWARD) : std::nullopt;
-            if (!entry) return false;
-            ads->ShowRewardAd(*entry, std::move(handler));
-            return true;
+            return services::ShowRewardedVideo(std::move(handler));
         },
         [sh](std::string message, double seconds) { sh->ShowToast(std::move(message), seconds); },
         [] { zunder::SoundManager::PlayButtonClicked(); },

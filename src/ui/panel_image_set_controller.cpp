@@ -27,23 +27,9 @@ PanelImageSetController::PanelImageSetController(PanelArt& art, engine::Node& ca
     engine::Node& root = art.FullScreenPanel(canvas, "panelImageSets");
     panel = root;
     art.Dim(root);
-    // Anchored by its foot to the screen's bottom edge: at 0 it stands fully on screen.
-    engine::Node& card =
-        art.Card(root, "Sheet", "UI/panel_large", {680, SHEET_HEIGHT}, "IMAGE SETS");
-    engine::RectTransform& rect = *card.rect();
-    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
-    rect.SetPivot({0.5f, 0});
-    rect.SetAnchoredPosition({0, kHiddenY});
+    engine::Node& card = art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, "IMAGE SETS", kHiddenY);
     sheet = card;
-
-    engine::Node& list = engine::AddElement(card, "List", {0, -24}, kListSize);
-    engine::Node& content = list.CreateChild("panelContent");
-    engine::RectTransform& contentRect = content.AddRect();
-    contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta({kListSize.x, kListSize.y});
-    list.AddScrollView().SetContent(content);
-    panelContent = content;
+    panelContent = art.ScrollList(card, "List", {0, -24}, kListSize);
     btnClose = art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close",
                                {300, SHEET_HEIGHT / 2 - 20}, 96);
     // Escape closes the chooser as this button does.

@@ -253,4 +253,12 @@ void AdManager::OnShowComplete(const std::string& placementId, PlacementShowStat
     LoadPlacement();
 }
 
+bool ShowRewardedVideo(AdManager::RewardCallback handler) {
+    AdManager* ads = AdManager::instance;
+    const auto entry = ads ? ads->AdAvailable(ADKIND_REWARD) : std::nullopt;
+    if (!entry) return false;
+    ads->ShowRewardAd(*entry, std::move(handler));
+    return true;
+}
+
 }  // namespace services

@@ -115,4 +115,8 @@ class AdManager : public engine::Owner, private PlacementAdListener {
     Networks networks_;
 };
 
+// Shows a rewarded video of the running service when one is ready, with the handler told
+// the outcome; false, and nothing shown, when there is no service or no video.
+bool ShowRewardedVideo(AdManager::RewardCallback handler);
+
 }  // namespace services
