@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/app/scene.h"
-#include "play/level_session.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
+#include "play/level_session.h"
 
 namespace ui {
 class ShellPanels;

@@ -203,9 +203,8 @@ void TutorialController::OnPointerClick(const engine::Tap& tap) {
     board::Board& board = session.playField->gameBoard();
     const engine::Vec3 world = context.ScreenToWorld({tap.window.x, tap.window.y, 0});
     const engine::Vec3 local = boardNode->WorldToLocal(world);
-    const board::Vector2I position =
-        session.playField->geometry().CastLocalPosition(board.TotalColumn, board.TotalRow,
-                                                        {local.x, local.y});
+    const board::Vector2I position = session.playField->geometry().CastLocalPosition(
+        board.TotalColumn, board.TotalRow, {local.x, local.y});
     if (!position.Valid(board.TotalColumn, board.TotalRow)) return;
     board::Cell& cell = board.GetCellAt(position);
     // Grey tiles take no tap at all, neither as a first nor as a second one.
@@ -286,7 +285,9 @@ void TutorialController::ProcessMatchTwoCell(const board::Cell& startCell,
     const auto from = [&](int cellIndex) {
         const board::Cell& cell = board.GetCellAt(cellIndex);
         const engine::Vec3 p = cell.tile ? cell.tile->position : engine::Vec3{};
-        return [p, step](float x, float y) { return engine::Vec3{p.x + x * step, p.y + y * step, 0}; };
+        return [p, step](float x, float y) {
+            return engine::Vec3{p.x + x * step, p.y + y * step, 0};
+        };
     };
     if (startCell.Column == endCell.Column) {
         // The straight line down column 1, through the tile that blocks it.
@@ -322,8 +323,7 @@ void TutorialController::DrawPath(const board::PairPath& path, float durationDis
         controller->DisplayWithOriginColor(path.SegmentPoints, durationDisplayRatio);
 }
 
-void TutorialController::DrawPathWithColor(const board::PairPath& path,
-                                           engine::Color displayColor,
+void TutorialController::DrawPathWithColor(const board::PairPath& path, engine::Color displayColor,
                                            float durationDisplayRatio) {
     engine::Node* line = effects_.LineFor(path.SegmentPoints.size());
     if (!line) return;

@@ -17,8 +17,9 @@ namespace {
 
 constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
 constexpr engine::Color kCard{1.0f, 0.98f, 0.94f, 0.95f};
-// A step marker before its step is over.
+// A step marker before its step is over, and the current step's.
 constexpr engine::Color kMarkerAhead{0.62f, 0.62f, 0.62f, 1};
+constexpr engine::Color kMarkerNow{1.0f, 0.78f, 0.35f, 1};
 // In front of the tiles, their pictures and the selection.
 constexpr int kOrderArrow = 6;
 constexpr int kOrderCursor = 5;
@@ -67,7 +68,8 @@ void TutorialScene::Start(engine::Context& context) {
     if (engine::Node* bar = canvas.Find("uiContent/panelGameTopControl"))
         controller->panelGameTopControl = *bar;
     if (engine::Node* row = canvas.Find("uiContent/panelGame/stepRow"))
-        for (const auto& marker : row->children()) controller->tutCaseDescriptionObjects.push_back(*marker);
+        for (const auto& marker : row->children())
+            controller->tutCaseDescriptionObjects.push_back(*marker);
 
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnPointerClick(tap); });
@@ -98,9 +100,9 @@ void TutorialScene::BuildCanvas(engine::Context& context, const GameBarLayout& b
                                                  t.descriptionCard.size(), kCard);
     card.image()->SetTexture(Picture(context, "UI/list_item"));
     card.image()->SetRaycastTarget(false);
-    engine::Node& text = engine::AddLabelElement(card, "lbDescription", t.descriptionText.at(),
-                                                 t.descriptionText.size(), "",
-                                                 t.descriptionFontSize, kInk);
+    engine::Node& text =
+        engine::AddLabelElement(card, "lbDescription", t.descriptionText.at(),
+                                t.descriptionText.size(), "", t.descriptionFontSize, kInk);
     text.label()->SetWrap(true);
     description_ = text;
     engine::Node& row = engine::AddElement(game, "stepRow", t.stepRow.at(), {});
@@ -108,40 +110,39 @@ void TutorialScene::BuildCanvas(engine::Context& context, const GameBarLayout& b
     const float pitch = t.stepRow.w + t.stepMarkerGap;
     for (int i = 0; i < steps; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(steps - 1) / 2) * pitch;
-        engine::Node& marker = engine::AddImageElement(row, "step" + std::to_string(i + 1),
-                                                       {x, 0}, t.stepRow.size(), kMarkerAhead);
+        engine::Node& marker = engine::AddImageElement(row, "step" + std::to_string(i + 1), {x, 0},
+                                                       t.stepRow.size(), kMarkerAhead);
         marker.image()->SetTexture(Picture(context, "UI/btn_round_cream"));
         marker.image()->SetRaycastTarget(false);
         // The first child shows once the step is over.
-        engine::Node& done = engine::AddImageElement(marker, "done", {0, 0}, t.stepRow.size(),
-                                                     {1, 1, 1, 1});
+        engine::Node& done =
+            engine::AddImageElement(marker, "done", {0, 0}, t.stepRow.size(), {1, 1, 1, 1});
         done.image()->SetTexture(Picture(context, "UI/collected_tick"));
         done.image()->SetRaycastTarget(false);
         done.SetActive(false);
-        engine::AddLabelElement(marker, "number", {0, 0}, t.stepRow.size(),
-                                std::to_string(i + 1), t.markerFontSize, kInk)
+        engine::AddLabelElement(marker, "number", {0, 0}, t.stepRow.size(), std::to_string(i + 1),
+                                t.markerFontSize, kInk)
             .label()
             ->SetRaycastTarget(false);
     }
     game.SetActive(false);
     nodes_.panelGame = game;
 
-    engine::Node& top =
-        engine::AddImageElement(content, "panelGameTopControl", t.topBar.at(), t.topBar.size(),
-                                {1, 1, 1, 1});
+    engine::Node& top = engine::AddImageElement(content, "panelGameTopControl", t.topBar.at(),
+                                                t.topBar.size(), {1, 1, 1, 1});
     top.image()->SetTexture(Picture(context, "UI/top_bar"));
     top.image()->SetRaycastTarget(false);
-    engine::Node& pill = engine::AddImageElement(top, "stepPill", t.stepPill.at(),
-                                                 t.stepPill.size(), {1, 1, 1, 1});
+    engine::Node& pill =
+        engine::AddImageElement(top, "stepPill", t.stepPill.at(), t.stepPill.size(), {1, 1, 1, 1});
     pill.image()->SetTexture(Picture(context, "UI/tut_step"));
     pill.image()->SetRaycastTarget(false);
     stepLabel_ = engine::AddLabelElement(pill, "lbStep", {0, 0}, t.stepPill.size(), "",
                                          t.stepFontSize, kInk);
     top.SetActive(false);
 
-    engine::Node& skip = engine::AddButtonElement(content, "btnSkip", t.btnSkip.at(),
-                                                  t.btnSkip.size(), {1, 1, 1, 1}, t.skipCaption,
-                                                  t.skipFontSize);
+    engine::Node& skip =
+        engine::AddButtonElement(content, "btnSkip", t.btnSkip.at(), t.btnSkip.size(), {1, 1, 1, 1},
+                                 t.skipCaption, t.skipFontSize);
     skip.image()->SetTexture(Picture(context, "UI/btn_orange"));
     // Escape skips as the button does.
     skip.button()->SetCancel(true);
@@ -178,7 +179,9 @@ std::string TutorialScene::DescriptionText() const {
 
 void TutorialScene::ShowStep() {
     const int step = controller_->_workingPairKeyIndex;
-    if (step == shownStep_) return;
+    // A step's words come with its lit pair, so a red route still on screen keeps the words
+    // that explain it.
+    if (step == shownStep_ || !controller_->LitKey()) return;
     shownStep_ = step;
     const int steps = static_cast<int>(tutorial_.descriptions.size());
     if (engine::Node* text = description_.get(); text && step >= 0 && step < steps)
@@ -186,11 +189,13 @@ void TutorialScene::ShowStep() {
     const int total = static_cast<int>(TutorialController::kSequence.size());
     if (engine::Node* label = stepLabel_.get(); label && step >= 0 && step < total)
         label->label()->SetText(StepCaption(tutorial_.stepCaption, step + 1, total));
-    // The current step's marker stands out a little.
+    // The current step's marker stands out; those of steps over are white already.
     for (size_t i = 0; i < controller_->tutCaseDescriptionObjects.size(); ++i)
         if (engine::Node* marker = controller_->tutCaseDescriptionObjects[i].get()) {
-            const float s = static_cast<int>(i) == step ? 1.25f : 1.0f;
+            const bool now = static_cast<int>(i) == step;
+            const float s = now ? 1.25f : 1.0f;
             marker->SetLocalScale({s, s, 1});
+            if (now) marker->image()->SetColor(kMarkerNow);
         }
 }
 

@@ -32,14 +32,14 @@ void TutorialStars::DisplayWithoutMoving(const std::vector<engine::Vec3>& points
         // Pop up, rest, shrink away; the star goes with its last step.
         context_.tweens().Float(*this, 0, scale, kDisplayDuration, engine::Ease::OutBack, setScale,
                                 [this, ref, scale, setScale] {
-                                    context_.tweens().Float(
-                                        *this, scale, 0, kFadeDuration, engine::Ease::InBack,
-                                        setScale,
-                                        [this, ref] {
-                                            if (engine::Node* node = ref.get()) node->Destroy();
-                                            --shown_;
-                                        },
-                                        {.delay = kVisibleDuration});
+                                    context_.tweens().Float(*this, scale, 0, kFadeDuration,
+                                                            engine::Ease::InBack, setScale,
+                                                            [this, ref] {
+                                                                if (engine::Node* node = ref.get())
+                                                                    node->Destroy();
+                                                                --shown_;
+                                                            },
+                                                            {.delay = kVisibleDuration});
                                 });
     }
 }

@@ -49,6 +49,7 @@ TEST_P(TutorialCourse, EachStepLightsOnePairAndTheLastOneOpensTheGameScene) {
         const int key = TutorialController::kSequence[step];
         SCOPED_TRACE("step " + std::to_string(step) + ", key " + std::to_string(key));
         ASSERT_TRUE(WaitLit(key));
+        Frames(1);  // the step's words follow its lit pair
         const auto state = State();
         EXPECT_EQ(state["step"], step);
         EXPECT_EQ(state["litKey"], key);
