@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 namespace testing_support {
 
@@ -9,8 +8,5 @@ namespace testing_support {
 // record of level 1 to be dealt anew. The game then starts in the game scene, and Play
 // deals the first level exactly as on a first start.
 bool SaveReturningPlayer(const std::filesystem::path& dataDir);
-
-// The saved game's record in the data directory, as JSON text; empty without one.
-std::string ReadGameOnProgress(const std::filesystem::path& dataDir);
 
 }  // namespace testing_support
