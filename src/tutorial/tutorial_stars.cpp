@@ -2,8 +2,7 @@
 
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
-#include "engine/scene/node_ref.h"
-#include "engine/time/scheduler.h"
+#include "rewards/star_controller.h"
 
 namespace zunder {
 
@@ -14,33 +13,35 @@ constexpr int kStarOrder = 5;
 
 }  // namespace
 
-void TutorialStars::DisplayWithoutMoving(const std::vector<engine::Vec3>& points,
-                                         float starHeight) {
+int TutorialStars::Shown() const {
+    const engine::Node* pool = pool_.get();
+    if (!pool) return 0;
+    int shown = 0;
+    for (const auto& star : pool->children())
+        if (const auto* c = star->GetBehaviour<rewards::StarController>(); c && c->Busy()) ++shown;
+    return shown;
+}
+
+rewards::StarController& TutorialStars::TakeStar() {
+    if (!pool_) pool_ = context_.tree().root().CreateChild("tutorialStars");
+    engine::Node& pool = *pool_;
+    for (const auto& star : pool.children())
+        if (auto* c = star->GetBehaviour<rewards::StarController>(); c && !c->Busy()) return *c;
+    engine::Node& star = context_.tree().Instantiate(*template_, pool);
+    if (engine::Sprite* sprite = star.sprite()) sprite->SetSortingOrder(kStarOrder);
+    auto& controller =
+        star.AddBehaviour<rewards::StarController>(context_.tweens(), context_.scheduler());
+    controller.Init();
+    star.SetActive(false);
+    return controller;
+}
+
+void TutorialStars::DisplayWithouMoving(const std::vector<engine::Vec3>& points, float starHeight) {
     if (!template_ || starHeight <= 0) return;
-    const float scale = starHeight / kStarSpriteHeight;
     for (const engine::Vec3& point : points) {
-        engine::Node& star = context_.tree().Instantiate(*template_, context_.tree().root());
-        star.SetActive(true);
-        star.SetWorldPosition({point.x, point.y, 0});
-        star.SetLocalScale({0, 0, 1});
-        if (engine::Sprite* sprite = star.sprite()) sprite->SetSortingOrder(kStarOrder);
-        ++shown_;
-        const engine::NodeRef ref = star;
-        const auto setScale = [ref](float s) {
-            if (engine::Node* node = ref.get()) node->SetLocalScale({s, s, 1});
-        };
-        // Pop up, rest, shrink away; the star goes with its last step.
-        context_.tweens().Float(*this, 0, scale, kDisplayDuration, engine::Ease::OutBack, setScale,
-                                [this, ref, scale, setScale] {
-                                    context_.tweens().Float(*this, scale, 0, kFadeDuration,
-                                                            engine::Ease::InBack, setScale,
-                                                            [this, ref] {
-                                                                if (engine::Node* node = ref.get())
-                                                                    node->Destroy();
-                                                                --shown_;
-                                                            },
-                                                            {.delay = kVisibleDuration});
-                                });
+        rewards::StarController& star = TakeStar();
+        star.SetPosition({point.x, point.y, 0});
+        star.DisplayWithouMoving(starHeight);
     }
 }
 

@@ -160,9 +160,15 @@ TEST_F(TutorialSceneTest, RedRoutesDrawTwiceAsSlowlyAndTheNextLineIsOrangeAgain)
     EXPECT_TRUE(scene().nodes().threeLineSegment->activeSelf());
     EXPECT_EQ(around.startColor(), data.line.startColor);
     EXPECT_EQ(around.endColor(), data.line.endColor);
-    // Its stars stand on the path a frame later and are gone a moment after.
+    // Its stars stand on the path a frame later, stay where they are and are gone a moment
+    // after.
     Frames(2);
     EXPECT_GT(controller().stars().Shown(), 0);
+    const engine::Node* pool = context_.tree().root().Find("tutorialStars");
+    ASSERT_NE(pool, nullptr);
+    const engine::Vec3 first = pool->Child(0)->WorldPosition();
+    Wait(0.4);
+    EXPECT_EQ(pool->Child(0)->WorldPosition(), first);
     Wait(1.2);
     EXPECT_EQ(controller().stars().Shown(), 0);
 }

@@ -124,19 +124,24 @@ TEST(TutorialWindow, AFirstStartPlaysTheWholeTutorialByClicksIntoTheGameScene) {
         ASSERT_TRUE(game.ClickCentre(pair[0]));
         ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }))
             << game.state().dump();
-        if (step == 1) EXPECT_TRUE(game.Screenshot("tutorial_selected.png"));
+        if (step == 1) {
+            EXPECT_TRUE(game.Screenshot("tutorial_selected.png"));
+        }
         ASSERT_TRUE(game.ClickCentre(pair[1]));
         const bool demonstration = step == 4 || step == 5;
         ASSERT_TRUE(game.WaitForState([&](const Json& s) {
             return s.value("scene", -1) == 2 || s.value("step", -1) == static_cast<int>(step) + 1;
         })) << game.state().dump();
-        if (step == 2) EXPECT_TRUE(game.Screenshot("tutorial_line_through_the_ring.png"));
+        if (step == 2) {
+            EXPECT_TRUE(game.Screenshot("tutorial_line_through_the_ring.png"));
+        }
         if (step == 4) {
             // The red route takes about 0.7 s: it is still on screen.
             EXPECT_TRUE(game.Screenshot("tutorial_red_route.png"));
         }
-        if (game.state().value("scene", -1) == 1)
+        if (game.state().value("scene", -1) == 1) {
             EXPECT_EQ(game.state()["tiles"].size(), demonstration ? tiles : tiles - 2);
+        }
     }
     ASSERT_TRUE(game.WaitForState([](const Json& s) {
         return s.value("scene", -1) == 2 && HasButton(s, "btnPlayPause");
