@@ -450,6 +450,7 @@ TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNex
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     TempDir data;
     LessonsDone(fs::path(data.str()));
+    ASSERT_TRUE(SaveReturningPlayer(data.str()));
     GameWindow game(x.display(), fs::path(data.str()));
     ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
     ASSERT_EQ(game.state()["level"], 0);
