@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/private_x_server.h"
+#include "support/returning_player.h"
 
 extern char** environ;
 
@@ -162,6 +163,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("zunder-bench-" + std::to_string(getpid()));
+    // A player who is past the tutorial: the start goes to the home panel.
+    if (!testing_support::SaveReturningPlayer(data)) {
+        std::puts("bench_startup: the data directory cannot be prepared");
+        return 1;
+    }
     const std::vector<std::pair<const char*, std::vector<std::string>>> configs = {
         {"no sound device", {"DISPLAY=" + x.display()}},
         {"a sound device (SDL dummy driver)", {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}}};

@@ -17,6 +17,7 @@
 #include "services/ads/desktop_ad_manager.h"
 #include "services/notifications/desktop_notification_facility.h"
 #include "services/notifications/local_notification_wrapper.h"
+#include "tutorial/tutorial_scene.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -57,8 +58,7 @@ int main(int argc, char** argv) {
     run.setup = [&](engine::Context& context) {
         context.scenes().Register(0,
                                   [] { return std::make_unique<zunder::SplashSceneController>(); });
-        context.scenes().Register(
-            1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
+        context.scenes().Register(1, [] { return std::make_unique<zunder::TutorialScene>(); });
         context.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
         ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
         ads->Start();

@@ -70,7 +70,7 @@ engine::Task CameraFit::AsyncConfigUIOnLoad() {
     const engine::Vec2 screen = ViewportSize(context);
     const engine::Vec2 content = nodes_.uiContent ? engine::Canvas::SizeOf(*nodes_.uiContent)
                                                   : context.screen().referenceSize();
-    const CanvasMeasure m = CanvasMeasure::Of(screen.x, screen.y, content.x, content.y);
+    const CanvasMeasure m = measure(screen.x, screen.y, content.x, content.y);
     remainWidth = m.remainWidth;
     remainHeight = m.remainHeight;
     const engine::Vec2 boardCentre{ContentPosition(nodes_.gameBoardUI).x, m.boardCentreY};
@@ -104,9 +104,17 @@ engine::Task CameraFit::AsyncConfigCamera(int totalColumn, int totalRow) {
     co_await engine::nextFrame();
     engine::Context& context = context_;
     const engine::Vec2 screen = ViewportSize(context);
-    context.tree().mainCamera().camera()->orthographicSize = layout_.FitOrthographicSize(
-        totalColumn, totalRow, remainWidth, remainHeight, screen.x, screen.y);
+    context.tree().mainCamera().camera()->orthographicSize =
+        layout_.FitOrthographicSize(totalColumn, totalRow, remainWidth, remainHeight, screen.x,
+                                    screen.y) +
+        extraOrthographicSize;
     KeepBoardUnderItsArea();
+    if (cameraRaise != 0) {
+        engine::Node& camera = context.tree().mainCamera();
+        engine::Vec3 at = camera.WorldPosition();
+        at.y += cameraRaise;
+        camera.SetWorldPosition(at);
+    }
     const engine::Vec2 placeholder = ContentPosition(nodes_.gameBoardUI);
     starUISizeInWorld = ContentToWorld({placeholder.x, placeholder.y + kStarCanvasHeight}).y -
                         ContentToWorld(placeholder).y;

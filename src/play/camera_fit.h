@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/math.h"
 #include "engine/scene/node_ref.h"
 #include "engine/time/task.h"
+#include "play/board_layout.h"
 
 namespace engine {
 class Context;
@@ -10,7 +13,6 @@ class Context;
 
 namespace zunder {
 
-struct BoardLayout;
 struct GameSceneNodes;
 
 // Fits the world camera to the board and keeps the world star icon over the star counter:
@@ -28,6 +30,15 @@ class CameraFit {
     // Whether the canvas has been measured and the board node placed, so that tiles dealt
     // now stand where they will be drawn.
     bool LaidOut() const { return laidOut_; }
+
+    // A scene that lays its board out otherwise (the tutorial): how it measures the free
+    // area of the canvas, how much higher than the board's area the camera stands, and how
+    // much more world it shows, in world units.
+    std::function<CanvasMeasure(float screenWidth, float screenHeight, float contentWidth,
+                                float contentHeight)>
+        measure = CanvasMeasure::Of;
+    float cameraRaise = 0;
+    float extraOrthographicSize = 0;
 
     // The room the bars leave for the board, in canvas units.
     float remainWidth = 0;

@@ -152,7 +152,7 @@ void GameScene::Start(engine::Context& context) {
     context_ = &context;
     const GameSceneData data = data_ ? *data_ : LoadSceneData();
     StartSound(context, data);
-    BuildWorld(context, data);
+    BuildWorld(context, data, nodes_);
     BuildCanvas(context, data.gameBar);
 
     controller_ = std::make_unique<TestController>(context, data, nodes_);
@@ -217,7 +217,8 @@ void GameScene::StartSound(engine::Context& context, const GameSceneData& data) 
         std::move(clips), data.MusicListUrl));
 }
 
-void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) {
+void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data,
+                           GameSceneNodes& nodes) {
     engine::SceneTree& tree = context.tree();
     engine::Resources& resources = context.resources();
     tree.backgroundCamera().camera()->clearColor = kSkyTop;
@@ -225,11 +226,11 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
     engine::Node& background = tree.root().CreateChild("background");
     background.AddSprite().SetSortingOrder(-10);
     background.SetLayer(engine::kLayerBackground);
-    nodes_.background = background;
+    nodes.background = background;
 
     engine::Node& board = tree.root().CreateChild("board");
     board.SetActive(false);
-    nodes_.boardTransform = board;
+    nodes.boardTransform = board;
 
     // A tile: its face, and the picture on it.
     const float tileUnits = static_cast<float>(data.layout.tileSize) / 100.0f;
@@ -247,7 +248,7 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
         picture.AddSprite().SetSortingOrder(kOrderPicture);
         picture.SetLocalScale({0.74f, 0.74f, 1});
     }
-    nodes_.tileTemplate = std::move(tile);
+    nodes.tileTemplate = std::move(tile);
 
     // A bomb sits on its tile's upper right corner; its bar runs along the tile's foot and
     // shows from the bomb's first counted second. Sizes are in the tile's own units.
@@ -272,11 +273,11 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
             .SetActive(false);
         part("progressBarTop", "UI/bomb_bar_frame", bar, {0, -0.4f, 0}).SetActive(false);
     }
-    nodes_.bombTemplate = std::move(bomb);
+    nodes.bombTemplate = std::move(bomb);
 
     auto star = std::make_unique<engine::Node>("star");
     star->AddSprite().SetTexture(Picture(context, resources, "UI/star"));
-    nodes_.starTemplate = std::move(star);
+    nodes.starTemplate = std::move(star);
 
     auto spark = Picture(context, resources, "UI/spark");
     const auto selection = [&](const char* name, const char* highlight) -> engine::Node& {
@@ -288,20 +289,20 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
         effect.SetActive(false);
         return effect;
     };
-    nodes_.cardSelectedEffect = selection("cardSelectedEffect", "UI/tile_selected");
-    nodes_.cardSelectedEffect1 = selection("cardSelectedEffect1", "UI/tile_hint");
-    nodes_.cardSelectedEffect2 = selection("cardSelectedEffect2", "UI/tile_hint");
+    nodes.cardSelectedEffect = selection("cardSelectedEffect", "UI/tile_selected");
+    nodes.cardSelectedEffect1 = selection("cardSelectedEffect1", "UI/tile_hint");
+    nodes.cardSelectedEffect2 = selection("cardSelectedEffect2", "UI/tile_hint");
 
     engine::Node& explosion = tree.root().CreateChild("explosionEffect");
     explosion.CreateChild("fire").AddParticles().settings =
         Fireball(Picture(context, resources, "UI/explosion"));
     explosion.CreateChild("sparks").AddParticles().settings = Sparks(spark);
-    nodes_.explosionEffect = explosion;
+    nodes.explosionEffect = explosion;
 
     for (int i = 0; i < 2; ++i) {
         engine::Node& effect = tree.root().CreateChild("animateObject" + std::to_string(i));
         effect.CreateChild("burst").AddParticles().settings = Burst(spark);
-        nodes_.animateObjects[static_cast<size_t>(i)] = effect;
+        nodes.animateObjects[static_cast<size_t>(i)] = effect;
     }
 
     const auto line = [&](const char* name) -> engine::Node& {
@@ -319,9 +320,9 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data) 
         node.SetActive(false);
         return node;
     };
-    nodes_.oneLineSegment = line("oneLineSegment");
-    nodes_.twoLineSegment = line("twoLineSegment");
-    nodes_.threeLineSegment = line("threeLineSegment");
+    nodes.oneLineSegment = line("oneLineSegment");
+    nodes.twoLineSegment = line("twoLineSegment");
+    nodes.threeLineSegment = line("threeLineSegment");
 }
 
 void GameScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) {
@@ -470,30 +471,12 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     } else {
         state["pickedCell"] = nullptr;
     }
-    auto tiles = nlohmann::ordered_json::array();
     auto pairs = nlohmann::ordered_json::array();
-    if (const board::ObjectKeyIndexes* keys = session.objectKeyIndexes()) {
-        const float half = static_cast<float>(c->data.layout.tileSize) / 200.0f;
-        for (const board::ObjectKeyIndex& entry : *keys) {
-            for (const auto& tile : entry.tiles) {
-                const engine::Vec3 p = tile->position;
-                const engine::Vec3 a = context_->WorldToScreen({p.x - half, p.y + half, p.z});
-                const engine::Vec3 b = context_->WorldToScreen({p.x + half, p.y - half, p.z});
-                tiles.push_back({{"key", tile->key},
-                                 {"column", tile->cell->Column},
-                                 {"row", tile->cell->Row},
-                                 {"x", a.x},
-                                 {"y", a.y},
-                                 {"w", b.x - a.x},
-                                 {"h", b.y - a.y}});
-            }
-        }
-    }
     if (const board::PairMatches* matches = session.pairMatches()) {
         for (const board::PairMatch& pair : *matches)
             pairs.push_back({{"min", pair.minCell->CellIndex}, {"max", pair.maxCell->CellIndex}});
     }
-    state["tiles"] = std::move(tiles);
+    state["tiles"] = TilesState(*context_, session, c->data.layout.tileSize);
     state["pairMatches"] = std::move(pairs);
 
     auto bombs = nlohmann::ordered_json::array();
@@ -530,6 +513,29 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     } else {
         state["hint"] = nullptr;
     }
+}
+
+nlohmann::ordered_json GameScene::TilesState(engine::Context& context, const LevelSession& session,
+                                             int tileSize) {
+    auto tiles = nlohmann::ordered_json::array();
+    const board::ObjectKeyIndexes* keys = session.objectKeyIndexes();
+    if (!keys) return tiles;
+    const float half = static_cast<float>(tileSize) / 200.0f;
+    for (const board::ObjectKeyIndex& entry : *keys) {
+        for (const auto& tile : entry.tiles) {
+            const engine::Vec3 p = tile->position;
+            const engine::Vec3 a = context.WorldToScreen({p.x - half, p.y + half, p.z});
+            const engine::Vec3 b = context.WorldToScreen({p.x + half, p.y - half, p.z});
+            tiles.push_back({{"key", tile->key},
+                             {"column", tile->cell->Column},
+                             {"row", tile->cell->Row},
+                             {"x", a.x},
+                             {"y", a.y},
+                             {"w", b.x - a.x},
+                             {"h", b.y - a.y}});
+        }
+    }
+    return tiles;
 }
 
 }  // namespace zunder

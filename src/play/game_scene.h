@@ -6,6 +6,7 @@
 #include "engine/app/scene.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
+#include "play/level_session.h"
 
 namespace ui {
 class ShellPanels;
@@ -39,11 +40,18 @@ class GameScene final : public engine::Scene {
 
     // The scene data shipped with the game.
     static GameSceneData LoadSceneData();
+    // The board's world (board node, tile, star and bomb templates, selection and match
+    // effects, lines) and the sound service, which the tutorial shares with the game.
+    static void BuildWorld(engine::Context& context, const GameSceneData& data,
+                           GameSceneNodes& nodes);
+    static void StartSound(engine::Context& context, const GameSceneData& data);
+    // The tiles on the board as the state snapshot lists them: picture key, cell and
+    // rectangle in window pixels.
+    static nlohmann::ordered_json TilesState(engine::Context& context, const LevelSession& session,
+                                             int tileSize);
 
   private:
-    void BuildWorld(engine::Context& context, const GameSceneData& data);
     void BuildCanvas(engine::Context& context, const GameBarLayout& bar);
-    void StartSound(engine::Context& context, const GameSceneData& data);
     void StartShell(engine::Context& context, const GameBarLayout& bar);
 
     std::optional<GameSceneData> data_;

@@ -41,7 +41,7 @@ void LevelDeal::ChooseTexturePack(const TexturePackDataList& packList) {
     std::vector<int> candidates;
     for (int i = 0; i < static_cast<int>(packs.size()); ++i) {
         const TexturePack& pack = packs[static_cast<size_t>(i)];
-        if (pack.Enable && pack.Unlocked) candidates.push_back(i);
+        if (pack.Enable && (pack.Unlocked || chooseLockedSets)) candidates.push_back(i);
     }
     // Without a set that is both switched on and unlocked, the first set serves.
     session_.texturePackIndex = candidates.empty()
@@ -153,7 +153,7 @@ void LevelDeal::CreateTileNode(board::TileGO& tile) {
 }
 
 void LevelDeal::PaintTile(engine::Node& node, const board::TileGO& tile) {
-    const size_t picture = static_cast<size_t>(tile.key - 10);
+    const size_t picture = static_cast<size_t>(tile.key - firstPictureKey);
     engine::Node* face = node.Find("picture");
     // A set with fewer pictures than the level needs repeats its pictures.
     if (face && face->sprite() && !session_.loadTextures.empty())

@@ -55,6 +55,12 @@ class LevelDeal {
     // The node of a tile on the board, or null.
     engine::Node* NodeOf(const board::TileGO& tile) const;
 
+    // The picture key that shows the set's first picture: 10 in the game, 0 in the tutorial.
+    int firstPictureKey = 10;
+    // Whether a new picture set may be one still locked (the tutorial shows any set that
+    // is switched on).
+    bool chooseLockedSets = false;
+
     // A matched tile's node is about to go, with whatever rides on it.
     std::function<void(engine::Node& tileNode)> onTileRemoved;
 

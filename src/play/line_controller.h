@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,6 +27,11 @@ class LineController : public engine::Behaviour {
 
     // Shows the line through the points; a line still on screen starts over.
     void Display(std::vector<engine::Vec3> positions, float animateDurationRate);
+    // The same in another colour (a forbidden route in red), and in the line's own colours
+    // again after one.
+    void DisplayWithColor(std::vector<engine::Vec3> positions, engine::Color color,
+                          float animateDurationRate);
+    void DisplayWithOriginColor(std::vector<engine::Vec3> positions, float animateDurationRate);
 
   private:
     void SetWidth(float width);
@@ -34,6 +41,8 @@ class LineController : public engine::Behaviour {
     engine::Scheduler& scheduler_;
     engine::TweenHandle widthTween_;
     engine::TaskHandle hide_;
+    // The line's own colours while another one is shown.
+    std::optional<std::pair<engine::Color, engine::Color>> originColors_;
 };
 
 }  // namespace zunder

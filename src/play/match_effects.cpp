@@ -54,21 +54,21 @@ void MatchEffects::DisableCardSelected(engine::Node& effect) {
     effect.SetActive(false);
 }
 
-void MatchEffects::DrawPath(const board::PairPath& path) {
-    engine::Node* line = nullptr;
-    switch (path.SegmentPoints.size()) {
+engine::Node* MatchEffects::LineFor(size_t points) const {
+    switch (points) {
         case 2:
-            line = nodes_.oneLineSegment.get();
-            break;
+            return nodes_.oneLineSegment.get();
         case 3:
-            line = nodes_.twoLineSegment.get();
-            break;
+            return nodes_.twoLineSegment.get();
         case 4:
-            line = nodes_.threeLineSegment.get();
-            break;
+            return nodes_.threeLineSegment.get();
         default:
-            return;
+            return nullptr;
     }
+}
+
+void MatchEffects::DrawPath(const board::PairPath& path) {
+    engine::Node* line = LineFor(path.SegmentPoints.size());
     if (!line) return;
     line->SetActive(true);
     if (auto* controller = line->GetBehaviour<LineController>())

@@ -25,6 +25,8 @@ class MatchEffects {
     void DisableCardSelected();
     void DisableCardSelected(engine::Node& effect);
     void DrawPath(const board::PairPath& path);
+    // The line object for a path of that many points (2, 3 or 4), or null.
+    engine::Node* LineFor(size_t points) const;
     void AnimatePairMatch(const board::PairPath& path);
 
   private:

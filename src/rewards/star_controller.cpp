@@ -10,6 +10,8 @@ namespace {
 
 constexpr float kPulseGrowth = 1.15f;
 constexpr double kPulseSeconds = 0.1;
+// A star that stays where it popped up shrinks away this fast.
+constexpr double kShrinkSeconds = 0.25;
 
 }  // namespace
 
@@ -56,13 +58,33 @@ void StarController::Display(engine::Vec3 targetPosition, float targetSize, floa
     targetScale = targetSize / STAR_HEIGHT;
     SetScale(0);
     node().SetActive(true);
+    PopUpThen([this] { Fly(); });
+}
+
+void StarController::DisplayWithouMoving(float targetSize) {
+    tween_.Kill();
+    rest_.Stop();
+    busy_ = true;
+    callback = nullptr;
+    currentPosition = Position();
+    targetScale = targetSize / STAR_HEIGHT;
+    SetScale(0);
+    node().SetActive(true);
+    PopUpThen([this] {
+        tween_ = tweens_.Float(
+            *this, targetScale, 0, kShrinkSeconds, engine::Ease::InBack,
+            [this](float scale) { SetScale(scale); }, [this] { Idle(); });
+    });
+}
+
+void StarController::PopUpThen(std::function<void()> then) {
     tween_ = tweens_.Float(
         *this, 0, targetScale, displayDuration, engine::Ease::OutBack,
         [this](float scale) { SetScale(scale); },
-        [this] {
-            rest_ = scheduler_.Start(*this, [this]() -> engine::Task {
+        [this, then = std::move(then)] {
+            rest_ = scheduler_.Start(*this, [this, then]() -> engine::Task {
                 co_await engine::wait(visibleDuration);
-                Fly();
+                then();
             });
         });
 }
@@ -78,16 +100,17 @@ void StarController::Arrive() {
     SetScale(pulse);
     tween_ = tweens_.Float(
         *this, pulse, targetScale, kPulseSeconds, engine::Ease::InOutBack,
-        [this](float scale) { SetScale(scale); },
-        [this] {
-            SetScale(0);
-            SetPosition(saveInitPosition);
-            // Out of sight until the next flight, so idle stars cost nothing to draw.
-            node().SetActive(false);
-            busy_ = false;
-        });
+        [this](float scale) { SetScale(scale); }, [this] { Idle(); });
     // The callback is forgotten before it runs: what it starts may launch this star anew.
     if (auto arrived = std::exchange(callback, nullptr)) arrived();
+}
+
+void StarController::Idle() {
+    SetScale(0);
+    SetPosition(saveInitPosition);
+    // Out of sight until the next flight, so idle stars cost nothing to draw.
+    node().SetActive(false);
+    busy_ = false;
 }
 
 void StarFly::Play() {

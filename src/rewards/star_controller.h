@@ -37,6 +37,9 @@ class StarController : public engine::Behaviour {
     // Pop up, rest, fly to targetPosition, pulse, call back.
     void Display(engine::Vec3 targetPosition, float targetSize, float moveTimeAdded,
                  std::function<void()> callback);
+    // Pop up, rest and shrink away where the star stands, counting nowhere (the tutorial's
+    // stars).
+    void DisplayWithouMoving(float targetSize);
     // Whether a flight is under way; such a star is not handed another one.
     bool Busy() const { return busy_; }
 
@@ -48,6 +51,10 @@ class StarController : public engine::Behaviour {
     void SetScale(float scale);
     void Fly();
     void Arrive();
+    // Pop up, rest, then go on as asked.
+    void PopUpThen(std::function<void()> then);
+    // Back out of sight, ready for the next flight.
+    void Idle();
 
     engine::Tweens& tweens_;
     engine::Scheduler& scheduler_;

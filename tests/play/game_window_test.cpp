@@ -15,6 +15,7 @@
 #include "storage/zip_util.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,6 +25,7 @@ using testing_support::ChildProcess;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
+using testing_support::SaveReturningPlayer;
 using testing_support::TempDir;
 using testing_support::WaitFor;
 using Json = nlohmann::json;
@@ -35,9 +37,9 @@ const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
 class GameWindow {
   public:
     // With a data directory the game keeps its records there, so a second window can start
-    // where the first one ended; without one it gets a fresh one of its own.
+    // where the first one ended; without one it gets one of its own, past the tutorial.
     explicit GameWindow(const std::string& display, const fs::path& dataDir = {})
-        : data_(dataDir.empty() ? fs::path(dir_.str()) : dataDir),
+        : data_(dataDir.empty() ? PastTheTutorial(dir_) : dataDir),
           env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
           game_({kZunder, "--seed", "7", "--dump-state", (dir_ / "state.json").string(),
                  "--data-dir", data_.string()},
@@ -110,6 +112,11 @@ class GameWindow {
     }
 
   private:
+    static fs::path PastTheTutorial(const TempDir& dir) {
+        SaveReturningPlayer(dir.str());
+        return dir.str();
+    }
+
     TempDir dir_;
     fs::path data_;
     std::vector<std::string> env_;
@@ -135,6 +142,7 @@ const Json* FindButton(const Json& state, const std::string& name) {
 TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
     TempDir dir;
     const fs::path state = dir / "state.json";
+    ASSERT_TRUE(SaveReturningPlayer(dir.str()));
     ASSERT_EQ(RunProgram({kZunder, "--headless", "--frames", "3", "--dump-state", state.string(),
                           "--data-dir", dir.str()},
                          nullptr, {"SDL_AUDIODRIVER=dummy"}),
@@ -442,6 +450,7 @@ TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNex
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     TempDir data;
     LessonsDone(fs::path(data.str()));
+    ASSERT_TRUE(SaveReturningPlayer(data.str()));
     GameWindow game(x.display(), fs::path(data.str()));
     ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
     ASSERT_EQ(game.state()["level"], 0);

@@ -7,6 +7,7 @@
 
 #include "support/child_process.h"
 #include "support/private_x_server.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -100,6 +101,8 @@ class RewardsWindow {
 
   private:
     TempDir dir_;
+    // A player past the tutorial: the start opens the game scene.
+    bool pastTutorial_ = testing_support::SaveReturningPlayer(dir_.str());
     std::vector<std::string> env_;
     ChildProcess game_;
     std::string window_;

@@ -37,10 +37,6 @@ std::shared_ptr<engine::Texture> Picture(engine::Context& context, const std::st
 
 }  // namespace
 
-void TutorialPlaceholderScene::Start(engine::Context& context) {
-    context.LoadScene(2);
-}
-
 void GamePlaceholderScene::Start(engine::Context& context) {
     using namespace engine;
     SceneTree& tree = context.tree();

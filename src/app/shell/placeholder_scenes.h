@@ -6,12 +6,6 @@
 
 namespace zunder {
 
-// Scene 1 until the tutorial lands: goes straight on to the game scene.
-class TutorialPlaceholderScene final : public engine::Scene {
-  public:
-    void Start(engine::Context& context) override;
-};
-
 // Scene 2 until the game lands: a background, a board of picture tiles, a
 // connecting line and a Play button whose press turns the pictures over and
 // plays a burst.

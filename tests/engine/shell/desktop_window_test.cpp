@@ -16,6 +16,7 @@
 #include "daily_taken.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,6 +41,7 @@ class DesktopWindow : public testing::Test {
         state_ = dir_ / "state.json";
         console_ = dir_ / "console.txt";
         MarkTodaysRewardTaken(dir_.str());
+        ASSERT_TRUE(testing_support::SaveReturningPlayer(dir_.str()));
         StartGame();
     }
     void StartGame() {
@@ -210,7 +212,9 @@ TEST_F(DesktopWindow, ClosingSavesTheLevelAndTheWindowKeepsItsSize) {
         Await([](const nlohmann::json& s) { return s.value("gamePlayStatus", 0) == 1002; }));
     ASSERT_EQ(RunProgram({"xdotool", "windowsize", window_, "500", "900"}, nullptr, env_), 0);
     ASSERT_TRUE(WaitFor([&] { return Geometry().find("500x900") != std::string::npos; }, 5));
-    EXPECT_FALSE(fs::exists(dir_ / "game_on_progress"));
+    // The start has gone past the tutorial already: from here on only the level's own
+    // record counts.
+    ASSERT_TRUE(fs::remove(dir_ / "game_on_progress"));
     game_->Stop();  // SIGTERM: what closing the window sends too
     EXPECT_TRUE(fs::exists(dir_ / "game_on_progress")) << "saved as the pause button saves";
 

@@ -16,6 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Stands in for the tutorial, which ends in the game scene.
+class PassingScene final : public engine::Scene {
+  public:
+    void Start(engine::Context& context) override { context.LoadScene(2); }
+};
+
 class PlaceholderScenes : public ::testing::Test {
   protected:
     PlaceholderScenes() {
@@ -24,7 +30,7 @@ class PlaceholderScenes : public ::testing::Test {
         engine::DataDirectory::SetPath(dir.string());
         auto& scenes = game.context().scenes();
         scenes.Register(0, [] { return std::make_unique<zunder::SplashSceneController>(); });
-        scenes.Register(1, [] { return std::make_unique<zunder::TutorialPlaceholderScene>(); });
+        scenes.Register(1, [] { return std::make_unique<PassingScene>(); });
         scenes.Register(2, [] { return std::make_unique<zunder::GamePlaceholderScene>(); });
     }
     ~PlaceholderScenes() override {

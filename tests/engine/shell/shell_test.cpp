@@ -13,6 +13,7 @@
 #include "daily_taken.h"
 #include "support/child_process.h"
 #include "support/private_x_server.h"
+#include "support/returning_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,6 +23,7 @@ using testing_support::ChildProcess;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
+using testing_support::SaveReturningPlayer;
 using testing_support::TempDir;
 using testing_support::WaitFor;
 
@@ -102,6 +104,7 @@ TEST(Shell, HeadlessScreenshotHasTheCanvasSizeAndAPicture) {
 TEST(Shell, HeadlessStateDumpListsTheButtonsOfSceneTwo) {
     TempDir dir;
     const fs::path state = dir / "state.json";
+    ASSERT_TRUE(SaveReturningPlayer(dir.str()));
     ASSERT_EQ(RunProgram({kZunder, "--headless", "--frames", "3", "--dump-state", state.string(),
                           "--data-dir", dir.str()},
                          nullptr, kChildEnv),
@@ -131,6 +134,7 @@ TEST(Shell, RealWindowTakesAClick) {
     TempDir dir;
     MarkTodaysRewardTaken(dir.str());
     const fs::path state = dir / "state.json";
+    ASSERT_TRUE(SaveReturningPlayer(dir.str()));
     std::vector<std::string> env = kChildEnv;
     env.push_back("DISPLAY=" + x.display());
     ChildProcess game({kZunder, "--dump-state", state.string(), "--data-dir", dir.str()}, env);

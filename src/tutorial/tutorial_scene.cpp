@@ -1,0 +1,250 @@
+#include "tutorial/tutorial_scene.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/context.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/elements.h"
+#include "play/board_cursor.h"
+#include "play/game_scene.h"
+#include "tutorial/tutorial_controller.h"
+
+namespace zunder {
+
+namespace {
+
+constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
+constexpr engine::Color kCard{1.0f, 0.98f, 0.94f, 0.95f};
+// A step marker before its step is over, and the current step's.
+constexpr engine::Color kMarkerAhead{0.62f, 0.62f, 0.62f, 1};
+constexpr engine::Color kMarkerNow{1.0f, 0.78f, 0.35f, 1};
+// In front of the tiles, their pictures and the selection.
+constexpr int kOrderArrow = 6;
+constexpr int kOrderCursor = 5;
+// The arrows bob up and down once a second by this much, in world units.
+constexpr float kArrowBob = 0.12f;
+constexpr double kArrowPeriod = 1.0;
+
+std::shared_ptr<engine::Texture> Picture(engine::Context& context, std::string_view name) {
+    const auto path = context.resources().PicturePath(name);
+    return path ? context.LoadTexture(path->string()) : nullptr;
+}
+
+std::string StepCaption(std::string caption, int step, int steps) {
+    const auto put = [&caption](const std::string& mark, const std::string& value) {
+        if (const auto at = caption.find(mark); at != std::string::npos)
+            caption.replace(at, mark.size(), value);
+    };
+    put("{0}", std::to_string(step));
+    put("{1}", std::to_string(steps));
+    return caption;
+}
+
+}  // namespace
+
+TutorialScene::TutorialScene(std::optional<GameSceneData> data,
+                             std::optional<TutorialSceneData> tutorial)
+    : data_(std::move(data)),
+      tutorial_(tutorial ? std::move(*tutorial) : TutorialSceneData::Load()) {}
+
+TutorialScene::~TutorialScene() {
+    cursor_.reset();
+    controller_.reset();
+}
+
+void TutorialScene::Start(engine::Context& context) {
+    context_ = &context;
+    const GameSceneData data = data_ ? *data_ : GameScene::LoadSceneData();
+    GameScene::StartSound(context, data);
+    GameScene::BuildWorld(context, data, nodes_);
+    BuildCanvas(context, data.gameBar);
+    BuildArrows(context);
+
+    controller_ = std::make_unique<TutorialController>(context, data, nodes_);
+    TutorialController* controller = controller_.get();
+    engine::Node& canvas = context.tree().canvas();
+    if (engine::Node* bar = canvas.Find("uiContent/panelGameTopControl"))
+        controller->panelGameTopControl = *bar;
+    if (engine::Node* row = canvas.Find("uiContent/panelGame/stepRow"))
+        for (const auto& marker : row->children())
+            controller->tutCaseDescriptionObjects.push_back(*marker);
+
+    context.input().AddTapListener(
+        *this, [controller](const engine::Tap& tap) { controller->OnPointerClick(tap); });
+    btnSkip_->button()->OnClick(*controller, [controller] { controller->OnButtonSkipClicked(); });
+    cursor_ = std::make_unique<BoardCursor>(
+        context, controller->session, nodes_.boardTransform,
+        board::CellGeometry{data.layout.tileSize, data.layout.spacing},
+        Picture(context, "UI/tile_hint"), kOrderCursor,
+        [controller](const engine::Tap& tap) { controller->OnPointerClick(tap); });
+    BoardCursor* cursor = cursor_.get();
+    context.input().AddKeyListener(*this, [cursor](engine::Key key) { return cursor->OnKey(key); });
+    controller->Start();
+}
+
+void TutorialScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) {
+    const TutorialSceneData& t = tutorial_;
+    engine::Node& canvas = context.tree().canvas();
+    engine::Node& content = engine::AddElement(canvas, "uiContent", {}, {});
+    content.rect()->Stretch();
+    nodes_.uiContent = content;
+    nodes_.gameBoardUI =
+        engine::AddElement(content, "gameBoardUI", bar.gameBoardUI.at(), bar.gameBoardUI.size());
+
+    // The step's description above the board and a marker per step below it.
+    engine::Node& game = engine::AddElement(content, "panelGame", {}, {});
+    game.rect()->Stretch();
+    engine::Node& card = engine::AddImageElement(game, "descriptionCard", t.descriptionCard.at(),
+                                                 t.descriptionCard.size(), kCard);
+    card.image()->SetTexture(Picture(context, "UI/list_item"));
+    card.image()->SetRaycastTarget(false);
+    engine::Node& text =
+        engine::AddLabelElement(card, "lbDescription", t.descriptionText.at(),
+                                t.descriptionText.size(), "", t.descriptionFontSize, kInk);
+    text.label()->SetWrap(true);
+    description_ = text;
+    engine::Node& row = engine::AddElement(game, "stepRow", t.stepRow.at(), {});
+    const int steps = static_cast<int>(TutorialController::kSequence.size());
+    const float pitch = t.stepRow.w + t.stepMarkerGap;
+    for (int i = 0; i < steps; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(steps - 1) / 2) * pitch;
+        engine::Node& marker = engine::AddImageElement(row, "step" + std::to_string(i + 1), {x, 0},
+                                                       t.stepRow.size(), kMarkerAhead);
+        marker.image()->SetTexture(Picture(context, "UI/btn_round_cream"));
+        marker.image()->SetRaycastTarget(false);
+        // The first child shows once the step is over.
+        engine::Node& done =
+            engine::AddImageElement(marker, "done", {0, 0}, t.stepRow.size(), {1, 1, 1, 1});
+        done.image()->SetTexture(Picture(context, "UI/collected_tick"));
+        done.image()->SetRaycastTarget(false);
+        done.SetActive(false);
+        engine::AddLabelElement(marker, "number", {0, 0}, t.stepRow.size(), std::to_string(i + 1),
+                                t.markerFontSize, kInk)
+            .label()
+            ->SetRaycastTarget(false);
+    }
+    game.SetActive(false);
+    nodes_.panelGame = game;
+
+    engine::Node& top = engine::AddImageElement(content, "panelGameTopControl", t.topBar.at(),
+                                                t.topBar.size(), {1, 1, 1, 1});
+    top.image()->SetTexture(Picture(context, "UI/top_bar"));
+    top.image()->SetRaycastTarget(false);
+    engine::Node& pill =
+        engine::AddImageElement(top, "stepPill", t.stepPill.at(), t.stepPill.size(), {1, 1, 1, 1});
+    pill.image()->SetTexture(Picture(context, "UI/tut_step"));
+    pill.image()->SetRaycastTarget(false);
+    stepLabel_ = engine::AddLabelElement(pill, "lbStep", {0, 0}, t.stepPill.size(), "",
+                                         t.stepFontSize, kInk);
+    top.SetActive(false);
+
+    engine::Node& skip =
+        engine::AddButtonElement(content, "btnSkip", t.btnSkip.at(), t.btnSkip.size(), {1, 1, 1, 1},
+                                 t.skipCaption, t.skipFontSize);
+    skip.image()->SetTexture(Picture(context, "UI/btn_orange"));
+    // Escape skips as the button does.
+    skip.button()->SetCancel(true);
+    btnSkip_ = skip;
+}
+
+void TutorialScene::BuildArrows(engine::Context& context) {
+    const auto texture = Picture(context, "UI/arrow_down");
+    for (size_t i = 0; i < arrows_.size(); ++i) {
+        engine::Node& arrow = context.tree().root().CreateChild("tutArrow" + std::to_string(i));
+        engine::Sprite& sprite = arrow.AddSprite();
+        sprite.SetTexture(texture);
+        sprite.SetSortingOrder(kOrderArrow);
+        if (texture && texture->height() > 0) {
+            const float s = tutorial_.arrowSize / (static_cast<float>(texture->height()) / 100.0f);
+            arrow.SetLocalScale({s, s, 1});
+        }
+        arrow.SetActive(false);
+        arrows_[i] = arrow;
+    }
+}
+
+void TutorialScene::Update(double deltaSeconds) {
+    if (!controller_) return;
+    ShowStep();
+    PlaceArrows(deltaSeconds);
+    if (cursor_) cursor_->Update();
+}
+
+std::string TutorialScene::DescriptionText() const {
+    const engine::Node* text = description_.get();
+    return text && text->label() ? text->label()->text() : std::string();
+}
+
+void TutorialScene::ShowStep() {
+    const int step = controller_->_workingPairKeyIndex;
+    // A step's words come with its lit pair, so a red route still on screen keeps the words
+    // that explain it.
+    if (step == shownStep_ || !controller_->LitKey()) return;
+    shownStep_ = step;
+    const int steps = static_cast<int>(tutorial_.descriptions.size());
+    if (engine::Node* text = description_.get(); text && step >= 0 && step < steps)
+        text->label()->SetText(tutorial_.descriptions[static_cast<size_t>(step)]);
+    const int total = static_cast<int>(TutorialController::kSequence.size());
+    if (engine::Node* label = stepLabel_.get(); label && step >= 0 && step < total)
+        label->label()->SetText(StepCaption(tutorial_.stepCaption, step + 1, total));
+    // The current step's marker stands out; those of steps over are white already.
+    for (size_t i = 0; i < controller_->tutCaseDescriptionObjects.size(); ++i)
+        if (engine::Node* marker = controller_->tutCaseDescriptionObjects[i].get()) {
+            const bool now = static_cast<int>(i) == step;
+            const float s = now ? 1.25f : 1.0f;
+            marker->SetLocalScale({s, s, 1});
+            if (now) marker->image()->SetColor(kMarkerNow);
+        }
+}
+
+void TutorialScene::PlaceArrows(double deltaSeconds) {
+    arrowPhase_ = std::fmod(arrowPhase_ + deltaSeconds / kArrowPeriod, 1.0);
+    const float bob = kArrowBob * static_cast<float>(std::sin(arrowPhase_ * 2 * M_PI));
+    std::vector<const board::TileGO*> lit;
+    const LevelSession& session = controller_->session;
+    if (const auto key = controller_->LitKey())
+        if (const board::ObjectKeyIndexes* keys = session.objectKeyIndexes())
+            if (const board::ObjectKeyIndex* entry = keys->Find(*key))
+                for (const auto& tile : entry->tiles)
+                    if (!session.pickedCell || session.pickedCell->tile != tile.get())
+                        lit.push_back(tile.get());
+    for (size_t i = 0; i < arrows_.size(); ++i) {
+        engine::Node* arrow = arrows_[i].get();
+        if (!arrow) continue;
+        arrow->SetActive(i < lit.size());
+        if (i >= lit.size()) continue;
+        const engine::Vec3 p = lit[i]->position;
+        arrow->SetWorldPosition({p.x, p.y + tutorial_.arrowLift + bob, 0});
+    }
+}
+
+void TutorialScene::AddState(nlohmann::ordered_json& state) const {
+    const TutorialController* c = controller_.get();
+    if (!c || !context_) return;
+    const LevelSession& session = c->session;
+    state["step"] = c->_workingPairKeyIndex;
+    state["gamePlayStatus"] = session.timer.gamePlayStatus;
+    const board::Board* board = session.gameBoard();
+    state["columns"] = board ? board->TotalColumn : 0;
+    state["rows"] = board ? board->TotalRow : 0;
+    state["tiles"] = GameScene::TilesState(*context_, session, c->data.layout.tileSize);
+    if (const auto key = c->LitKey()) {
+        state["litKey"] = *key;
+    } else {
+        state["litKey"] = nullptr;
+    }
+    if (const board::Cell* picked = session.pickedCell) {
+        state["pickedCell"] = {{"column", picked->Column}, {"row", picked->Row}};
+    } else {
+        state["pickedCell"] = nullptr;
+    }
+    if (const auto cell = cursor_ ? cursor_->cellIndex() : std::nullopt) {
+        state["cursor"] = *cell;
+    } else {
+        state["cursor"] = nullptr;
+    }
+}
+
+}  // namespace zunder

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "engine/app/scene.h"
+#include "engine/scene/node_ref.h"
+#include "play/game_scene_data.h"
+#include "play/game_scene_nodes.h"
+#include "tutorial/tutorial_scene_data.h"
+
+namespace zunder {
+
+class BoardCursor;
+class TutorialController;
+
+// Scene 1, the tutorial: the game's board world with the tutorial's canvas (the step's
+// description, a marker per step, the top bar and Skip) and arrows over the lit pair.
+class TutorialScene final : public engine::Scene {
+  public:
+    explicit TutorialScene(std::optional<GameSceneData> data = std::nullopt,
+                           std::optional<TutorialSceneData> tutorial = std::nullopt);
+    ~TutorialScene() override;
+
+    void Start(engine::Context& context) override;
+    void Update(double deltaSeconds) override;
+    void AddState(nlohmann::ordered_json& state) const override;
+
+    TutorialController* controller() const { return controller_.get(); }
+    const GameSceneNodes& nodes() const { return nodes_; }
+    // The description now shown.
+    std::string DescriptionText() const;
+
+  private:
+    void BuildCanvas(engine::Context& context, const GameBarLayout& bar);
+    void BuildArrows(engine::Context& context);
+    void ShowStep();
+    void PlaceArrows(double deltaSeconds);
+
+    std::optional<GameSceneData> data_;
+    TutorialSceneData tutorial_;
+    engine::Context* context_ = nullptr;
+    GameSceneNodes nodes_;
+    engine::NodeRef description_;
+    engine::NodeRef stepLabel_;
+    engine::NodeRef btnSkip_;
+    std::array<engine::NodeRef, 2> arrows_;
+    double arrowPhase_ = 0;
+    int shownStep_ = -2;
+    std::unique_ptr<TutorialController> controller_;
+    std::unique_ptr<BoardCursor> cursor_;
+};
+
+}  // namespace zunder
