@@ -153,9 +153,13 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
         return PanelOpen(s, "spin") && s.contains("spin") && s["spin"]["freeAvailable"] == true &&
                VisibleButton(s, "FreeSpinButton");
     })) << game.state().dump();
+    // The wheel grows in over half a second of real time; on a slow build two snapshots can
+    // agree mid-way, so the button is clicked once the growth is surely over.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(game.Click("FreeSpinButton"));
-    // The free spin is spent once the wheel has turned: 688 frames, longer on a slow build.
-    ASSERT_TRUE(game.Wait([](const Json& s) { return s["spin"]["freeAvailable"] == false; }, 60));
+    // The click spends the free spin; a slow build takes a while to show it.
+    ASSERT_TRUE(game.Wait([](const Json& s) { return s["spin"]["freeAvailable"] == false; }, 60))
+        << game.state().dump();
     game.Screenshot("rewards_spin.png");
     EXPECT_TRUE(game.Running());
 }
