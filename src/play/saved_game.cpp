@@ -118,6 +118,24 @@ SavedGame::Stored SavedGame::Load() {
     return stored;
 }
 
+SavedGame::PlayChoice SavedGame::Choose(const Stored& stored, int levels) {
+    using Action = PlayChoice::Action;
+    if (stored.status == Stored::Status::Missing) return {Action::DealAnew, 0};
+    // What could be read of a damaged record still says which level the player was on.
+    if (stored.status == Stored::Status::Damaged)
+        return {Action::DealAnew, stored.levelIndex.value_or(0)};
+    const GameOnProgress& record = stored.record;
+    const int index = record.gameLevelIndex;
+    // Only a won last level leads past the catalogue's end.
+    if (index >= levels && levels > 0) return {Action::GrandFinish, levels - 1};
+    if (!record.gameLoad || record.totalStar == 0) return {Action::DealAnew, index};
+    if (record.gameFinished) {
+        if (index + 1 >= levels) return {Action::GrandFinish, index};
+        return {Action::DealAnew, index + 1};
+    }
+    return {Action::Restore, index};
+}
+
 void SavedGame::Discard(const std::string& why) {
     RecordFile::MoveAside(Constant::GAME_ON_PROGRESS_FILE, why);
 }

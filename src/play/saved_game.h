@@ -42,6 +42,17 @@ class SavedGame {
     // The stored record. One that cannot be read is moved aside and reported damaged,
     // with the level it names when that much can be read.
     static Stored Load();
+
+    // What Play does with a stored record, in a catalogue of `levels` levels: deal a level
+    // anew, rebuild the saved one (when it still fits), or show the grand finish.
+    struct PlayChoice {
+        enum class Action { DealAnew, Restore, GrandFinish };
+        Action action = Action::DealAnew;
+        // The level dealt, rebuilt or last won; it may lie outside the catalogue for a
+        // damaged or foreign record, which then deals the first level.
+        int levelIndex = 0;
+    };
+    static PlayChoice Choose(const Stored& stored, int levels);
     // Moves the stored record aside: it does not fit the game (another version, a
     // changed catalogue, a hand edit).
     static void Discard(const std::string& why);

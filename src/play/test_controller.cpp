@@ -265,39 +265,18 @@ void TestController::DealAnew() {
 
 void TestController::LoadGameOnProgress() {
     const SavedGame::Stored stored = SavedGame::Load();
-    if (stored.status == SavedGame::Stored::Status::Missing) {
-        currentGameIndex = 0;
-        DealAnew();
+    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
+    currentGameIndex = choice.levelIndex;
+    if (choice.action == SavedGame::PlayChoice::Action::GrandFinish) {
+        ShowGrandFinished();
         return;
     }
-    if (stored.status == SavedGame::Stored::Status::Damaged) {
-        // What could be read of the record still says which level the player was on.
-        currentGameIndex = stored.levelIndex.value_or(0);
+    if (choice.action == SavedGame::PlayChoice::Action::DealAnew) {
         DealAnew();
         return;
     }
     const GameOnProgress& record = stored.record;
-    currentGameIndex = record.gameLevelIndex;
-    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
-    if (currentGameIndex >= levels && levels > 0) {
-        // Only a won last level leads past the catalogue's end.
-        currentGameIndex = levels - 1;
-        ShowGrandFinished();
-        return;
-    }
-    if (!record.gameLoad || record.totalStar == 0) {
-        DealAnew();
-        return;
-    }
-    if (record.gameFinished) {
-        if (currentGameIndex + 1 >= levels) {
-            ShowGrandFinished();
-            return;
-        }
-        ++currentGameIndex;
-        DealAnew();
-        return;
-    }
     const bool timeModeNow = gameSettings && gameSettings->timeMode;
     // A level that cannot be dealt is not restored either: the deal refuses it.
     if (session.timeMode != timeModeNow || !HasCurrentLevel() || CurrentLevel().CannotBeDealt()) {
@@ -316,24 +295,15 @@ void TestController::LoadGameOnProgress() {
 int TestController::NextPlayLevelIndex() {
     const SavedGame::Stored stored = SavedGame::Load();
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
-    const auto inCatalogue = [levels](int i) { return i >= 0 && i < levels; };
-    if (stored.status == SavedGame::Stored::Status::Damaged && stored.levelIndex) {
-        // Play deals a damaged record's level anew, or the first when it names none.
-        const int index = inCatalogue(*stored.levelIndex) ? *stored.levelIndex : 0;
-        if (levels > 0)
-            saved_.SaveCleanForReplayGameOnProgress(
-                index, &gameLevelDataList.gameLevels[static_cast<size_t>(index)]);
-        return index;
+    const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
+    // A level outside the catalogue deals the first one, as Play does.
+    const int index = choice.levelIndex >= 0 && choice.levelIndex < levels ? choice.levelIndex : 0;
+    if (stored.status == SavedGame::Stored::Status::Damaged && stored.levelIndex && levels > 0) {
+        // The damaged record is gone: the level shown is kept as the one Play deals.
+        saved_.SaveCleanForReplayGameOnProgress(
+            index, &gameLevelDataList.gameLevels[static_cast<size_t>(index)]);
     }
-    if (stored.status != SavedGame::Stored::Status::Ok) return 0;
-    // As LoadGameOnProgress decides; past the last level, Play shows the grand finish and
-    // the last level stays the current one.
-    const GameOnProgress& record = stored.record;
-    const int index = record.gameLevelIndex;
-    if (index >= levels && levels > 0) return levels - 1;
-    const bool won = record.gameLoad && record.totalStar != 0 && record.gameFinished;
-    if (won) return index + 1 < levels ? index + 1 : index;
-    return inCatalogue(index) ? index : 0;
+    return index;
 }
 
 void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
