@@ -93,6 +93,28 @@ TEST(Calendar, ADayWithAClockChangeIsMeasuredAsItIs) {
     EXPECT_EQ(NextLocalMidnight(clock, wall) - wall, 24.5 * 3600);
 }
 
+TEST(Calendar, SameDateComparesYearMonthAndDay) {
+    // Only the date counts: the time of day and the weekday never do.
+    const struct {
+        engine::LocalTime a, b;
+        bool same;
+    } cases[] = {
+        {{2024, 3, 15, 0, 0, 0, 5}, {2024, 3, 15, 23, 59, 59, 5}, true},
+        {{2024, 3, 15, 12, 0, 0, 5}, {2024, 3, 15, 12, 0, 0, 0}, true},
+        {{2024, 3, 15, 12, 0, 0, 5}, {2024, 4, 15, 12, 0, 0, 1}, false},
+        {{2024, 3, 15, 12, 0, 0, 5}, {2025, 3, 15, 12, 0, 0, 6}, false},
+        {{2024, 3, 15, 12, 0, 0, 5}, {2024, 3, 16, 12, 0, 0, 6}, false},
+        {{2024, 12, 31, 23, 59, 59, 2}, {2025, 1, 1, 0, 0, 0, 3}, false},
+    };
+    for (const auto& c : cases) {
+        const auto where = ::testing::Message()
+                           << c.a.year << "-" << c.a.month << "-" << c.a.day << " against "
+                           << c.b.year << "-" << c.b.month << "-" << c.b.day;
+        EXPECT_EQ(SameDate(c.a, c.b), c.same) << where;
+        EXPECT_EQ(SameDate(c.b, c.a), c.same) << where;
+    }
+}
+
 TEST(Calendar, CountdownText) {
     const struct {
         double seconds;
