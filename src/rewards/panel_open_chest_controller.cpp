@@ -21,6 +21,7 @@ namespace {
 constexpr std::array<std::int32_t, 4> kBonus{2, 1, 1, 1};
 constexpr std::array<const char*, 4> kBonusIcons{"UI/ic_hint", "UI/ic_shuffle", "UI/ic_defuse",
                                                  "UI/ic_change_image"};
+// Names of the bonus list's labels, one under each token.
 constexpr std::array<const char*, 4> kBonusNames{"HINT", "SHUFFLE", "DEFUSE", "IMAGE"};
 // Enough for a double flight without relaunching a star still on its way.
 constexpr int kPoolSize = 2 * PanelOpenChestController::STAR_COUNT_STEP;
@@ -121,9 +122,9 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, "Stars of this level", 30, data.text);
 
     btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -180}, {270, 110},
-                                "+0", "UI/star", 44);
+                                "0", "UI/star", 44);
     btnCollectX2Star = art.Button(main, "btnCollectX2Star", "UI/btn_video", {150, -180}, {270, 110},
-                                  "+0", "UI/star", 44);
+                                  "0", "UI/star", 44);
     // The video button's picture carries its own clapper on the left: its star and count
     // move right of it.
     const auto name = [](const engine::NodeRef& button, const char* child, const char* as,
@@ -243,8 +244,7 @@ void PanelOpenChestController::SetBonusLabels(std::int32_t rate) {
     const std::array<engine::Node*, 4> tokens = Tokens();
     for (size_t i = 0; i < kBonus.size(); ++i) {
         const std::string text = "+" + std::to_string(kBonus[i] * rate);
-        if (engine::Node* label = rewardLabels[i].get())
-            label->label()->SetText(std::string(kBonusNames[i]) + " " + text);
+        if (engine::Node* label = rewardLabels[i].get()) label->label()->SetText(text);
         if (engine::Node* amount = tokens[i] ? tokens[i]->Find("Badge/Amount") : nullptr)
             amount->label()->SetText(text);
     }
@@ -296,8 +296,8 @@ void PanelOpenChestController::ShowOpenChestDialog(std::int32_t starCollected, C
     const std::int32_t pile = StoredPile();
     lblAccumulatedStar->label()->SetText(PileText(pile));
     SetProgress(ProgressWidth(pile, true));
-    lblStarNumber->label()->SetText("+" + std::to_string(starCollected));
-    lblDoubleStarNumber->label()->SetText("+" + std::to_string(2 * starCollected));
+    lblStarNumber->label()->SetText(std::to_string(starCollected));
+    lblDoubleStarNumber->label()->SetText(std::to_string(2 * starCollected));
 }
 
 void PanelOpenChestController::OnStarClicked() {

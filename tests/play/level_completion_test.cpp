@@ -26,8 +26,8 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     }
     ASSERT_TRUE(won);
     ASSERT_TRUE(PlayUntil([&] { return chest().IsShown(); }, 0.2));
-    EXPECT_EQ(chest().lblStarNumber->label()->text(), "+2");
-    EXPECT_EQ(chest().lblDoubleStarNumber->label()->text(), "+4");
+    EXPECT_EQ(chest().lblStarNumber->label()->text(), "2");
+    EXPECT_EQ(chest().lblDoubleStarNumber->label()->text(), "4");
     nlohmann::ordered_json state;
     static_cast<zunder::GameScene*>(context_.scene())->AddState(state);
     EXPECT_EQ(state["starCollected"], 2);

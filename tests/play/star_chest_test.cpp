@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "play/level_end_fixture.h"
 #include "storage/stored_keys.h"
@@ -63,6 +65,8 @@ TEST_F(StarChestTest, BankingCountsInTruncatedStepsAndStoresTheWholeAmount) {
         SCOPED_TRACE(k.twice);
         Open(0, 12);
         EXPECT_EQ(PileLabel(), "0/1000");
+        EXPECT_EQ(chest().lblStarNumber->label()->text(), "12");
+        EXPECT_EQ(chest().lblDoubleStarNumber->label()->text(), "24");
         if (k.twice) {
             WatchChestVideo(chest().btnCollectX2Star, true);
         } else {
@@ -105,21 +109,36 @@ TEST_F(StarChestTest, TheBonusIsTakenOnceOrTwiceAfterAVideoAndAnsweredOnce) {
     struct Case {
         bool twice;
         Stock added;
+        std::vector<std::string> labels;
     };
-    for (const Case& k : {Case{false, {2, 1, 1, 1}}, Case{true, {4, 2, 2, 2}}}) {
+    // The list under the tokens and the tokens' own badges, hint first.
+    const auto labels = [&] {
+        std::vector<std::string> texts;
+        for (const engine::NodeRef& label : chest().rewardLabels)
+            texts.push_back(label->label()->text());
+        for (const engine::NodeRef* token :
+             {&chest().btnHintReward, &chest().btnShuffleReward, &chest().btnDefuseReward,
+              &chest().btnChangeImageReward})
+            texts.push_back((*token)->Find("Badge/Amount")->label()->text());
+        return texts;
+    };
+    const std::vector<std::string> once{"+2", "+1", "+1", "+1", "+2", "+1", "+1", "+1"};
+    for (const Case& k :
+         {Case{false, {2, 1, 1, 1}, once},
+          Case{true, {4, 2, 2, 2}, {"+4", "+2", "+2", "+2", "+4", "+2", "+2", "+2"}}}) {
         SCOPED_TRACE(k.twice);
         Open(995, 5);
         TapElement(chest().btnCollectStar);
         ASSERT_TRUE(BonusWaiting());
-        EXPECT_EQ(chest().btnHintReward->Find("Badge/Amount")->label()->text(), "+2");
+        EXPECT_EQ(labels(), once);
         const Stock before = Boosters();
         double taken = 0;
         if (k.twice) {
             WatchChestVideo(chest().btnX2Bonus, true);
-            EXPECT_EQ(chest().btnHintReward->Find("Badge/Amount")->label()->text(), "+4");
         } else {
             TapElement(chest().btnCollectBonus);
         }
+        EXPECT_EQ(labels(), k.labels);
         taken = clock().WallSeconds();
         const Stock after = Boosters();
         EXPECT_EQ((Stock{after.hint - before.hint, after.shuffle - before.shuffle,
