@@ -27,8 +27,6 @@ void BombController::SetBoomMap(std::shared_ptr<BoomMap> map) {
         leftX_ = fill->localPosition().x - fill->sprite()->WorldSize().x * fullScaleX_ / 2;
     }
     if (engine::Node* picture = icon.get()) iconScale_ = picture->localScale().x;
-    // A restored bomb shows its bar at once; a fresh one a second after it was placed.
-    if (boomMap && boomMap->timeRemain < boomMap->timeLength) ShowBar(boomMap->timeRemain);
 }
 
 void BombController::StopCountDown() {

@@ -8,9 +8,9 @@ namespace zunder {
 namespace {
 
 bool RingExists(const board::Board& board, int offset) {
-    // A ring needs two distinct rows and two distinct columns of its own; a deeper one
-    // would list border cells, one row twice or a row outside the board.
-    return offset >= 0 && offset < board.TotalColumn / 2 && offset < board.TotalRow / 2;
+    // Its columns must stand apart; of its rows only that they lie on the board. On a low
+    // board a deep ring's two rows meet in the middle row or pass each other.
+    return offset >= 0 && offset < board.TotalColumn / 2 && offset < board.TotalRow;
 }
 
 }  // namespace
@@ -23,8 +23,11 @@ std::vector<board::Cell*> CollectEdgeCell(board::Board& board, int offset) {
         board::Cell& cell = board.GetCellAt(column, row);
         if (cell.HasTile()) cells.push_back(&cell);
     };
+    const int top = board.TotalRow - 1 - offset;
     for (int column = offset; column <= end; ++column) add(column, offset);
-    for (int column = offset; column <= end; ++column) add(column, board.TotalRow - 1 - offset);
+    // The middle row of an odd board is the ring's bottom and top at once: listed once.
+    if (top != offset)
+        for (int column = offset; column <= end; ++column) add(column, top);
     for (int row = offset + 1; row <= board.TotalRow - offset - 2; ++row) {
         add(offset, row);
         add(end, row);

@@ -85,17 +85,6 @@ bool LevelBombs::Unlist(const BombController& bomb) {
     return true;
 }
 
-void LevelBombs::RemoveSpentBombs() {
-    for (size_t i = session_.arrayBomb.size(); i-- > 0;) {
-        BombController* bomb = ControllerAt(i);
-        if (!bomb || bomb->Left() > 0) continue;
-        bomb->SetBombDelegate(nullptr);
-        engine::Node& node = bomb->node();
-        Unlist(*bomb);
-        node.Destroy();
-    }
-}
-
 void LevelBombs::OnTileRemoved(engine::Node& tileNode) {
     for (size_t i = session_.arrayBomb.size(); i-- > 0;) {
         engine::Node* bomb = session_.arrayBomb[i].get();

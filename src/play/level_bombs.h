@@ -50,9 +50,6 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
 
     void PauseBomb();
     void ResumeBomb();
-    // Bombs whose count reached zero while halted go without a burst: a paid continue
-    // must not end at once because two bombs ran out together.
-    void RemoveSpentBombs();
     // A tile left the board: the bombs on it are defused for good.
     void OnTileRemoved(engine::Node& tileNode);
     // Removes one bomb a frame later (the defuse booster).

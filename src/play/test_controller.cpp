@@ -421,7 +421,6 @@ void TestController::RewardExtras100Seconds(bool reward) {
 }
 
 void TestController::RewardRemoveBomb(bool reward) {
-    if (reward) bombs_.RemoveSpentBombs();
     session.timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
 }
 

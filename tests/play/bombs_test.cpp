@@ -15,16 +15,18 @@ using zunder::BoomMap;
 using zunder::TestController;
 using Losed = ui::PanelLosedController;
 
-// Edge rings on full boards: the ring's own cells, each once, and no ring too deep for
-// the board's columns or rows.
-TEST(CollectEdgeCell, ListsEachCellOfTheRingOnceAndDropsRingsTooDeep) {
+// Edge rings on full boards: the ring's own cells, each once. A ring as deep as half the
+// columns, or below the board's rows, is dropped; on a low board a deep ring is the middle
+// row, or the two rows it reaches.
+TEST(CollectEdgeCell, ListsEachCellOfTheRingOnceAndDropsOnlyRingsOffTheBoard) {
     struct Case {
         int columns, rows, ring;
         size_t cells;
     };
     for (const Case c : {Case{6, 8, 0, 24}, Case{6, 8, 1, 16}, Case{6, 8, 2, 8}, Case{6, 8, 3, 0},
-                         Case{8, 5, 1, 14}, Case{8, 5, 2, 0}, Case{8, 3, 2, 0}, Case{8, 3, 1, 0},
-                         Case{8, 2, 2, 0}, Case{8, 2, 0, 16}, Case{6, 8, -1, 0}}) {
+                         Case{8, 5, 1, 14}, Case{8, 5, 2, 4}, Case{8, 5, 4, 0}, Case{8, 3, 1, 6},
+                         Case{8, 3, 2, 8}, Case{8, 2, 1, 12}, Case{8, 2, 2, 0}, Case{8, 2, 0, 16},
+                         Case{8, 1, 0, 8}, Case{6, 8, -1, 0}}) {
         SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows) + " ring " +
                      std::to_string(c.ring));
         board::PlayField field;
@@ -36,9 +38,24 @@ TEST(CollectEdgeCell, ListsEachCellOfTheRingOnceAndDropsRingsTooDeep) {
         std::set<const board::Cell*> unique(cells.begin(), cells.end());
         EXPECT_EQ(unique.size(), cells.size()) << "no cell twice";
         for (const board::Cell* cell : cells) {
-            const int ring = std::min(
-                {cell->Column, cell->Row, c.columns - 1 - cell->Column, c.rows - 1 - cell->Row});
-            EXPECT_EQ(ring, c.ring) << cell->Column << "," << cell->Row;
+            const int column = std::min(cell->Column, c.columns - 1 - cell->Column);
+            EXPECT_GE(column, c.ring) << cell->Column << "," << cell->Row;
+            if (2 * c.ring < c.rows) {
+                const int ring = std::min({column, cell->Row, c.rows - 1 - cell->Row});
+                EXPECT_EQ(ring, c.ring) << cell->Column << "," << cell->Row;
+            } else {
+                EXPECT_TRUE(cell->Row == c.ring || cell->Row == c.rows - 1 - c.ring)
+                    << cell->Column << "," << cell->Row;
+            }
+        }
+        // A bomb for the ring lands on one of its cells, or is dropped when it has none.
+        BoomMap bomb;
+        bomb.genMode = c.ring == 0 ? BoomMap::BOOM_ON_EDGE : c.ring;
+        const board::Cell* chosen =
+            zunder::ChooseBombCell(field.gameBoard(), field.objectKeyIndexes, bomb);
+        EXPECT_EQ(chosen != nullptr, c.cells > 0);
+        if (chosen) {
+            EXPECT_TRUE(unique.count(chosen));
         }
     }
 }
@@ -111,8 +128,11 @@ TEST_F(BombsTest, ABombWithFourOfTenSecondsLeftGoesOffFourSecondsAfterItIsPlaced
     DealBombs({Bomb(2, 10, 4)});
     Play(2);
     ASSERT_EQ(session().arrayBomb.size(), 1u);
-    EXPECT_FLOAT_EQ(BombAt(0).DrawnWidth(), 0.4f) << "a part-spent bomb shows its bar at once";
-    Play(3.9);
+    EXPECT_FALSE(BombAt(0).progressRenderer->activeSelf()) << "the bar waits for the first second";
+    Play(1);
+    EXPECT_TRUE(BombAt(0).progressRenderer->activeSelf());
+    EXPECT_FLOAT_EQ(BombAt(0).DrawnWidth(), 0.3f);
+    Play(2.9);
     Listen();
     EXPECT_FALSE(Burst());
     Play(0.2);
@@ -249,7 +269,7 @@ TEST_F(BombsTest, ABombRidesItsTileThroughAReshuffleAndIsSavedWhereItLands) {
     EXPECT_EQ(saved.front().position, tile->cell->Position());
 }
 
-TEST_F(BombsTest, TheBombContinueAlsoTakesABombThatRanOutInTheSameFrame) {
+TEST_F(BombsTest, ABombThatRanOutInTheSameFrameGoesOffAsSoonAsBombsResume) {
     DealBombs({Bomb(1, 3, 3), Bomb(1, 3, 3)});
     Play(4.1);
     Listen();
@@ -257,13 +277,23 @@ TEST_F(BombsTest, TheBombContinueAlsoTakesABombThatRanOutInTheSameFrame) {
     EXPECT_EQ(session().arrayBomb.size(), 1u) << "the second one was halted by the first";
     Play(1);
     ASSERT_TRUE(shell().losed().IsShown());
+    sounds.clear();
     WatchVideo(true);
     EXPECT_FALSE(shell().losed().IsShown());
+    Play(0.05);
+    Listen();
+    EXPECT_TRUE(Burst()) << "the halted bomb goes off with the first resumed frame";
     EXPECT_TRUE(session().arrayBomb.empty());
+    EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PAUSE);
+    Play(1.05);
+    ASSERT_TRUE(shell().losed().IsShown());
+    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_BOMB);
+    // A second continue plays on: no bomb is left.
+    WatchVideo(true);
     sounds.clear();
     Play(2);
     Listen();
-    EXPECT_FALSE(Burst()) << "the paid continue does not end at once";
+    EXPECT_FALSE(Burst());
     EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PLAYING);
 }
 

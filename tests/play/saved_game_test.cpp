@@ -116,12 +116,16 @@ TEST_F(SavedGameTest, APauseAfterTwoMatchesComesBackExactlyAfterARestart) {
     EXPECT_EQ(Take(), before);
     EXPECT_EQ(controller().nodes.lbStar->label()->text(), std::to_string(before.stars));
     EXPECT_EQ(controller().nodes.lbTime->label()->text(), zunder::GetTimeString(before.remainTime));
-    // The bomb counts on from its saved seconds and its bar shows where it was.
+    // The bomb counts on from its saved seconds; like a fresh bomb, its bar first shows a
+    // second later.
     const auto* bomb = controller().bombs().ControllerAt(0);
     ASSERT_NE(bomb, nullptr);
-    EXPECT_FLOAT_EQ(bomb->DrawnWidth(), std::get<1>(before.bombs[0]) / 30.0f);
+    EXPECT_FALSE(bomb->progressRenderer->activeSelf());
     Play(1);
-    EXPECT_EQ(session().spawBomb[0]->timeRemain, std::get<1>(before.bombs[0]) - 1);
+    const int remain = std::get<1>(before.bombs[0]) - 1;
+    EXPECT_EQ(session().spawBomb[0]->timeRemain, remain);
+    EXPECT_TRUE(bomb->progressRenderer->activeSelf());
+    EXPECT_FLOAT_EQ(bomb->DrawnWidth(), static_cast<float>(remain) / 30.0f);
     EXPECT_EQ(session().timer.remainTime, before.remainTime - 1);
 }
 
