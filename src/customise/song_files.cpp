@@ -17,15 +17,17 @@ constexpr std::string_view kFileScheme = "file://";
 
 bool IsPlainSongId(std::string_view songId) {
     if (songId.empty() || songId.size() > MAX_SONG_ID_LENGTH) return false;
-    return std::all_of(songId.begin(), songId.end(), [](char c) {
+    if (songId == "." || songId == "..") return false;
+    return std::none_of(songId.begin(), songId.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
-        return u < 0x80 && (std::isalnum(u) || c == '-' || c == '_');
+        // Backslash separates paths on some systems the game may yet run on.
+        return u < 0x20 || u == 0x7F || c == '/' || c == '\\';
     });
 }
 
 std::optional<std::string> SongPath(std::string_view songId) {
     if (!IsPlainSongId(songId)) return std::nullopt;
-    return engine::DataDirectory::PathFor(std::string(songId) + ".mp3");
+    return engine::DataDirectory::PathFor(std::string(songId) + std::string(SONG_EXTENSION));
 }
 
 bool IsDownloaded(std::string_view songId) {

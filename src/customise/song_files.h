@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/files.h"
+
 namespace zunder {
 
 // The music list comes from outside the game, so what it names is checked before it
@@ -13,9 +15,16 @@ namespace song_files {
 
 // The largest song or music list the game fetches.
 inline constexpr std::size_t MAX_SONG_BYTES = std::size_t{50} << 20;
-inline constexpr std::size_t MAX_SONG_ID_LENGTH = 64;
+// The longest name a file system takes for a file, in bytes.
+inline constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
+inline constexpr std::string_view SONG_EXTENSION = ".mp3";
+// The longest id whose song file, and the temporary file it is downloaded to, fit in a
+// file name.
+inline constexpr std::size_t MAX_SONG_ID_LENGTH =
+    MAX_FILE_NAME_BYTES - SONG_EXTENSION.size() - engine::Files::kTemporaryNameExtra;
 
-// Letters, digits, '-' and '_' only, 1 to 64 of them: a name that stays a file name.
+// An id that names one file in the data directory and nothing else: no path separator,
+// not "." or "..", no control character or NUL, and short enough for a file name.
 bool IsPlainSongId(std::string_view songId);
 // The downloaded song of that id in the data directory, or nothing for an id that is not
 // a plain name.

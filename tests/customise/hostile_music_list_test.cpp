@@ -89,7 +89,8 @@ class HostileMusicListTest : public MusicChooserTest {
             {"/tmp/evil", Url("/good.mp3")},  {"local", "file:///etc/hostname"},
             {"good", Url("/good.mp3")},       {"huge", Url("/huge.mp3")},
             {"missing", Url("/missing.mp3")}, {"cut", Url("/cut.mp3")},
-            {"page", Url("/page.mp3")},
+            {"page", Url("/page.mp3")},       {"song.2", Url("/good.mp3")},
+            {"my song", Url("/good.mp3")},
         };
         for (size_t i = 0; i < entries.size(); ++i)
             text += (i ? "," : "") + entry(entries[i].first, entries[i].second);
@@ -126,7 +127,7 @@ TEST_F(HostileMusicListTest, WritesNothingOutsideTheDataDirectoryAndNoPartialSon
     StartWithList("/list.json");
     ASSERT_TRUE(FramesUntil([] { return SoundManager::instance->musicDataList.has_value(); }));
     panel().Show();
-    ASSERT_EQ(panel().rows().size(), 11u);
+    ASSERT_EQ(panel().rows().size(), 13u);
 
     // Ids that are not plain names, and a local file named by a served list: shown, never
     // fetched, never written.
@@ -159,7 +160,15 @@ TEST_F(HostileMusicListTest, WritesNothingOutsideTheDataDirectoryAndNoPartialSon
         EXPECT_TRUE(Row(id).buttonDownload->activeSelf());
         EXPECT_FALSE(Row(id).isDownloaded);
     }
-    EXPECT_EQ(DataFiles(), std::vector<std::string>{"good.mp3"});
+    // Dots and spaces stay in the file's name.
+    for (const char* id : {"song.2", "my song"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Row(id).lblNote->label()->text(), "Tap to download");
+        Download(Row(id));
+        EXPECT_TRUE(Row(id).isDownloaded);
+        EXPECT_EQ(*engine::Files::ReadAll(Song(id)), kMp3);
+    }
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"good.mp3", "my song.mp3", "song.2.mp3"}));
     EXPECT_EQ(Names(root_.path()), (std::vector<std::string>{"clips", "data"}));
     EXPECT_FALSE(engine::Files::Exists("/tmp/evil.mp3"));
 }

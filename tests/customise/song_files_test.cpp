@@ -13,12 +13,21 @@ namespace {
 
 namespace sf = zunder::song_files;
 
-TEST(SongFiles, OnlyPlainNamesBecomeFileNames) {
+// Any id that names one file of the data directory is taken as the list gives it; only
+// what could leave the directory or break the name is refused.
+TEST(SongFiles, IdsThatNameOneFileBecomeFileNames) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"morning_walk", true},
         {"Song-07", true},
-        {std::string(64, 'a'), true},
-        {std::string(65, 'a'), false},
+        {"song.2", true},
+        {"my song", true},
+        {"song.mp3", true},
+        {"...", true},
+        {".hidden", true},
+        {"caf\xC3\xA9", true},
+        {"a:b*c?", true},
+        {std::string(241, 'a'), true},
+        {std::string(242, 'a'), false},
         {std::string(300, 'x'), false},
         {"", false},
         {"..", false},
@@ -27,9 +36,9 @@ TEST(SongFiles, OnlyPlainNamesBecomeFileNames) {
         {"a/b", false},
         {"/etc/passwd", false},
         {"a\\b", false},
-        {"song.mp3", false},
-        {"caf\xC3\xA9", false},
-        {"two words", false},
+        {"tab\there", false},
+        {"new\nline", false},
+        {"del\x7F", false},
         {std::string("nul\0x", 5), false},
     };
     TempDirectory dir;
@@ -39,6 +48,14 @@ TEST(SongFiles, OnlyPlainNamesBecomeFileNames) {
         EXPECT_EQ(sf::SongPath(id).has_value(), plain) << id;
     }
     EXPECT_EQ(sf::SongPath("a1"), (dir.path() / "a1.mp3").string());
+    EXPECT_EQ(sf::SongPath("my song"), (dir.path() / "my song.mp3").string());
+    // The longest id is written and read back: the name and its download's temporary
+    // name both fit.
+    const std::string longest(sf::MAX_SONG_ID_LENGTH, 's');
+    EXPECT_TRUE(sf::WriteSong(longest, "ID3 song"));
+    EXPECT_TRUE(sf::IsDownloaded(longest));
+    EXPECT_TRUE(sf::WriteSong("song.2", "ID3 song"));
+    EXPECT_TRUE(sf::IsDownloaded("song.2"));
     engine::DataDirectory::SetPath("");
 }
 

@@ -21,6 +21,7 @@ namespace {
 // WriteAtomic's temporary files are NAME.tmp and the six characters mkostemp picks.
 constexpr std::string_view kTemporaryInfix = ".tmp";
 constexpr std::size_t kTemporarySuffix = 6;
+static_assert(Files::kTemporaryNameExtra == kTemporaryInfix.size() + kTemporarySuffix);
 
 bool IsTemporaryName(std::string_view name) {
     const std::size_t infix = name.rfind(kTemporaryInfix);

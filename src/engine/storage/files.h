@@ -37,6 +37,8 @@ class Files {
     static int RemoveStaleTemporaries(const std::string& dir);
 
     static constexpr std::size_t kDefaultMaxRead = 64u << 20;
+    // Bytes WriteAtomic's temporary file adds to the file's own name.
+    static constexpr std::size_t kTemporaryNameExtra = 10;
 };
 
 }  // namespace engine
