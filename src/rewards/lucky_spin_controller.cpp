@@ -1,11 +1,10 @@
 #include "rewards/lucky_spin_controller.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <random>
 #include <string>
 
-#include "board/random_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
@@ -27,6 +26,14 @@ constexpr float kWheelY = 70;
 // turned by the wheel's angle, points straight up.
 constexpr float kPointerDegrees = 90;
 
+// One step of splitmix64: small, and the same on every standard library.
+std::uint64_t NextDraw(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 float Normalised(float degrees) {
     float a = std::fmod(degrees, 360.0f);
     if (a < 0) a += 360.0f;
@@ -39,7 +46,9 @@ float Normalised(float degrees) {
 LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas,
                                          RewardServices services,
                                          std::vector<SpinSegmentData> segments)
-    : services_(std::move(services)) {
+    : services_(std::move(services)),
+      wheelRandom_(
+          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
     if (!instance) instance = this;
     engine::Node& root = art.FullScreenPanel(canvas, "panelLuckySpin");
     panel = root;
@@ -215,8 +224,11 @@ void LuckySpinController::OnCloseClicked() {
 }
 
 void LuckySpinController::StartSpin() {
-    std::uniform_real_distribution<float> offset(0.0f, std::nextafter(360.0f, 361.0f));
-    SetAngle(angle_ + offset(board::Util::rng));
+    // 53 bits over 2^53 - 1 steps: 0 and 360 degrees both possible.
+    constexpr std::uint64_t kTop = (std::uint64_t{1} << 53) - 1;
+    const double unit =
+        static_cast<double>(NextDraw(wheelRandom_) >> 11) / static_cast<double>(kTop);
+    SetAngle(angle_ + static_cast<float>(360.0 * unit));
     rotSpeed = kStartSpeed;
     spinning = true;
     spinFrames_.Stop();

@@ -59,6 +59,9 @@ class LuckySpinController : public engine::Owner {
     void OnRewardsFinished(bool earned);
     void OnCloseClicked();
     void CheckFreeSpin();
+    // The wheel draws its offsets from a source of its own, so spins never change what
+    // the seeded board source deals; seeding it replays the same spins.
+    void SeedWheel(std::uint64_t seed) { wheelRandom_ = seed; }
     void StartSpin();
     // One frame of a spin: turn, slow down, and stop once slow enough.
     void SpinFrame();
@@ -94,6 +97,7 @@ class LuckySpinController : public engine::Owner {
 
     RewardServices services_;
     float angle_ = 0;
+    std::uint64_t wheelRandom_;
     engine::TaskHandle repeatedCheck_;
     engine::TaskHandle spinFrames_;
 };

@@ -57,9 +57,12 @@ std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui:
         },
         {},
         [sh] { sh->home().Show(); }};
-    return std::make_unique<RewardPanels>(
+    auto panels = std::make_unique<RewardPanels>(
         ui::PanelArt(context.renderer(), context.resources(), shell.data()),
         context.tree().canvas(), std::move(services), RewardsSceneData::Load());
+    // --seed replays the wheel as it replays the deals, each from its own source.
+    if (context.settings().seed) panels->spin().SeedWheel(*context.settings().seed);
+    return panels;
 }
 
 void RewardPanels::OnDailyClicked() {

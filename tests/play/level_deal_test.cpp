@@ -2,10 +2,14 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "board/cell_geometry.h"
 #include "play/game_scene_fixture.h"
 #include "play/time_string.h"
+#include "rewards/lucky_spin_controller.h"
+#include "rewards/reward_panels.h"
 
 namespace {
 
@@ -139,6 +143,26 @@ TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
     EXPECT_EQ(controller().CurrentLevel().boomMaps[0].timeRemain, 0);
     EXPECT_TRUE(controller().session.spawBomb.empty());
     EXPECT_TRUE(controller().session.arrayBomb.empty());
+}
+
+TEST_F(LevelDealTest, ASeededDealIsTheSameWhateverTheWheelDid) {
+    rewards::LuckySpinController& wheel = controller().rewardPanels->spin();
+    std::vector<int> first;
+    for (int spins : {0, 1, 3}) {
+        SCOPED_TRACE(std::to_string(spins) + " spins");
+        board::Util::Seed(11);
+        for (int i = 0; i < spins; ++i) {
+            wheel.StartSpin();
+            for (int frame = 0; frame < 1000 && wheel.spinning; ++frame) Frames(1);
+            EXPECT_FALSE(wheel.spinning);
+        }
+        Deal(Level(6, 6, 2));
+        std::vector<int> keys;
+        const board::Board& board = Board();
+        for (int i = 0; i < board.CellCount(); ++i) keys.push_back(board.GetCellAt(i).tile->key);
+        if (first.empty()) first = keys;
+        EXPECT_EQ(keys, first);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "rewards/lucky_spin_controller.h"
 
 #include <cmath>
+#include <vector>
 
 #include "rewards/calendar.h"
 #include "rewards_fixture.h"
@@ -108,6 +109,24 @@ TEST_F(SpinTest, ASpinSlowsForExactly688FramesWhateverTheFrameRate) {
     spin().StartSpin();
     Frames(688 / 60.0 + 0.05);
     EXPECT_FALSE(spin().spinning);
+}
+
+TEST_F(SpinTest, ASeededWheelReplaysItsOffsets) {
+    std::vector<float> first;
+    for (int round = 0; round < 2; ++round) {
+        Open();
+        spin().SeedWheel(5);
+        std::vector<float> offsets;
+        for (int i = 0; i < 4; ++i) {
+            spin().SetAngle(0);
+            spin().StartSpin();
+            offsets.push_back(spin().Angle());
+            spin().spinning = false;
+        }
+        if (round == 0) first = offsets;
+        EXPECT_EQ(offsets, first);
+    }
+    EXPECT_NE(first[0], first[1]);
 }
 
 TEST_F(SpinTest, TapsDuringASpinChangeNothing) {
