@@ -7,7 +7,8 @@
 
 namespace board {
 
-// The program's one source of randomness: deal, reshuffle, bombs and tutorial draw from it.
+// The board's source of randomness: deal, reshuffle, bombs and tutorial draw from it (the
+// lucky wheel keeps its own, so a spin never changes a seeded deal).
 class Util {
   public:
     static std::mt19937_64 rng;
