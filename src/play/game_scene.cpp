@@ -129,6 +129,7 @@ engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
 GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data)) {}
 
 GameScene::~GameScene() {
+    if (context_) context_->input().SetInputScope({});
     cursor_.reset();
     controller_.reset();
     rewards_.reset();
@@ -156,7 +157,9 @@ void GameScene::Start(engine::Context& context) {
     BuildCanvas(context, data.gameBar);
 
     controller_ = std::make_unique<TestController>(context, data, nodes_);
+    controller_->panels = &panels_;
     StartShell(context, data.gameBar);
+    RegisterPanels(context);
     TestController* controller = controller_.get();
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
@@ -166,11 +169,14 @@ void GameScene::Start(engine::Context& context) {
         Picture(context, context.resources(), "UI/tile_hint"), kOrderBurst + 1,
         [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
     BoardCursor* cursor = cursor_.get();
-    context.input().AddKeyListener(*this, [cursor](engine::Key key) { return cursor->OnKey(key); });
+    // The board's cursor moves only while no panel stands in front of the board.
+    context.input().AddKeyListener(*this, [cursor, &context](engine::Key key) {
+        return !context.input().inputScope() && cursor->OnKey(key);
+    });
     // A panel that marks no cancel button is closed by its close button.
     context.input().AddKeyListener(*this, [&context](engine::Key key) {
         if (key != engine::Key::Back) return false;
-        const auto buttons = engine::Canvas::ReachableButtons(context.tree().canvas());
+        const auto buttons = context.input().ScopedButtons(context.tree().canvas());
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             if ((*it)->name() != "btnClose") continue;
             (*it)->button()->Press();
@@ -425,17 +431,35 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     nodes_.tfTestLevel = field;
 }
 
+void GameScene::RegisterPanels(engine::Context& context) {
+    using Kind = ui::PanelStack::Kind;
+    ui::PanelStack& p = panels_;
+    shell_->AddPanelsTo(p);
+    levelEnd_->AddPanelsTo(p);
+    rewards_->AddPanelsTo(p);
+    // The explanation keeps taps from the board while the explained button on the bar
+    // stays pressable: it halts the level but is no target of input itself.
+    p.Add("boosterLesson", nodes_.panelGameController->panelBlockTouchTut, Kind{true, false});
+    if (PanelBackgroundController* background = controller_->panelBackground.get())
+        p.Add("background", background->panel, Kind{});
+    if (PanelMusicSelectionController* music = controller_->panelMusicSelection.get()) {
+        p.Add("musicSelection", music->panel, Kind{});
+        p.Add("musicLoading", music->panelLoading, Kind{true, false});
+        p.Add("musicError", music->panelError, Kind{true, false});
+    }
+    // A rewarded video on the canvas, built when it starts.
+    engine::Context* c = &context;
+    p.Add(
+        "video", [c] { return c->tree().canvas().Find("HouseAd"); }, Kind{});
+    context.input().SetInputScope([this] { return panels_.InputPanel(); });
+}
+
 namespace {
 
-// The choosers among the panels, and the music chooser's rows while it shows.
-void AddChooserState(const TestController& c, nlohmann::ordered_json& panels,
-                     nlohmann::ordered_json& state) {
-    if (c.panelBackground && c.panelBackground->IsShown()) panels.push_back("background");
+// The music chooser's rows while it shows.
+void AddChooserState(const TestController& c, nlohmann::ordered_json& state) {
     const PanelMusicSelectionController* music = c.panelMusicSelection.get();
     if (!music || !music->IsShown()) return;
-    panels.push_back("musicSelection");
-    if (music->LoadingShown()) panels.push_back("musicLoading");
-    if (music->ErrorShown()) panels.push_back("musicError");
     auto rows = nlohmann::ordered_json::array();
     for (const auto& row : music->rows())
         rows.push_back({{"id", row->itemID},
@@ -489,13 +513,9 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     }
     state["bombs"] = std::move(bombs);
     auto panels = nlohmann::ordered_json::array();
-    if (shell_)
-        for (const std::string& name : shell_->ShownPanelNames()) panels.push_back(name);
-    if (levelEnd_ && levelEnd_->chest().IsShown()) panels.push_back("chest");
-    if (levelEnd_ && levelEnd_->grandFinished().IsShown()) panels.push_back("grandFinished");
-    if (c->lessons().Waiting()) panels.push_back("boosterLesson");
-    AddChooserState(*c, panels, state);
+    for (const std::string& name : panels_.Names()) panels.push_back(name);
     state["panels"] = std::move(panels);
+    AddChooserState(*c, state);
     if (shell_ && shell_->home().IsShown()) {
         state["homeLevel"] = shell_->home().shownLevel();
     } else {

@@ -7,6 +7,7 @@
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_session.h"
+#include "ui/panel_stack.h"
 
 namespace ui {
 class ShellPanels;
@@ -37,6 +38,8 @@ class GameScene final : public engine::Scene {
 
     TestController* controller() const { return controller_.get(); }
     const GameSceneNodes& nodes() const { return nodes_; }
+    // Every panel that can stand in front of the board.
+    const ui::PanelStack& panels() const { return panels_; }
 
     // The scene data shipped with the game.
     static GameSceneData LoadSceneData();
@@ -53,10 +56,13 @@ class GameScene final : public engine::Scene {
   private:
     void BuildCanvas(engine::Context& context, const GameBarLayout& bar);
     void StartShell(engine::Context& context, const GameBarLayout& bar);
+    // Makes every panel known to the stack, once all are built, and lets input follow it.
+    void RegisterPanels(engine::Context& context);
 
     std::optional<GameSceneData> data_;
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
+    ui::PanelStack panels_;
     std::unique_ptr<TestController> controller_;
     std::unique_ptr<BoardCursor> cursor_;
     std::unique_ptr<ui::ShellPanels> shell_;

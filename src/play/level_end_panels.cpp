@@ -4,6 +4,7 @@
 #include "engine/app/context.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
+#include "ui/panel_stack.h"
 #include "ui/shell_panels.h"
 
 namespace zunder {
@@ -15,6 +16,11 @@ LevelEndPanels::LevelEndPanels(ui::PanelArt art, engine::Node& canvas, engine::T
       grandFinished_(art_, canvas, tweens) {
     // Toasts stay in front of every panel.
     if (engine::Node* toasts = canvas.Find("panelToastParent")) toasts->SetAsLastSibling();
+}
+
+void LevelEndPanels::AddPanelsTo(ui::PanelStack& stack) const {
+    stack.Add("chest", chest_.panel, {});
+    stack.Add("grandFinished", grandFinished_.panel, {});
 }
 
 std::unique_ptr<LevelEndPanels> LevelEndPanels::Create(engine::Context& context,

@@ -11,8 +11,9 @@ class Context;
 }
 
 namespace ui {
+class PanelStack;
 class ShellPanels;
-}
+}  // namespace ui
 
 namespace zunder {
 
@@ -28,6 +29,9 @@ class LevelEndPanels {
     // The panels of a game scene, with the shell's look and toasts.
     static std::unique_ptr<LevelEndPanels> Create(engine::Context& context, ui::ShellPanels& shell,
                                                   GameSettings& settings);
+
+    // Makes the panels known to the stack: "chest" and "grandFinished".
+    void AddPanelsTo(ui::PanelStack& stack) const;
 
     rewards::PanelOpenChestController& chest() { return chest_; }
     const rewards::PanelOpenChestController& chest() const { return chest_; }

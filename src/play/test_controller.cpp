@@ -17,6 +17,7 @@
 #include "rewards/reward_panels.h"
 #include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
+#include "ui/panel_stack.h"
 #include "ui/shell_panels.h"
 
 namespace zunder {
@@ -499,7 +500,7 @@ void TestController::ShowLosedPanel(int panelMode) {
 }
 
 bool TestController::HaltingPanelShown() const {
-    return lessons_.Waiting() || (shellPanels && shellPanels->HaltingPanelShown());
+    return panels && panels->Halting();
 }
 
 void TestController::ShowTouchBlocker() {

@@ -39,8 +39,9 @@ class RewardPanels;
 }
 
 namespace ui {
+class PanelStack;
 class ShellPanels;
-}
+}  // namespace ui
 
 namespace zunder {
 
@@ -199,6 +200,8 @@ class TestController : public engine::Owner,
     ui::ShellPanels* shellPanels = nullptr;
     // The star chest and the grand finish in front of the shell.
     LevelEndPanels* levelEndPanels = nullptr;
+    // Every panel that can stand in front of the board; the scene's.
+    const ui::PanelStack* panels = nullptr;
     std::unique_ptr<PanelBackgroundController> panelBackground;
     std::unique_ptr<PanelMusicSelectionController> panelMusicSelection;
 

@@ -322,9 +322,10 @@ void DailyRewardController::Show() {
     IsShowing = true;
     KeepTicking();
     DailyCanvasGroup->SetAlpha(1);
+    // The calendar takes taps from its first frame: none may reach the home panel behind it.
+    DailyCanvasGroup->SetBlocksRaycasts(true);
     panel->SetActive(true);
-    engine::TweenScale(services_.tweens, *Content, {1, 1, 1}, scaleTime, engine::Ease::OutBack,
-                       [this] { DailyCanvasGroup->SetBlocksRaycasts(true); });
+    engine::TweenScale(services_.tweens, *Content, {1, 1, 1}, scaleTime, engine::Ease::OutBack);
 }
 
 void DailyRewardController::Hide(bool showHome) {

@@ -6,6 +6,7 @@
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
+#include "ui/panel_stack.h"
 #include "ui/shell_panels.h"
 
 namespace rewards {
@@ -63,6 +64,12 @@ std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui:
     // --seed replays the wheel as it replays the deals, each from its own source.
     if (context.settings().seed) panels->spin().SeedWheel(*context.settings().seed);
     return panels;
+}
+
+void RewardPanels::AddPanelsTo(ui::PanelStack& stack) const {
+    stack.Add("daily", daily_.panel, {});
+    stack.Add("spin", spin_.panel, {});
+    stack.Add("reward", reward_.panel, {});
 }
 
 void RewardPanels::OnDailyClicked() {

@@ -16,8 +16,9 @@ class Node;
 }  // namespace engine
 
 namespace ui {
+class PanelStack;
 class ShellPanels;
-}
+}  // namespace ui
 
 namespace zunder {
 class GameSettings;
@@ -40,6 +41,9 @@ class RewardPanels {
     // The home panel's daily and lucky-spin buttons.
     void OnDailyClicked();
     void OnLuckySpinClicked();
+
+    // Makes the panels known to the stack: "daily", "spin" and "reward".
+    void AddPanelsTo(ui::PanelStack& stack) const;
 
     // The booster stock changed through a reward: the game's booster bar refreshes here.
     std::function<void()> onBoostersChanged;

@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::string_view kToastName = "panelToast";
+constexpr std::string_view kToastName = PanelToastController::kToastName;
 
 // The lowest place, counted upwards from the first, that no live toast holds. Toasts die
 // in any order, so a gap can open under one that is still up.

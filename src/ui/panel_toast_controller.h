@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/owner.h"
 
@@ -19,6 +20,9 @@ class PanelArt;
 // up at once, stacked so that none covers another.
 class PanelToastController : public engine::Owner {
   public:
+    // The name every toast's node carries.
+    static constexpr std::string_view kToastName = "panelToast";
+
     PanelToastController(PanelArt& art, engine::Scheduler& scheduler);
 
     // A toast with `message` under `parent` (usually the calling controller's canvas

@@ -250,27 +250,35 @@ void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::s
     RisingGain::Show(art_, services_.tweens, *toastParent_, from, offset, std::move(text));
 }
 
-bool ShellPanels::HaltingPanelShown() const {
+void ShellPanels::AddPanelsTo(PanelStack& stack) const {
+    using Kind = PanelStack::Kind;
+    stack.Add("home", home_.panel, Kind{});
     // The blocker stands in front of every dialog of a level, and alone in the second
-    // between a bomb's burst and its lost panel.
-    return home_.IsShown() || losed_.IsShown() || blocker_.IsShown() || addReward_.IsShown() ||
-           imageSets_.IsShown();
-}
-
-}  // namespace ui
-
-namespace ui {
-
-std::vector<std::string> ShellPanels::ShownPanelNames() const {
-    std::vector<std::string> names;
-    if (home_.IsShown()) names.emplace_back("home");
-    if (settingsPanel_.IsShown()) names.emplace_back("settings");
-    if (rating_.IsShown()) names.emplace_back("rating");
-    if (losed_.IsShown()) names.emplace_back("lost");
-    if (help_.IsShown()) names.emplace_back("help");
-    if (addReward_.IsShown()) names.emplace_back("addReward");
-    if (imageSets_.IsShown()) names.emplace_back("imageSets");
-    return names;
+    // between a bomb's burst and its lost panel, or while a won level ends.
+    if (engine::Node* blocker = blocker_.node())
+        stack.Add("blocker", engine::NodeRef(*blocker), Kind{true, true, true});
+    stack.Add("settings", settingsPanel_.panel, Kind{});
+    stack.Add("rating", rating_.panel, Kind{});
+    stack.Add("lost", losed_.panel, Kind{});
+    stack.Add("help", help_.panel, Kind{});
+    stack.Add("addReward", addReward_.panel, Kind{});
+    stack.Add("imageSets", imageSets_.panel, Kind{});
+    // A message over everything that neither halts the level nor takes taps.
+    const engine::NodeRef layer = toastParent_;
+    stack.Add(
+        "toast",
+        [layer]() -> engine::Node* {
+            engine::Node* toasts = layer.get();
+            if (!toasts) return nullptr;
+            for (size_t i = toasts->ChildCount(); i-- > 0;) {
+                engine::Node* toast = toasts->Child(i);
+                if (toast->name() == PanelToastController::kToastName && toast->activeSelf() &&
+                    !toast->destroyed())
+                    return toast;
+            }
+            return nullptr;
+        },
+        Kind{false, false});
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "ui/panel_rating_controller.h"
 #include "ui/panel_services.h"
 #include "ui/panel_settings_controller.h"
+#include "ui/panel_stack.h"
 #include "ui/panel_toast_controller.h"
 #include "ui/shell_game.h"
 #include "ui/shell_scene_data.h"
@@ -79,11 +80,10 @@ class ShellPanels : public engine::Owner {
     void ShowToast(std::string message, double delay);
     // A gain rising from `offset` off the element it adds to, in front of every panel.
     void ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text);
-    // Whether a panel is up that keeps the level halted when the application comes back.
-    bool HaltingPanelShown() const;
-    // The names of the panels shown now, back to front ("home", "settings", "rating",
-    // "lost", "help", "addReward", "imageSets").
-    std::vector<std::string> ShownPanelNames() const;
+    // Makes the shell's panels known to the stack: "home", the touch blocker (a backdrop),
+    // "settings", "rating", "lost", "help", "addReward", "imageSets" and the front-most
+    // "toast".
+    void AddPanelsTo(PanelStack& stack) const;
 
     PanelHomeController& home() { return home_; }
     PanelSettingsController& settingsPanel() { return settingsPanel_; }

@@ -79,7 +79,21 @@ class GameWindow {
                 if (b.value("name", "") == "btnClose" && b.value("visible", false)) return true;
             return false;
         };
-        if (!WaitForState([&](const Json& s) { return open(s) && closeShown(s); })) return false;
+        // The calendar takes taps while it springs in; its button is clicked once it stands
+        // still, so the click lands where the button is.
+        Json last;
+        const auto closeStill = [&](const Json& s) {
+            if (!open(s) || !closeShown(s)) return false;
+            for (const auto& b : s["buttons"]) {
+                if (b.value("name", "") != "btnClose") continue;
+                const bool still = b == last;
+                last = b;
+                if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                return still;
+            }
+            return false;
+        };
+        if (!WaitForState(closeStill)) return false;
         for (const auto& b : state_["buttons"])
             if (b.value("name", "") == "btnClose" && b.value("visible", false) && !ClickCentre(b))
                 return false;

@@ -8,6 +8,7 @@
 #include "services/ads/scripted_cached_video_network.h"
 #include "services/ads/scripted_placement_ad_network.h"
 #include "services/ads/scripted_unit_ad_network.h"
+#include "ui/panel_stack.h"
 #include "ui/shell_fixture.h"
 
 namespace {
@@ -39,6 +40,7 @@ class LevelFlowTest : public ShellTest {
             timer.RewardRemoveBomb(reward, clock.WallSeconds());
         };
         Build();
+        shell->AddPanelsTo(panels);
         shell->home().Hide();
         StartAds();
     }
@@ -57,9 +59,9 @@ class LevelFlowTest : public ShellTest {
         }
     }
     void Background(double seconds) {
-        timer.OnApplicationPause(true, clock.WallSeconds(), shell->HaltingPanelShown());
+        timer.OnApplicationPause(true, clock.WallSeconds(), panels.Halting());
         clock.Advance(seconds);
-        timer.OnApplicationPause(false, clock.WallSeconds(), shell->HaltingPanelShown());
+        timer.OnApplicationPause(false, clock.WallSeconds(), panels.Halting());
     }
     void StartAds() {
         auto network = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
@@ -76,6 +78,7 @@ class LevelFlowTest : public ShellTest {
         ASSERT_TRUE(ads->Start());
     }
     engine::FakeClock clock;
+    ui::PanelStack panels;
     LevelTimer timer;
     int label = 0;
     std::unique_ptr<services::AdManager> ads;

@@ -171,9 +171,9 @@ TEST_F(DailyTest, CloseHidesThePanelAndBringsTheHomePanel) {
     At("2024-01-01T10:00:00");
     Build();
     daily().Show();
-    EXPECT_FALSE(daily().DailyCanvasGroup->blocksRaycasts()) << "taps wait for the spring";
-    Frames(0.5);
+    // Taps reach the calendar from its first frame, so none reaches the panel behind it.
     EXPECT_TRUE(daily().DailyCanvasGroup->blocksRaycasts());
+    Frames(0.5);
     Click(daily().btnClose);
     EXPECT_FALSE(daily().IsShowing);
     Frames(0.5);

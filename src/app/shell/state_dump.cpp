@@ -9,15 +9,16 @@
 #include "engine/ui/canvas.h"
 #include "rewards/daily_reward_controller.h"
 #include "rewards/lucky_spin_controller.h"
-#include "rewards/reward_panel_controller.h"
 
 namespace zunder {
 
 namespace {
 
-// Whether a tap on the button's centre reaches it, not something in front.
+// Whether a tap on the button's centre reaches it, not something in front, nor is it kept
+// from it by a panel in front that alone takes input.
 bool Uncovered(const engine::Node& button, engine::Context& context) {
     using engine::Canvas;
+    if (!context.input().Reaches(button)) return false;
     const engine::Rect r = Canvas::BoundsInCanvas(button);
     engine::Node* hit = Canvas::HitTest(context.tree().canvas(), {r.x + r.w / 2, r.y + r.h / 2});
     return Canvas::ButtonFor(hit) == &button;
@@ -51,19 +52,10 @@ const engine::Node* FindPressable(const engine::Node& node, const std::string& n
     return nullptr;
 }
 
-// The reward panels join the panels the scene lists, in front of them: the calendar, the
-// wheel, and the reward panel that both open.
+// The calendar's and the wheel's own state; the scene lists them among its panels.
 void AddRewards(nlohmann::ordered_json& state) {
     const rewards::DailyRewardController* daily = rewards::DailyRewardController::instance;
     const rewards::LuckySpinController* spin = rewards::LuckySpinController::instance;
-    const rewards::RewardPanelController* reward = rewards::RewardPanelController::instance;
-    if (!daily && !spin && !reward) return;
-    if (!state.contains("panels")) state["panels"] = nlohmann::ordered_json::array();
-    auto& panels = state["panels"];
-    const auto shown = [](const engine::NodeRef& panel) { return panel && panel->activeSelf(); };
-    if (daily && shown(daily->panel)) panels.push_back("daily");
-    if (spin && shown(spin->panel)) panels.push_back("spin");
-    if (reward && shown(reward->panel)) panels.push_back("reward");
     if (daily) {
         state["daily"] = {{"days", rewards::DailyRewardController::DailyDays(daily->store())},
                           {"claimedToday", daily->ClaimedToday()}};

@@ -50,11 +50,37 @@ void InputRouter::ClearListeners() {
     pauses_.clear();
     keys_.clear();
     focused_ = {};
+    scope_ = {};
+    lastScope_ = {};
+}
+
+bool InputRouter::Reaches(const Node& node) const {
+    const Node* scope = inputScope();
+    if (!scope) return true;
+    for (const Node* n = &node; n; n = n->parent())
+        if (n == scope) return true;
+    return false;
 }
 
 Node* InputRouter::focusedButton() const {
     Node* node = focused_.get();
-    return node && Canvas::Pressable(*node) ? node : nullptr;
+    return node && Canvas::Pressable(*node) && Reaches(*node) ? node : nullptr;
+}
+
+std::vector<Node*> InputRouter::ScopedButtons(Node& canvasRoot) const {
+    auto buttons = Canvas::ReachableButtons(canvasRoot);
+    std::erase_if(buttons, [this](const Node* b) { return !Reaches(*b); });
+    return buttons;
+}
+
+void InputRouter::FollowScope() {
+    Node* scope = inputScope();
+    if (scope == lastScope_.get()) return;
+    lastScope_ = scope ? NodeRef(*scope) : NodeRef();
+    if (focused_.get()) {
+        focused_ = {};
+        SceneChanges::Mark();
+    }
 }
 
 void InputRouter::Process(Node& canvasRoot, const Screen& screen,
@@ -65,6 +91,7 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
     auto events = std::move(events_);
     events_.clear();
     for (const Event& e : events) {
+        FollowScope();
         switch (e.kind) {
             case Event::KeyPress:
                 HandleKey(canvasRoot, e.key);
@@ -75,7 +102,7 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
                 if (down_) break;
                 Node* view = Canvas::ScrollViewFor(
                     Canvas::HitTest(canvasRoot, screen.WindowToCanvas(e.window)));
-                if (view) Canvas::ScrollBy(*view, {0, -e.turns * kWheelStep});
+                if (view && Reaches(*view)) Canvas::ScrollBy(*view, {0, -e.turns * kWheelStep});
                 break;
             }
             case Event::Down: {
@@ -88,7 +115,9 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
                 dragging_ = false;
                 pressAt_ = dragAt_ = screen.WindowToCanvas(e.window);
                 Node* hit = Canvas::HitTest(canvasRoot, pressAt_);
-                pressCaught_ = hit != nullptr;
+                // With a panel in front, a press anywhere else is swallowed whole.
+                pressCaught_ = hit != nullptr || inputScope() != nullptr;
+                if (hit && !Reaches(*hit)) hit = nullptr;
                 scrollView_ = Canvas::ScrollViewFor(hit);
                 Node* button = Canvas::ButtonFor(hit);
                 if (button && Canvas::Pressable(*button)) {
@@ -149,6 +178,7 @@ void InputRouter::Release(Node& canvasRoot, const Screen& screen, Vec2 window) {
     }
     const Vec2 canvas = screen.WindowToCanvas(window);
     Node* hit = Canvas::HitTest(canvasRoot, canvas);
+    if (hit && !Reaches(*hit)) hit = nullptr;
     if (Node* pressed = pressedButton_.get()) {
         pressedButton_ = {};
         pressed->button()->SetPressed(false);
@@ -157,7 +187,7 @@ void InputRouter::Release(Node& canvasRoot, const Screen& screen, Vec2 window) {
         return;
     }
     // Presses and releases on the canvas never reach the board.
-    if (pressCaught_ || hit) return;
+    if (pressCaught_ || hit || inputScope()) return;
     const Tap tap{window, canvas};
     const auto listeners = taps_;
     for (const auto& l : listeners)
@@ -183,7 +213,7 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
         SceneChanges::Mark();
     }
     if (key == Key::Back) {
-        const auto buttons = Canvas::ReachableButtons(canvasRoot);
+        const auto buttons = ScopedButtons(canvasRoot);
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             if (!(*it)->button()->cancel()) continue;
             (*it)->button()->Press();
@@ -197,7 +227,7 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
 }
 
 void InputRouter::MoveFocus(Node& canvasRoot, int step) {
-    const auto buttons = Canvas::ReachableButtons(canvasRoot);
+    const auto buttons = ScopedButtons(canvasRoot);
     if (buttons.empty()) return;
     const auto n = static_cast<int>(buttons.size());
     const auto at = std::find(buttons.begin(), buttons.end(), focusedButton());

@@ -27,12 +27,18 @@ class Node;
 // A key none of these takes goes to the key listeners (the board's cursor). A press
 // of the pointer takes the focus away. The mouse wheel scrolls the scroll view under
 // the pointer.
+//
+// An input scope, when set, names the one panel that takes input now: only presses on it
+// reach a button, Tab, Enter and Back see only its buttons, and nothing reaches the board.
+// The focus is dropped whenever that panel changes.
 class InputRouter {
   public:
     using TapListener = std::function<void(const Tap&)>;
     using PauseListener = std::function<void(bool paused)>;
     // True when the listener used the key.
     using KeyListener = std::function<bool(Key)>;
+    // The panel that alone takes input now, or null when the whole canvas and the board do.
+    using InputScope = std::function<Node*()>;
 
     // Raw events from the platform, in window pixels.
     void PointerDown(Vec2 window);
@@ -52,7 +58,15 @@ class InputRouter {
     void AddTapListener(const Owner& owner, TapListener listener);
     void AddPauseListener(const Owner& owner, PauseListener listener);
     void AddKeyListener(const Owner& owner, KeyListener listener);
-    // The button that Tab moved to, while it can still be pressed; else null.
+    void SetInputScope(InputScope scope) { scope_ = std::move(scope); }
+    // The panel that alone takes input now, or null.
+    Node* inputScope() const { return scope_ ? scope_() : nullptr; }
+    // Whether input reaches the node: no scope is set, or the node lies inside it.
+    bool Reaches(const Node& node) const;
+    // The canvas's reachable buttons (Canvas::ReachableButtons) that the input scope lets
+    // through, in drawing order.
+    std::vector<Node*> ScopedButtons(Node& canvasRoot) const;
+    // The button that Tab moved to, while it can still be pressed and takes input; else null.
     Node* focusedButton() const;
     void ClearListeners();
 
@@ -78,12 +92,16 @@ class InputRouter {
     void Drag(Vec2 canvas);
     void HandleKey(Node& canvasRoot, Key key);
     void MoveFocus(Node& canvasRoot, int step);
+    // Drops the focus when the scope names another panel than last time.
+    void FollowScope();
 
     std::vector<Event> events_;
     std::vector<Bound<TapListener>> taps_;
     std::vector<Bound<PauseListener>> pauses_;
     std::vector<Bound<KeyListener>> keys_;
     NodeRef focused_;
+    InputScope scope_;
+    NodeRef lastScope_;
     bool paused_ = false;
     bool down_ = false;
     bool pressCaught_ = false;  // the press landed on the canvas

@@ -200,6 +200,45 @@ TEST_F(CanvasInput, BackPressesTheFrontMostCancelButtonOrGoesToTheListeners) {
     EXPECT_EQ(heard, (std::vector<Key>{Key::Back, Key::Left}));
 }
 
+TEST_F(CanvasInput, AnInputScopeAloneTakesTapsTabAndBackAndDropsTheFocusWhenItChanges) {
+    input.AddTapListener(board, [this](const engine::Tap& t) { taps.push_back(t); });
+    Button(tree.canvas(), "play", {0, 300});
+    // A panel still springing in: small, and nothing of it under the play button.
+    Node& calendar = AddElement(tree.canvas(), "calendar", {0, -300}, {720, 400});
+    calendar.SetLocalScale({0.2f, 0.2f, 1});
+    Node& close = Button(calendar, "close", {0, 0});
+    close.button()->SetCancel(true);
+    Node* scope = &calendar;
+    input.SetInputScope([&scope] { return scope; });
+    const auto press = [&](Key key) {
+        input.KeyDown(key);
+        input.Process(tree.canvas(), screen);
+    };
+
+    TapAt(WindowPoint(*tree.canvas().Find("play")));
+    TapAt(screen.CanvasToWindow({100, 1200}));  // on no element: not for the board either
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(taps.empty());
+    press(Key::Next);
+    ASSERT_NE(input.focusedButton(), nullptr);
+    EXPECT_EQ(input.focusedButton()->name(), "close");
+    press(Key::Next);  // the only button of the scope
+    EXPECT_EQ(input.focusedButton()->name(), "close");
+    TapAt(WindowPoint(close));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"close"}));
+
+    press(Key::Next);
+    scope = nullptr;  // the panel has gone: its focus goes with it
+    press(Key::Left);
+    EXPECT_EQ(input.focusedButton(), nullptr);
+    press(Key::Back);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"close", "close"}));
+    TapAt(WindowPoint(*tree.canvas().Find("play")));
+    TapAt(screen.CanvasToWindow({100, 1200}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"close", "close", "play"}));
+    EXPECT_EQ(taps.size(), 1u);
+}
+
 class ScrollInput : public CanvasInput {
   protected:
     // A 400 x 400 window (canvas y 440..840) on a 1000 high list with a row
