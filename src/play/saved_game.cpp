@@ -1,6 +1,10 @@
 #include "play/saved_game.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
 #include "play/game_level.h"
 #include "play/level_bombs.h"
 #include "play/level_session.h"
@@ -20,9 +24,31 @@ ZUNDER_JSON_RECORD_READ(LevelIndexOnly, gameLevelIndex)
 
 }  // namespace
 
-void SavedGame::Write(const GameOnProgress& record) {
+void SavedGame::Write(const GameOnProgress& record) const {
     if (!RecordFile::Save(Constant::GAME_ON_PROGRESS_FILE, record))
         engine::Log::Write("the game in progress could not be saved");
+    if (store_ != nullptr) store_->SetInt(StoredKeys::LEVEL_REACHED, LevelReachedBy(record));
+}
+
+int SavedGame::LevelReachedBy(const GameOnProgress& record) {
+    const int index = std::max(record.gameLevelIndex, 0);
+    return record.gameFinished && record.gameLoad && record.totalStar > 0 && index < INT_MAX
+               ? index + 1
+               : index;
+}
+
+void SavedGame::RebuildStore(engine::KeyValueStore& store) {
+    if (store.HasKey(StoredKeys::LEVEL_REACHED)) return;
+    const Stored stored = Load();
+    int level = 0;
+    if (stored.status == Stored::Status::Ok) {
+        level = LevelReachedBy(stored.record);
+    } else if (stored.levelIndex) {
+        level = *stored.levelIndex;
+    } else {
+        return;
+    }
+    store.SetInt(StoredKeys::LEVEL_REACHED, level);
 }
 
 void SavedGame::SaveGameOnProgress(int currentGameIndex) const {
@@ -95,35 +121,40 @@ std::vector<BoomMap> SavedGame::GenBoomMaps() const {
     return bombs;
 }
 
-SavedGame::Stored SavedGame::Load() {
+SavedGame::Stored SavedGame::Load(const engine::KeyValueStore* store) {
     Stored stored;
-    const RecordFile::Text read = RecordFile::ReadText(Constant::GAME_ON_PROGRESS_FILE);
-    if (read.status == RecordFile::Status::Missing) return stored;
-    if (read.status == RecordFile::Status::Damaged) {
+    if (store != nullptr && store->HasKey(StoredKeys::LEVEL_REACHED))
+        stored.levelReached = std::max(store->GetInt(StoredKeys::LEVEL_REACHED, 0), 0);
+    RecordFile::Text read = RecordFile::ReadText(Constant::GAME_ON_PROGRESS_FILE);
+    for (int tries = 0; tries < 2 && read.status == RecordFile::Status::Ok; ++tries) {
+        std::string error;
+        if (auto record = json_record::ReadText<GameOnProgress>(
+                read.text, json_record::Mode::Strict, &error)) {
+            stored.status = Stored::Status::Ok;
+            stored.record = std::move(*record);
+            return stored;
+        }
         stored.status = Stored::Status::Damaged;
-        return stored;
+        const auto index = json_record::ReadText<LevelIndexOnly>(
+            read.text, json_record::Mode::Lenient, nullptr, "game in progress");
+        if (index && index->gameLevelIndex >= 0 && !stored.levelIndex)
+            stored.levelIndex = index->gameLevelIndex;
+        RecordFile::MoveAside(Constant::GAME_ON_PROGRESS_FILE, error);
+        read = RecordFile::UsePrevious(Constant::GAME_ON_PROGRESS_FILE);
     }
-    std::string error;
-    if (auto record =
-            json_record::ReadText<GameOnProgress>(read.text, json_record::Mode::Strict, &error)) {
-        stored.status = Stored::Status::Ok;
-        stored.record = std::move(*record);
-        return stored;
-    }
-    stored.status = Stored::Status::Damaged;
-    const auto index = json_record::ReadText<LevelIndexOnly>(read.text, json_record::Mode::Lenient,
-                                                             nullptr, "game in progress");
-    if (index && index->gameLevelIndex >= 0) stored.levelIndex = index->gameLevelIndex;
-    RecordFile::MoveAside(Constant::GAME_ON_PROGRESS_FILE, error);
+    if (read.status == RecordFile::Status::Damaged) stored.status = Stored::Status::Damaged;
     return stored;
 }
 
 SavedGame::PlayChoice SavedGame::Choose(const Stored& stored, int levels) {
     using Action = PlayChoice::Action;
-    if (stored.status == Stored::Status::Missing) return {Action::DealAnew, 0};
-    // What could be read of a damaged record still says which level the player was on.
-    if (stored.status == Stored::Status::Damaged)
-        return {Action::DealAnew, stored.levelIndex.value_or(0)};
+    if (stored.status != Stored::Status::Ok) {
+        // What could be read of a damaged record, or else the store's copy, still says
+        // which level the player was on.
+        const int index = stored.levelIndex.value_or(stored.levelReached.value_or(0));
+        if (index >= levels && levels > 0) return {Action::GrandFinish, levels - 1};
+        return {Action::DealAnew, index};
+    }
     const GameOnProgress& record = stored.record;
     const int index = record.gameLevelIndex;
     // Only a won last level leads past the catalogue's end.
@@ -136,8 +167,10 @@ SavedGame::PlayChoice SavedGame::Choose(const Stored& stored, int levels) {
     return {Action::Restore, index};
 }
 
-void SavedGame::Discard(const std::string& why) {
+bool SavedGame::Discard(const std::string& why) {
     RecordFile::MoveAside(Constant::GAME_ON_PROGRESS_FILE, why);
+    return RecordFile::UsePrevious(Constant::GAME_ON_PROGRESS_FILE).status ==
+           RecordFile::Status::Ok;
 }
 
 int SavedGame::GetSaveLevelIndex() {

@@ -5,6 +5,10 @@
 
 #include "play/game_on_progress.h"
 
+namespace engine {
+class KeyValueStore;
+}
+
 namespace zunder {
 
 class LevelBombs;
@@ -22,10 +26,15 @@ class SavedGame {
         GameOnProgress record;
         // The level a damaged record still names, when that much could be read.
         std::optional<int> levelIndex;
+        // The level Play deals next by the key-value store, which keeps it beside the
+        // record: all that is left when the record and its previous copy are gone.
+        std::optional<int> levelReached;
     };
 
-    SavedGame(const LevelSession& session, const LevelBombs& bombs)
-        : session_(session), bombs_(bombs) {}
+    // The level reached goes to `store` beside every record, when one is given.
+    SavedGame(const LevelSession& session, const LevelBombs& bombs,
+              engine::KeyValueStore* store = nullptr)
+        : session_(session), bombs_(bombs), store_(store) {}
 
     // The level in play, to be rebuilt exactly; with time mode on and no time used yet, or
     // none left, it is kept as one to deal anew.
@@ -39,9 +48,10 @@ class SavedGame {
     std::vector<board::MatchMap> GetMatchMaps() const;
     std::vector<BoomMap> GenBoomMaps() const;
 
-    // The stored record. One that cannot be read is moved aside and reported damaged,
-    // with the level it names when that much can be read.
-    static Stored Load();
+    // The stored record. One that cannot be read is moved aside and its previous copy read
+    // instead; without one it is reported damaged, with the level it names when that much
+    // can be read. The level reached comes from `store` when one is given.
+    static Stored Load(const engine::KeyValueStore* store = nullptr);
 
     // What Play does with a stored record, in a catalogue of `levels` levels: deal a level
     // anew, rebuild the saved one (when it still fits), or show the grand finish.
@@ -54,16 +64,22 @@ class SavedGame {
     };
     static PlayChoice Choose(const Stored& stored, int levels);
     // Moves the stored record aside: it does not fit the game (another version, a
-    // changed catalogue, a hand edit).
-    static void Discard(const std::string& why);
+    // changed catalogue, a hand edit). True when its previous copy took its place, for
+    // Play to look again.
+    static bool Discard(const std::string& why);
+    // The level Play deals next after `record`, as kept in the key-value store.
+    static int LevelReachedBy(const GameOnProgress& record);
+    // A store that lost its copy of the level reached gets it back from the record.
+    static void RebuildStore(engine::KeyValueStore& store);
     // The level index of the stored record; 0 without one.
     static int GetSaveLevelIndex();
 
   private:
-    static void Write(const GameOnProgress& record);
+    void Write(const GameOnProgress& record) const;
 
     const LevelSession& session_;
     const LevelBombs& bombs_;
+    engine::KeyValueStore* store_;
 };
 
 }  // namespace zunder

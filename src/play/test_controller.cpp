@@ -9,6 +9,7 @@
 #include "engine/app/context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/save_failures.h"
 #include "engine/system/device.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
@@ -38,6 +39,9 @@ std::optional<int> WholeNumber(const std::string& text) {
     return value;
 }
 
+// Long enough to read a folder's path.
+constexpr double kSaveFailureToastSeconds = 4.0;
+
 void LogNoLevel(int index) {
     engine::Log::Write("no level " + std::to_string(index) + " to deal");
 }
@@ -54,7 +58,7 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
       cameraFit_(sceneContext, sceneNodes, data.layout),
       deal_(sceneContext, sceneNodes, data.layout, session),
       bombs_(sceneContext, sceneNodes, session, deal_, effects_, feedback_, *this),
-      saved_(session, bombs_),
+      saved_(session, bombs_, &sceneContext.keyValueStore()),
       selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
                  board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
       states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this, sceneNodes.lbTime),
@@ -78,12 +82,14 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
 }
 
 TestController::~TestController() {
+    engine::SaveFailures::ClearListener();
     deal_.ClearBoard();
     if (instance == this) instance = nullptr;
 }
 
 void TestController::Start() {
     instance = this;
+    SavedGame::RebuildStore(context.keyValueStore());
     gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
     boosters_.SetSettings(gameSettings);
@@ -110,6 +116,9 @@ void TestController::Start() {
     if (engine::Node* field = nodes.tfTestLevel.get()) field->SetActive(data.TestLevel);
     ShouldShowDaily = rewardPanels && rewardPanels->daily().Init();
     ShowHomePanel(false);
+    // The player hears once, over the panels, that saving fails.
+    engine::SaveFailures::SetListener(
+        [this](const std::string& message) { ShowToast(message, kSaveFailureToastSeconds); });
 }
 
 engine::Task TestController::AsyncConfigUIOnLoad() {
@@ -265,7 +274,7 @@ void TestController::DealAnew() {
 }
 
 void TestController::LoadGameOnProgress() {
-    const SavedGame::Stored stored = SavedGame::Load();
+    const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
     currentGameIndex = choice.levelIndex;
@@ -285,8 +294,12 @@ void TestController::LoadGameOnProgress() {
         return;
     }
     if (const auto misfit = record.MisfitFor(CurrentLevel())) {
-        SavedGame::Discard("the saved level does not fit level " +
-                           std::to_string(currentGameIndex) + ": " + *misfit);
+        // The previous copy may still fit; each look uses one up, so this ends.
+        if (SavedGame::Discard("the saved level does not fit level " +
+                               std::to_string(currentGameIndex) + ": " + *misfit)) {
+            LoadGameOnProgress();
+            return;
+        }
         DealAnew();
         return;
     }
@@ -294,12 +307,13 @@ void TestController::LoadGameOnProgress() {
 }
 
 int TestController::NextPlayLevelIndex() {
-    const SavedGame::Stored stored = SavedGame::Load();
+    const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
     // A level outside the catalogue deals the first one, as Play does.
     const int index = choice.levelIndex >= 0 && choice.levelIndex < levels ? choice.levelIndex : 0;
-    if (stored.status == SavedGame::Stored::Status::Damaged && stored.levelIndex && levels > 0) {
+    if (stored.status != SavedGame::Stored::Status::Ok &&
+        (stored.levelIndex || stored.levelReached) && levels > 0) {
         // The damaged record is gone: the level shown is kept as the one Play deals.
         saved_.SaveCleanForReplayGameOnProgress(
             index, &gameLevelDataList.gameLevels[static_cast<size_t>(index)]);

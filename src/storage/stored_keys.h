@@ -40,6 +40,9 @@ struct StoredKeys {
     static constexpr std::string_view TIMEDAILYSPIN = "TIMEDAILYSPIN";
     // int, 0: daily rewards claimed in the current calendar cycle.
     static constexpr std::string_view DAILY_DAYS = "daily_days";
+    // int, absent: the level Play deals next, kept beside "game_on_progress" so that a
+    // damaged record does not send the player back to the first level.
+    static constexpr std::string_view LEVEL_REACHED = "level_reached";
     // string (decimal 64-bit date-time value), "0": time of the last daily claim.
     static constexpr std::string_view DAILY_LAST_DAY = "daily_last_day";
 };

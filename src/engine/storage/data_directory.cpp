@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/save_failures.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ const std::string& DataDirectory::Path() {
 void DataDirectory::SetPath(std::string dir) {
     override_ = std::move(dir);
     resolved_.clear();
+    SaveFailures::Reset();
 }
 
 std::string DataDirectory::PathFor(std::string_view fileName) {

@@ -158,6 +158,27 @@ std::optional<std::string> Files::MoveAside(const std::string& path) {
     return std::nullopt;
 }
 
+bool Files::KeepCopy(const std::string& from, const std::string& to) {
+    std::string temp = to + std::string(kTemporaryInfix) + "XXXXXX";
+    {
+        // A unique free name for the link: mkostemp makes it, unlink frees it again.
+        FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (fd.get() < 0) {
+            LogFailure("cannot create", temp, errno);
+            return false;
+        }
+    }
+    ::unlink(temp.c_str());
+    if (::link(from.c_str(), temp.c_str()) == 0) {
+        if (::rename(temp.c_str(), to.c_str()) == 0) return true;
+        LogFailure("cannot replace", to, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const auto bytes = ReadAll(from);
+    return bytes && WriteAtomic(to, *bytes);
+}
+
 bool Files::IsFileOrAbsent(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;

@@ -28,6 +28,9 @@ class Files {
     // to the first free PATH.damaged-N when that name holds another kind. The
     // name it now has, or nothing when it could not be moved.
     static std::optional<std::string> MoveAside(const std::string& path);
+    // Makes `to` a copy of the file at `from` as it is now (a second name for it where the
+    // file system allows, else a copy), replacing `to` whole; `from` is untouched.
+    static bool KeepCopy(const std::string& from, const std::string& to);
     // True when nothing is at path or a regular file is; false for a
     // directory, a symbolic link (not followed) or anything else.
     static bool IsFileOrAbsent(const std::string& path);
