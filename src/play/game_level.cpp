@@ -1,5 +1,7 @@
 #include "play/game_level.h"
 
+#include <algorithm>
+
 #include "storage/json_record_mapping.h"
 
 namespace board {
@@ -33,7 +35,13 @@ std::optional<GameLevelDataList> GameLevelDataList::Parse(std::string_view text,
                                                           std::string* error) {
     // A level the deal cannot lay out stays in the list, so that the others keep
     // their places; it is refused when it is dealt.
-    return json_record::ReadText<GameLevelDataList>(text, json_record::Mode::Strict, error);
+    auto list = json_record::ReadText<GameLevelDataList>(text, json_record::Mode::Strict, error);
+    // A level has no more bombs than cells to carry them.
+    if (list)
+        for (GameLevel& level : list->gameLevels)
+            if (level.boomMaps.size() > static_cast<size_t>(std::max(level.Cells(), 0)))
+                level.boomMaps.resize(static_cast<size_t>(std::max(level.Cells(), 0)));
+    return list;
 }
 
 }  // namespace zunder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,11 @@ struct GameLevel {
     int limitTime = 0;  // seconds
     int timeExchange = 0;
 
-    int Cells() const { return totalRow * totalColumn; }
+    // Sizes from a file may be anything: the product is held to an int.
+    int Cells() const {
+        const long long cells = static_cast<long long>(totalRow) * totalColumn;
+        return cells > INT_MAX ? INT_MAX : cells < INT_MIN ? INT_MIN : static_cast<int>(cells);
+    }
     // Different pictures a deal of this level needs.
     int Kinds() const;
     // Why a deal cannot lay out this level, or nothing when it can.

@@ -1,7 +1,9 @@
 #include "play/game_on_progress.h"
 
+#include <algorithm>
 #include <map>
 
+#include "engine/core/bounded.h"
 #include "storage/json_record_mapping.h"
 
 namespace board {
@@ -13,6 +15,13 @@ namespace zunder {
 ZUNDER_JSON_RECORD_DEFINE(TileMap, objectKey, position, neighbour)
 ZUNDER_JSON_RECORD_DEFINE(GameOnProgress, gameLoad, gameFinished, gameLevelIndex, textureIndex,
                           totalStar, timeRemain, tileMaps, boomMaps, matchMaps)
+
+void GameOnProgress::BoundTo(const GameLevel& level) {
+    totalStar = engine::ClampCount(totalStar, 0, MAX_STARS);
+    if (level.limitTime > 0) timeRemain = engine::ClampCount(timeRemain, 0, level.limitTime);
+    const auto cells = static_cast<size_t>(std::max(level.Cells(), 0));
+    if (boomMaps.size() > cells) boomMaps.resize(cells);
+}
 
 std::optional<std::string> GameOnProgress::MisfitFor(const GameLevel& level) const {
     const int columns = level.totalColumn;

@@ -35,6 +35,13 @@ struct GameOnProgress {
     std::vector<BoomMap> boomMaps;
     std::vector<board::MatchMap> matchMaps;
 
+    // The most stars one level counts, what its label shows.
+    static constexpr int MAX_STARS = 9999999;
+
+    // Holds what was read to what `level` can use: stars and time within their ranges, no
+    // more bombs than the level has cells.
+    void BoundTo(const GameLevel& level);
+
     // Why the record cannot be rebuilt as the level it names, or nothing when it fits:
     // every tile on its own cell of the board with a picture of the level, every picture
     // an even number of times, every pair and bomb on the board.

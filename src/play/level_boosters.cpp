@@ -289,7 +289,7 @@ void LevelBoosters::OnAddRewardFinished(bool success) {
     if (!success) return;
     int* stock = StockOf(workingAddRewardKind);
     if (!stock) return;
-    *stock += REWARD_COUNT;
+    GameSettings::AddStock(*stock, REWARD_COUNT);
     Save();
     UpdateBottomUI();
     host_.ShowToast(RewardToast(workingAddRewardKind), 1.0);

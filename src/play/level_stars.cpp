@@ -4,7 +4,9 @@
 
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
+#include "engine/core/bounded.h"
 #include "engine/time/scheduler.h"
+#include "play/game_on_progress.h"
 #include "play/game_scene_nodes.h"
 #include "play/level_session.h"
 #include "rewards/star_controller.h"
@@ -74,7 +76,8 @@ rewards::StarController& LevelStars::TakeStar() {
 
 void LevelStars::DrawStarPath(const board::PairPath& path) {
     const int count = static_cast<int>(path.StarPoints.size());
-    session_.starCollected += count;
+    session_.starCollected =
+        engine::SaturatingAdd(session_.starCollected, count, 0, GameOnProgress::MAX_STARS);
     while (PoolSize() < count) AddStar();
     context_.scheduler().Start(*this, AsyncSpawStar(path));
 }

@@ -286,13 +286,14 @@ void TestController::LoadGameOnProgress() {
         DealAnew();
         return;
     }
-    const GameOnProgress& record = stored.record;
+    GameOnProgress record = stored.record;
     const bool timeModeNow = gameSettings && gameSettings->timeMode;
     // A level that cannot be dealt is not restored either: the deal refuses it.
     if (session.timeMode != timeModeNow || !HasCurrentLevel() || CurrentLevel().CannotBeDealt()) {
         DealAnew();
         return;
     }
+    record.BoundTo(CurrentLevel());
     if (const auto misfit = record.MisfitFor(CurrentLevel())) {
         // The previous copy may still fit; each look uses one up, so this ends.
         if (SavedGame::Discard("the saved level does not fit level " +

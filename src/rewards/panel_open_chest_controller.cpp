@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/bounded.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
@@ -217,7 +218,9 @@ bool PanelOpenChestController::IsShown() const {
 }
 
 std::int32_t PanelOpenChestController::StoredPile() const {
-    return services_.store.GetInt(OPEN_CHEST_ACCUMLATION_STAR_KEY, 0);
+    // A full chest empties the pile, so a stored pile lies below the target.
+    return engine::ClampCount(services_.store.GetInt(OPEN_CHEST_ACCUMLATION_STAR_KEY, 0), 0,
+                              CHEST_TARGET);
 }
 
 float PanelOpenChestController::ProgressWidth(std::int32_t count, bool opening) {
@@ -380,7 +383,8 @@ void PanelOpenChestController::CountStar() {
 
 engine::Task PanelOpenChestController::AsyncCompletion() {
     co_await engine::nextFrame();
-    const std::int32_t total = StoredPile() + _starMultiply * _starCollected;
+    const std::int32_t total = engine::SaturatingAdd(
+        StoredPile(), static_cast<std::int64_t>(_starMultiply) * _starCollected);
     if (total < CHEST_TARGET) {
         lblAccumulatedStar->label()->SetText(PileText(total));
         services_.store.SetInt(OPEN_CHEST_ACCUMLATION_STAR_KEY, total);
@@ -444,10 +448,11 @@ void PanelOpenChestController::OnDoubleBonus(bool earned) {
 void PanelOpenChestController::SaveBonus(std::int32_t rate) {
     bonusTaken_ = true;
     zunder::GameSettings& s = services_.settings;
-    s.totalHint += kBonus[0] * rate;
-    s.totalRandom += kBonus[1] * rate;
-    s.totalDifuse += kBonus[2] * rate;
-    s.totalChangeTexture += kBonus[3] * rate;
+    using zunder::GameSettings;
+    GameSettings::AddStock(s.totalHint, static_cast<std::int64_t>(kBonus[0]) * rate);
+    GameSettings::AddStock(s.totalRandom, static_cast<std::int64_t>(kBonus[1]) * rate);
+    GameSettings::AddStock(s.totalDifuse, static_cast<std::int64_t>(kBonus[2]) * rate);
+    GameSettings::AddStock(s.totalChangeTexture, static_cast<std::int64_t>(kBonus[3]) * rate);
     s.SaveGameSettings();
     services_.scheduler.Start(*this, AsyncTokens());
     services_.scheduler.Start(*this, AsyncContinue(0.9, true, rate));

@@ -161,7 +161,8 @@ void RewardPanelController::GetReward() {
     zunder::GameSettings& settings = services_.settings;
     for (const GameRewardModel& reward : m_gameRewardModels)
         if (std::int32_t* counter = CounterOf(settings, reward.rewardType))
-            *counter += reward.amount * m_rateBonus;
+            zunder::GameSettings::AddStock(*counter,
+                                           static_cast<std::int64_t>(reward.amount) * m_rateBonus);
     // The stock is on disk before the panel closes and tells the player it is theirs.
     if (!settings.SaveGameSettings())
         engine::Log::Write("rewards credited but the settings could not be saved yet");

@@ -1,5 +1,6 @@
 #include "storage/game_settings.h"
 
+#include "engine/core/bounded.h"
 #include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
 #include "storage/json_record_mapping.h"
@@ -18,6 +19,10 @@ GameSettings& GameSettings::SharedInstance(engine::KeyValueStore& store) {
     bool migrated = false;
     if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE, &migrated)) {
         uniqueInstance_ = std::make_unique<GameSettings>(*stored);
+        for (std::int32_t* stock :
+             {&uniqueInstance_->totalHint, &uniqueInstance_->totalRandom,
+              &uniqueInstance_->totalChangeTexture, &uniqueInstance_->totalDifuse})
+            *stock = engine::ClampCount(*stock, 0, MAX_STOCK);
         // Players whose settings predate timed levels get time mode once;
         // it reaches the file with the next save. A file this game wrote
         // has had it, even when the key-value store was lost since.
@@ -46,6 +51,10 @@ GameSettings GameSettings::CreateOnNotExist() {
 
 bool GameSettings::SaveGameSettings() const {
     return RecordFile::Save(Constant::SETTINGS_FILE, *this);
+}
+
+void GameSettings::AddStock(std::int32_t& stock, std::int64_t amount) {
+    stock = engine::SaturatingAdd(engine::ClampCount(stock, 0, MAX_STOCK), amount, 0, MAX_STOCK);
 }
 
 void GameSettings::ForgetSharedInstance() {

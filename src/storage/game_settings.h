@@ -25,6 +25,12 @@ class GameSettings {
     std::int32_t totalChangeTexture = 0;
     std::int32_t totalDifuse = 0;
 
+    // The most of one booster a player holds: what a badge can show. Stocks read from the
+    // file are held between 0 and this, and gains stop at it.
+    static constexpr std::int32_t MAX_STOCK = 99999;
+    // A gain of one stock, stopping at MAX_STOCK.
+    static void AddStock(std::int32_t& stock, std::int64_t amount);
+
     // The one record, loaded from "game_settings" (or created there with the
     // defaults) on the first call; later calls never read the file again.
     static GameSettings& SharedInstance(engine::KeyValueStore& store);

@@ -63,11 +63,13 @@ std::string FontPath(const EngineSettings& settings) {
 
 // Where the window's size is kept between runs.
 constexpr std::string_view kWindowWidthKey = "WindowWidth", kWindowHeightKey = "WindowHeight";
+constexpr int kMaxWindowSide = 16384;
 
 Vec2 RememberedWindowSize(Vec2 fallback) {
     KeyValueStore& store = KeyValueStore::Shared();
     const int w = store.GetInt(kWindowWidthKey, 0), h = store.GetInt(kWindowHeightKey, 0);
-    if (w <= 0 || h <= 0) return fallback;
+    // Past what any display holds the value is not a size the player left.
+    if (w <= 0 || h <= 0 || w > kMaxWindowSide || h > kMaxWindowSide) return fallback;
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 

@@ -5,12 +5,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/input/input_router.h"
 #include "engine/render/screen.h"
 
 namespace engine {
+
+namespace {
+
+// A remembered size may come from a larger display, or from a damaged store: the window
+// opens no larger than the display's usable area, and no smaller than the game's minimum.
+std::pair<int, int> FitToDisplay(int w, int h) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+    }
+    return {std::max(w, SdlPlatform::kMinimumWidth), std::max(h, SdlPlatform::kMinimumHeight)};
+}
+
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
                                                  const std::string& fontPath) {
@@ -35,9 +51,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
             return nullptr;
         }
         p->videoStarted_ = true;
+        const auto [width, height] = FitToDisplay(w, h);
         p->window_ = SDL_CreateWindow("Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      std::max(w, kMinimumWidth), std::max(h, kMinimumHeight),
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                      width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (p->window_) {
             SDL_SetWindowMinimumSize(p->window_, kMinimumWidth, kMinimumHeight);
             p->windowedSize_ = p->WindowedSize();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -146,6 +147,18 @@ TEST_F(SdlPlatformTest, TheWindowKeepsAPlayableSize) {
     const Vec2 size = tiny->WindowedSize();
     EXPECT_GE(size.x, SdlPlatform::kMinimumWidth);
     EXPECT_GE(size.y, SdlPlatform::kMinimumHeight);
+}
+
+// A size beyond any display (a damaged store) opens a window that fits the display.
+TEST_F(SdlPlatformTest, AHugeSizeOpensAWindowThatFitsTheDisplay) {
+    platform.reset();
+    auto huge = SdlPlatform::Create(false, {20000, 40000}, "");
+    ASSERT_NE(huge, nullptr);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const Vec2 size = huge->WindowedSize();
+    EXPECT_LE(size.x, std::max(usable.w, SdlPlatform::kMinimumWidth));
+    EXPECT_LE(size.y, std::max(usable.h, SdlPlatform::kMinimumHeight));
 }
 
 TEST_F(SdlPlatformTest, GoingAwayWithAPressDownClicksNothingLater) {
