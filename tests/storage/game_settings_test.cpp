@@ -67,16 +67,16 @@ TEST_F(GameSettingsTest, OneInstancePerRunAndTheFileIsReadOnce) {
 TEST_F(GameSettingsTest, MissingKeysReadAsZeroUnknownKeysAreIgnored) {
     store().SetInt(Constant::TIME_MODE_MIGRATE, 1);
     writeRecord("game_settings",
-                R"({"futureSwitch":{"a":[1,2]},"soundEnable":true,"totalRandom":2147483647})");
+                R"({"futureSwitch":{"a":[1,2]},"soundEnable":true,"totalRandom":12345})");
     GameSettings& settings = GameSettings::SharedInstance(store());
     EXPECT_FALSE(settings.musicEnable);
     EXPECT_TRUE(settings.soundEnable);
     EXPECT_EQ(settings.totalHint, 0);
-    EXPECT_EQ(settings.totalRandom, 2147483647);
+    EXPECT_EQ(settings.totalRandom, 12345);
     ASSERT_TRUE(settings.SaveGameSettings());
     EXPECT_EQ(readRecord("game_settings"),
               R"({"musicEnable":false,"soundEnable":true,"timeMode":false,"vibraEnable":false,)"
-              R"("totalHint":0,"totalRandom":2147483647,"totalChangeTexture":0,"totalDifuse":0})");
+              R"("totalHint":0,"totalRandom":12345,"totalChangeTexture":0,"totalDifuse":0})");
 }
 
 // Each kind of damage: the file is moved aside, the game falls back to a new

@@ -30,6 +30,14 @@ struct StoredNotification {
 
 ZUNDER_JSON_RECORD_DEFINE(StoredNotification, channel, title, text, fireTime, repeatSeconds, badge)
 
+// The game schedules one reminder per channel; a schedule holding more was not written by
+// it, and only the first few entries are read.
+constexpr std::size_t kMaxPending = 16;
+// A schedule file larger than this is not one the game wrote.
+constexpr std::size_t kMaxScheduleBytes = 1u << 20;
+constexpr std::int64_t kMaxRepeatSeconds = 366LL * 24 * 3600;
+constexpr std::int32_t kMaxBadge = 99;
+
 }  // namespace
 
 DesktopNotificationFacility::DesktopNotificationFacility(std::string schedulePath,
@@ -59,6 +67,11 @@ std::optional<std::vector<PendingNotification>> DesktopNotificationFacility::Par
     if (list.is_discarded() || !list.is_array()) return std::nullopt;
     std::vector<PendingNotification> pending;
     for (const Json& entry : list) {
+        if (pending.size() == kMaxPending) {
+            engine::Log::Write("notifications.json: entries past the first " +
+                               std::to_string(kMaxPending) + " skipped");
+            break;
+        }
         StoredNotification stored;
         try {
             from_json(entry, stored);
@@ -76,8 +89,10 @@ std::optional<std::vector<PendingNotification>> DesktopNotificationFacility::Par
         n.title = stored.title;
         n.body = stored.text;
         n.deliveryTime = fire;
-        if (stored.repeatSeconds > 0) n.repeatInterval = std::chrono::seconds(stored.repeatSeconds);
-        if (stored.badge != 0) n.badgeNumber = stored.badge;
+        if (stored.repeatSeconds > 0)
+            n.repeatInterval =
+                std::chrono::seconds(std::min(stored.repeatSeconds, kMaxRepeatSeconds));
+        if (stored.badge != 0) n.badgeNumber = std::clamp(stored.badge, 0, kMaxBadge);
         pending.push_back({std::move(n), false});
     }
     return pending;
@@ -87,7 +102,7 @@ void DesktopNotificationFacility::Initialize(const std::vector<NotificationChann
     channels_ = channels;
     ready_ = true;
     if (!engine::Files::Exists(path_)) return;
-    if (const auto text = engine::Files::ReadAll(path_)) {
+    if (const auto text = engine::Files::ReadAll(path_, kMaxScheduleBytes)) {
         if (auto stored = Parse(*text)) {
             pending_ = std::move(*stored);
             return;
@@ -133,19 +148,15 @@ PendingNotification& DesktopNotificationFacility::ScheduleNotification(
 void DesktopNotificationFacility::ShowDue() {
     const engine::LocalTime now = Now();
     const std::int64_t nowSeconds = engine::civil::Seconds(now);
-    bool changed = false;
+    // Reminders that fell due together (the game was away for days) come as one.
+    std::optional<GameNotification> shown;
     for (auto it = pending_.begin(); it != pending_.end();) {
         GameNotification& n = it->notification;
         if (engine::civil::Seconds(*n.deliveryTime) > nowSeconds) {
             ++it;
             continue;
         }
-        changed = true;
-        if (!presenterTried_ && makePresenter_) presenter_ = makePresenter_();
-        presenterTried_ = true;
-        std::string error = "no desktop notification library";
-        if (!presenter_ || !presenter_->Show(n.title, n.body, error))
-            engine::Log::Write("notification \"" + n.title + "\" not shown: " + error);
+        if (!shown) shown = n;
         if (n.repeatInterval) {
             n.deliveryTime = Next(n, now);
             ++it;
@@ -153,7 +164,13 @@ void DesktopNotificationFacility::ShowDue() {
             it = pending_.erase(it);
         }
     }
-    if (changed) Save();
+    if (!shown) return;
+    if (!presenterTried_ && makePresenter_) presenter_ = makePresenter_();
+    presenterTried_ = true;
+    std::string error = "no desktop notification library";
+    if (!presenter_ || !presenter_->Show(shown->title, shown->body, error))
+        engine::Log::Write("notification \"" + shown->title + "\" not shown: " + error);
+    Save();
 }
 
 void DesktopNotificationFacility::Poll() {

@@ -134,11 +134,13 @@ TEST_F(SdlPlatformTest, KeysReachTheGameAsItsOwn) {
 }
 
 TEST_F(SdlPlatformTest, F11AndAltEnterToggleFullscreen) {
+    // The window as it opened, fitted to the display.
+    const Vec2 windowed = platform->WindowedSize();
     Send(KeyEvent(SDLK_F11));
     EXPECT_TRUE(screen.fullscreen());
     Send(KeyEvent(SDLK_RETURN, KMOD_LALT));
     EXPECT_FALSE(screen.fullscreen());
-    EXPECT_EQ(platform->WindowedSize(), (Vec2{450, 800}));
+    EXPECT_EQ(platform->WindowedSize(), windowed);
 }
 
 TEST_F(SdlPlatformTest, TheWindowKeepsAPlayableSize) {

@@ -187,3 +187,28 @@ TEST_F(DesktopNotificationTest, TheDesktopLibraryIsOptional) {
 }
 
 }  // namespace
+
+// Schedules the game never wrote, with thousands of due reminders: only the first few
+// are read (a file of a hundred thousand is not read at all), and the due ones come as one
+// notification, in one look.
+TEST_F(DesktopNotificationTest, ManyDueRemindersAreReadBoundedAndCollapseToOne) {
+    const auto schedule = [](int count) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i)
+            text += std::string(i ? "," : "") + R"({"channel":"c)" + std::to_string(i) +
+                    R"(","title":"Come back","text":"","fireTime":"2024-03-01T20:00:00",)"
+                    R"("repeatSeconds":9223372036854775807,"badge":2147483647})";
+        return text + "]";
+    };
+    At("2024-03-30T21:00:00");
+    ASSERT_TRUE(engine::Files::WriteAtomic(path, schedule(100000)));
+    EXPECT_TRUE(Facility()->pending().empty());
+
+    ASSERT_TRUE(engine::Files::WriteAtomic(path, schedule(5000)));
+    auto f = Facility();
+    EXPECT_LE(f->pending().size(), 16u);
+    f->ShowDue();
+    EXPECT_EQ(shown.size(), 1u);
+    f->ShowDue();
+    EXPECT_EQ(shown.size(), 1u) << "each moved past now";
+}
