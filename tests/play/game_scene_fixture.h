@@ -29,6 +29,10 @@
 // that records, and taps given at window points.
 class GameSceneTest : public ::testing::Test {
   protected:
+    // 3 x 2, row 0 then row 1:  10 11 12 / 10 12 11. The two 10s in column 0 are the only pair
+    // that connects; once they go, neither 11s nor 12s can meet.
+    static inline const std::vector<int> kLastPairLeavesNone = {10, 11, 12, 10, 12, 11};
+
     GameSceneTest() : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
         engine::DataDirectory::SetPath(dir_.path().string());
         zunder::GameSettings::ForgetSharedInstance();

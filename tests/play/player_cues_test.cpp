@@ -13,9 +13,6 @@ namespace {
 
 using zunder::TestController;
 
-// 3 x 2, row 0 then row 1:  10 11 12 / 10 12 11. The two 10s in column 0 are the only pair
-// that connects; once they go, neither 11s nor 12s can meet.
-const std::vector<int> kLastPairLeavesNone = {10, 11, 12, 10, 12, 11};
 // 4 x 1: 10 11 11 10. Once the 11s have gone, the 10s join straight across two cells.
 const std::vector<int> kTwoNestedPairs = {10, 11, 11, 10};
 

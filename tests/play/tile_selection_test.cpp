@@ -8,10 +8,6 @@ namespace {
 
 using zunder::TestController;
 
-// 3 x 2, row 0 then row 1:  10 11 12 / 10 12 11. The two 10s in column 0 are the only pair
-// that connects; once they go, neither 11s nor 12s can meet.
-const std::vector<int> kLastPairLeavesNone = {10, 11, 12, 10, 12, 11};
-
 class TileSelectionTest : public GameSceneTest {
   protected:
     void SetUp() override {

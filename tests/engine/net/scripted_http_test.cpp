@@ -11,7 +11,7 @@
 
 namespace {
 
-engine::HttpOptions Limit(std::size_t bytes) {
+engine::HttpOptions MaxBytes(std::size_t bytes) {
     engine::HttpOptions options;
     options.maxBytes = bytes;
     return options;
@@ -60,7 +60,7 @@ TEST(ScriptedHttp, BehavesLikeTheRealBackendOnFailures) {
     };
     const Case cases[] = {
         {"https://songs.example/a.mp3", {}, "HTTP 404"},
-        {"https://songs.example/big.mp3", Limit(10), "Response larger than 10 bytes"},
+        {"https://songs.example/big.mp3", MaxBytes(10), "Response larger than 10 bytes"},
         {"https://unscripted.example/",
          {},
          "Could not resolve host for https://unscripted.example/"},

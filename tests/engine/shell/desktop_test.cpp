@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/game_program.h"
 #include "support/private_x_server.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kChildEnv;
+using testing_support::kZunder;
 using testing_support::OnPath;
 using testing_support::RunProgram;
 using testing_support::TempDir;
-
-const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
-const std::vector<std::string> kChildEnv = {"SDL_AUDIODRIVER=dummy"};
 
 std::string Quoted(const std::string& s) {
     return "'" + s + "'";

@@ -15,6 +15,7 @@
 
 #include "daily_taken.h"
 #include "support/child_process.h"
+#include "support/game_program.h"
 #include "support/private_x_server.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"
@@ -23,13 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::kZunder;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
 using testing_support::TempDir;
 using testing_support::WaitFor;
-
-const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 
 class DesktopWindow : public testing::Test {
   protected:

@@ -12,6 +12,7 @@
 #include "app/shell/shell_options.h"
 #include "daily_taken.h"
 #include "support/child_process.h"
+#include "support/game_program.h"
 #include "support/private_x_server.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"
@@ -20,17 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
+using testing_support::kChildEnv;
+using testing_support::kZunder;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
 using testing_support::SaveReturningPlayer;
 using testing_support::TempDir;
 using testing_support::WaitFor;
-
-const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
-
-// Quiet, reproducible children: no sound card, no stray display.
-const std::vector<std::string> kChildEnv = {"SDL_AUDIODRIVER=dummy"};
 
 nlohmann::json ReadJson(const fs::path& path) {
     std::ifstream in(path);

@@ -31,10 +31,10 @@ class RecordingPresenter final : public services::NotificationPresenter {
     std::vector<std::string>& shown_;
 };
 
-constexpr double kEpochSeconds = 719'162.0 * 86'400;
-
 class DesktopNotificationTest : public ::testing::Test {
   protected:
+    static constexpr double kEpochSeconds = 719'162.0 * 86'400;
+
     DesktopNotificationTest() {
         engine::Log::Clear();
         engine::Log::SetQuiet(true);

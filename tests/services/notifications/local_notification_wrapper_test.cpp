@@ -29,10 +29,10 @@ class RecordingFacility final : public services::NotificationFacility {
     std::vector<services::PendingNotification> scheduled;
 };
 
-constexpr double kEpochSeconds = 719'162.0 * 86'400;
-
 class NotificationTest : public ::testing::Test {
   protected:
+    static constexpr double kEpochSeconds = 719'162.0 * 86'400;
+
     NotificationTest() {
         engine::Log::Clear();
         engine::Log::SetQuiet(true);
