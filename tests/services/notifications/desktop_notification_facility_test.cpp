@@ -186,8 +186,6 @@ TEST_F(DesktopNotificationTest, TheDesktopLibraryIsOptional) {
     EXPECT_FALSE(error.empty());
 }
 
-}  // namespace
-
 // Schedules the game never wrote, with thousands of due reminders: only the first few
 // are read (a file of a hundred thousand is not read at all), and the due ones come as one
 // notification, in one look.
@@ -212,3 +210,5 @@ TEST_F(DesktopNotificationTest, ManyDueRemindersAreReadBoundedAndCollapseToOne) 
     f->ShowDue();
     EXPECT_EQ(shown.size(), 1u) << "each moved past now";
 }
+
+}  // namespace
