@@ -20,8 +20,6 @@ BoardCursor::BoardCursor(engine::Context& context, const LevelSession& session,
     engine::Node& node = context.tree().root().CreateChild("boardCursor");
     engine::Sprite& sprite = node.AddSprite();
     sprite.SetSortingOrder(sortingOrder);
-    // A cool blue, apart from the warm selection and the hint's glow.
-    sprite.SetTint({0.35f, 0.75f, 1.0f, 1.0f});
     const float tileUnits = static_cast<float>(geometry.tileSize) / 100.0f;
     if (frame && frame->width() > 0) {
         const float s = tileUnits * 1.12f / (static_cast<float>(frame->width()) / 100.0f);

@@ -22,8 +22,9 @@ struct LevelSession;
 // The keyboard's place on the board. The arrow keys move it over the cells of the level
 // in play (the first press shows it in the middle of the board), and Enter or Space taps
 // the cell under it through the same handler as a tap of the pointer, so a keyboard
-// player selects, matches and is refused exactly as a touch player is. It shows as a
-// frame over the cell, and goes away whenever no level is being played.
+// player selects, matches and is refused exactly as a touch player is. It shows as four
+// corner brackets over the cell (unlike the hint's ring), and goes away whenever no level is being
+// played.
 class BoardCursor {
   public:
     using TapHandler = std::function<void(const engine::Tap&)>;

@@ -1,5 +1,6 @@
 #include "play/game_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -166,7 +167,7 @@ void GameScene::Start(engine::Context& context) {
     cursor_ = std::make_unique<BoardCursor>(
         context, controller->session, nodes_.boardTransform,
         board::CellGeometry{controller->data.layout.tileSize, controller->data.layout.spacing},
-        Picture(context, context.resources(), "UI/tile_hint"), kOrderBurst + 1,
+        Picture(context, context.resources(), "UI/tile_cursor"), kOrderBurst + 1,
         [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
     BoardCursor* cursor = cursor_.get();
     // The board's cursor moves only while no panel stands in front of the board.
@@ -184,6 +185,40 @@ void GameScene::Start(engine::Context& context) {
             return true;
         }
         return false;
+    });
+    // A gamepad's Start pauses as the pause button does, and its shoulders and
+    // triggers fire the boosters of the bar, left to right: hint and shuffle on the
+    // shoulders, change image and defuse on the triggers. Each presses the button
+    // itself, so it acts only while a tap on that button would.
+    ui::PanelGameController& boosters = *nodes_.panelGameController;
+    context.input().AddKeyListener(*this, [&context, &boosters, this](engine::Key key) {
+        engine::NodeRef target;
+        switch (key) {
+            case engine::Key::Pause:
+                target = nodes_.btnPause;
+                break;
+            case engine::Key::ShoulderLeft:
+                target = boosters.btnHint.image;
+                break;
+            case engine::Key::ShoulderRight:
+                target = boosters.btnRandom.image;
+                break;
+            case engine::Key::TriggerLeft:
+                target = boosters.btnChangeImage.image;
+                break;
+            case engine::Key::TriggerRight:
+                target = boosters.btnDefuse.image;
+                break;
+            default:
+                return false;
+        }
+        engine::Node* button = target.get();
+        const auto reachable = context.input().ScopedButtons(context.tree().canvas());
+        if (!button || std::find(reachable.begin(), reachable.end(), button) == reachable.end())
+            return false;
+        button->button()->Press();
+        button->button()->Click();
+        return true;
     });
     nodes_.btnPause->button()->OnClick(*controller,
                                        [controller] { controller->OnButtonPauseClicked(); });

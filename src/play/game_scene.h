@@ -37,6 +37,7 @@ class GameScene final : public engine::Scene {
     void AddState(nlohmann::ordered_json& state) const override;
 
     TestController* controller() const { return controller_.get(); }
+    const BoardCursor* cursor() const { return cursor_.get(); }
     const GameSceneNodes& nodes() const { return nodes_; }
     // Every panel that can stand in front of the board.
     const ui::PanelStack& panels() const { return panels_; }

@@ -77,7 +77,7 @@ void TutorialScene::Start(engine::Context& context) {
     cursor_ = std::make_unique<BoardCursor>(
         context, controller->session, nodes_.boardTransform,
         board::CellGeometry{data.layout.tileSize, data.layout.spacing},
-        Picture(context, "UI/tile_hint"), kOrderCursor,
+        Picture(context, "UI/tile_cursor"), kOrderCursor,
         [controller](const engine::Tap& tap) { controller->OnPointerClick(tap); });
     BoardCursor* cursor = cursor_.get();
     context.input().AddKeyListener(*this, [cursor](engine::Key key) { return cursor->OnKey(key); });

@@ -14,12 +14,20 @@ namespace ui {
 
 namespace {
 
-// One row of the card: icon, name, and the switch on the right.
+// One row of the card: icon, name (with a smaller note under it, if any), and the
+// switch on the right.
 engine::NodeRef AddSwitchRow(PanelArt& art, engine::Node& card, std::string name, float y,
-                             std::string_view icon, std::string text) {
+                             std::string_view icon, std::string text, std::string note = {}) {
     art.Picture(card, name + "Icon", icon, {-236, y}, {76, 76}).image()->SetRaycastTarget(false);
-    art.Text(card, name + "Label", {-50, y}, {280, 70}, std::move(text), 40, art.data().text,
-             engine::TextAlign::Left);
+    if (note.empty()) {
+        art.Text(card, name + "Label", {-50, y}, {280, 70}, std::move(text), 40, art.data().text,
+                 engine::TextAlign::Left);
+    } else {
+        art.Text(card, name + "Label", {-50, y + 14}, {280, 48}, std::move(text), 40,
+                 art.data().text, engine::TextAlign::Left);
+        art.Text(card, name + "Note", {-50, y - 24}, {280, 32}, std::move(note), 24,
+                 art.data().text, engine::TextAlign::Left);
+    }
     engine::Node& button =
         art.Picture(card, std::move(name), "UI/ControlEnable", {206, y}, {132, 70});
     button.AddButton();
@@ -31,7 +39,7 @@ engine::NodeRef AddSwitchRow(PanelArt& art, engine::Node& card, std::string name
 PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& canvas,
                                                  engine::Tweens& tweens,
                                                  engine::KeyValueStore& store,
-                                                 PanelHomeController& home)
+                                                 PanelHomeController& home, bool deviceVibrates)
     : tweens_(tweens), store_(store), home_(home) {
     buttonEnable = art.Picture("UI/ControlEnable");
     buttonDisable = art.Picture("UI/ControlDisable");
@@ -45,7 +53,8 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     btnEnableSound = AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", "Sound");
     btnEnableMusic = AddSwitchRow(art, box, "btnEnableMusic", 190, "UI/ic_music", "Music");
     btnEnableTimeMode = AddSwitchRow(art, box, "btnEnableTimeMode", 80, "UI/ic_timer", "Time mode");
-    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration", "Vibration");
+    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration", "Vibration",
+                                  deviceVibrates ? "" : "Rumbles a gamepad");
 
     engine::Node& marker = art.Picture(box, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
     marker.image()->SetRaycastTarget(false);

@@ -21,11 +21,14 @@ class PanelArt;
 class PanelHomeController;
 
 // The settings panel: four switches (sound, music, time mode, vibration), and the rate,
-// help and contact buttons. Each switch shows the "on" or "off" picture of its field.
+// help and contact buttons. Each switch shows the "on" or "off" picture of its field. On
+// a device with no motor of its own (a desktop), the vibration switch says that it
+// rumbles a gamepad.
 class PanelSettingsController {
   public:
     PanelSettingsController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens,
-                            engine::KeyValueStore& store, PanelHomeController& home);
+                            engine::KeyValueStore& store, PanelHomeController& home,
+                            bool deviceVibrates = true);
 
     // Every switch shows its field of the record.
     void ShowSettingsPanel(const zunder::GameSettings& settings);

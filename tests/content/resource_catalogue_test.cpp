@@ -99,6 +99,7 @@ TEST(InterfaceArt, PicturesTheGameNamesExist) {
                              "UI/tile_face",
                              "UI/tile_selected",
                              "UI/tile_hint",
+                             "UI/tile_cursor",
                              "UI/line",
                              "UI/star",
                              "UI/bomb",

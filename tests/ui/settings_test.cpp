@@ -134,3 +134,15 @@ TEST_F(ShellTest, TimeModeNoticeGoesForGoodOnBothPanelsAtTheFirstFlip) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, OnADesktopTheVibrationSwitchSaysItRumblesAGamepad) {
+    const auto note = [this] {
+        const engine::Node* n = shell->settingsPanel().card->Find("btnEnableVibraNote");
+        return n ? n->label()->text() : std::string();
+    };
+    Build();
+    EXPECT_EQ(note(), "");  // a phone buzzes itself
+    device.SetVibrator(false);
+    Build();
+    EXPECT_EQ(note(), "Rumbles a gamepad");
+}

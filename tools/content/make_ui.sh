@@ -89,6 +89,13 @@ ring() {
 }
 ring '#FF9F1C' '#FFE6B0' "$out/tile_selected.png"
 ring '#2EC4B6' '#C9FFF7' "$out/tile_hint.png"
+# The keyboard's and gamepad's cursor on the board: four corner brackets, unlike
+# the hint's whole ring in shape as well as colour; dark blue round light blue,
+# so it shows on a pale tile and on a dark background alike.
+corners='polyline 8,40 8,8 40,8 polyline 88,8 120,8 120,40 polyline 120,88 120,120 88,120 polyline 40,120 8,120 8,88'
+save -size 128x128 xc:none -fill none -stroke '#143A8C' -strokewidth 14 \
+  -draw "stroke-linecap round stroke-linejoin round $corners" -stroke '#8FD3FF' -strokewidth 6 \
+  -draw "stroke-linecap round stroke-linejoin round $corners" "$out/tile_cursor.png"
 
 # The connecting line: a soft white bar and round cap, tinted by the line's
 # colour when drawn.

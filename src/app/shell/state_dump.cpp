@@ -78,6 +78,9 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     CollectButtons(context.tree().canvas(), context, buttons);
     state["buttons"] = std::move(buttons);
     state["fullscreen"] = context.screen().fullscreen();
+    const engine::Node* focused = context.input().focusedButton();
+    state["focus"] = focused ? nlohmann::ordered_json(focused->name()) : nlohmann::ordered_json();
+    state["gamepads"] = context.gamepadCount();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
     AddRewards(state);
     return state;

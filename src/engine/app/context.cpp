@@ -2,6 +2,7 @@
 
 #include "engine/audio/recording_audio.h"
 #include "engine/core/log.h"
+#include "engine/input/gamepads.h"
 #include "engine/net/scripted_http.h"
 #include "engine/storage/data_directory.h"
 #include "engine/system/headless_device.h"
@@ -26,6 +27,16 @@ Context::~Context() {
     // and no transfer may call back into a scene that is gone.
     scene_.reset();
     services_.http->CancelAll();
+}
+
+int Context::gamepadCount() const {
+    return gamepads_ ? gamepads_->count() : 0;
+}
+
+void Context::SetGamepads(std::unique_ptr<Gamepads> gamepads) {
+    if (!gamepads || gamepads_) return;
+    gamepads_ = std::move(gamepads);
+    services_.device->SetRumble([pads = gamepads_.get()] { pads->Rumble(); });
 }
 
 KeyValueStore& Context::keyValueStore() {

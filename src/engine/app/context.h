@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class Gamepads;
+
 // The platform services with a real and a headless backend. The shell fills
 // in the real ones; whatever is left empty gets the headless stand-in (a fake
 // clock, recorded audio, scripted HTTP, a recording URL opener and device).
@@ -71,6 +73,11 @@ class Context {
     Http& http() { return *services_.http; }
     UrlOpener& urlOpener() { return *services_.urlOpener; }
     Device& device() { return *services_.device; }
+    // The game controllers, once the shell opened them; null before (and headless).
+    Gamepads* gamepads() { return gamepads_.get(); }
+    int gamepadCount() const;
+    // From now on the device's buzz also rumbles the pads that can.
+    void SetGamepads(std::unique_ptr<Gamepads> gamepads);
     KeyValueStore& keyValueStore();
     Resources& resources() { return resources_; }
     // The data directory (see DataDirectory; --data-dir replaces it).
@@ -107,6 +114,8 @@ class Context {
     InputRouter input_;
     SceneRegistry scenes_;
     EngineSettings settings_;
+    // Before the services, which may rumble them until they go.
+    std::unique_ptr<Gamepads> gamepads_;
     Services services_;
     Scheduler scheduler_;
     Tweens tweens_;

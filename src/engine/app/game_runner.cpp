@@ -11,6 +11,7 @@
 #include "engine/audio/mixer_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
+#include "engine/input/gamepads.h"
 #include "engine/net/curl_http.h"
 #include "engine/resources/asset_directory.h"
 #include "engine/storage/key_value_store.h"
@@ -113,7 +114,7 @@ int RunGame(const RunOptions& options) {
     double last = now();
     for (int frame = 1; !window.quit; ++frame) {
         const double start = now();
-        platform->PumpEvents(context.input(), context.screen(), window);
+        platform->PumpEvents(context.input(), context.screen(), window, context.gamepads(), now());
         if (window.quit) {
             // Closing the window saves what sending the game away would.
             context.input().SetPaused(true);
@@ -154,6 +155,8 @@ int RunGame(const RunOptions& options) {
             }
         }
         if (http && servicesDue) {
+            // Pads plugged in already arrive as plugged in now.
+            context.SetGamepads(Gamepads::Open());
             http->StartOpening();
             http = nullptr;
             platform->SetIcon((AssetDirectory() / "resources" / "UI" / "app_icon.png").string());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/gamepads.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ void HeadlessGame::LoadScene(int index) {
 
 void HeadlessGame::Frame(double seconds) {
     clock_->Advance(seconds);
+    if (Gamepads* pads = context_.gamepads()) pads->Poll(context_.input(), clock_->RealSeconds());
     loop_.RunFrame(seconds);
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 // The whole engine without a window, for scenario tests: a fake clock that
 // moves only when the test steps it, recorded audio, scripted HTTP, and taps
 // delivered in window pixels. Register scenes, load one, then step frames.
+// Gamepads handed to the context (SDL's virtual ones, say) are polled every frame.
 class HeadlessGame {
   public:
     explicit HeadlessGame(Vec2 windowSize = {720, 1280});

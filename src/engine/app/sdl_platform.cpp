@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/input/gamepads.h"
 #include "engine/input/input_router.h"
 #include "engine/render/screen.h"
 
@@ -77,12 +78,14 @@ SdlPlatform::~SdlPlatform() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlPlatform::PumpEvents(InputRouter& input, Screen& screen, WindowState& state) {
+void SdlPlatform::PumpEvents(InputRouter& input, Screen& screen, WindowState& state, Gamepads* pads,
+                             double now) {
     if (headless()) return;
-    for (const SDL_Event& e : waited_) Handle(e, input, screen, state);
+    for (const SDL_Event& e : waited_) Handle(e, input, screen, state, pads, now);
     waited_.clear();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, input, screen, state);
+    while (SDL_PollEvent(&e)) Handle(e, input, screen, state, pads, now);
+    if (pads) pads->Repeat(input, now);
 }
 
 void SdlPlatform::WaitForEvent(int timeoutMs) {
@@ -134,7 +137,7 @@ void SdlPlatform::HandleKey(const SDL_Event& e, InputRouter& input, Screen& scre
         if (!e.key.repeat) ToggleFullscreen(screen);
         return;
     }
-    // Arrows repeat while held; the other keys act once a press.
+    // Arrows and pages repeat while held; the other keys act once a press.
     switch (key) {
         case SDLK_UP:
             input.KeyDown(engine::Key::Up);
@@ -148,10 +151,19 @@ void SdlPlatform::HandleKey(const SDL_Event& e, InputRouter& input, Screen& scre
         case SDLK_RIGHT:
             input.KeyDown(engine::Key::Right);
             return;
+        case SDLK_PAGEUP:
+            input.KeyDown(engine::Key::PageUp);
+            return;
+        case SDLK_PAGEDOWN:
+            input.KeyDown(engine::Key::PageDown);
+            return;
         default:
             break;
     }
     if (e.key.repeat) return;
+    if (key == SDLK_HOME) input.KeyDown(engine::Key::Home);
+    if (key == SDLK_END) input.KeyDown(engine::Key::End);
+    if (key == SDLK_p || key == SDLK_PAUSE) input.KeyDown(engine::Key::Pause);
     if (enter || key == SDLK_SPACE)
         input.KeyDown(engine::Key::Activate);
     else if (key == SDLK_TAB)
@@ -160,8 +172,9 @@ void SdlPlatform::HandleKey(const SDL_Event& e, InputRouter& input, Screen& scre
         input.KeyDown(engine::Key::Back);
 }
 
-void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
-                         WindowState& state) {
+void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen, WindowState& state,
+                         Gamepads* pads, double now) {
+    if (pads && pads->Handle(e, input, now)) return;
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -16,6 +16,7 @@ union SDL_Event;
 
 namespace engine {
 
+class Gamepads;
 class InputRouter;
 class Screen;
 
@@ -46,8 +47,10 @@ class SdlPlatform {
     RenderBackend& backend() { return *backend_; }
     bool headless() const { return window_ == nullptr; }
 
-    // Hands every waiting event to input and the screen.
-    void PumpEvents(InputRouter& input, Screen& screen, WindowState& state);
+    // Hands every waiting event to input and the screen, and the gamepads'
+    // to them (now: the real seconds, for their repeats).
+    void PumpEvents(InputRouter& input, Screen& screen, WindowState& state,
+                    Gamepads* pads = nullptr, double now = 0);
     // Sleeps until an event arrives or the time is up; the event is kept for
     // the next PumpEvents.
     void WaitForEvent(int timeoutMs);
@@ -61,7 +64,8 @@ class SdlPlatform {
     Vec2 WindowedSize() const;
 
   private:
-    void Handle(const SDL_Event& event, InputRouter& input, Screen& screen, WindowState& state);
+    void Handle(const SDL_Event& event, InputRouter& input, Screen& screen, WindowState& state,
+                Gamepads* pads, double now);
     // The game's picture came back or went away (window shown or hidden,
     // app in the foreground or background): pauses or resumes the game.
     void Show(bool shown, InputRouter& input, WindowState& state);

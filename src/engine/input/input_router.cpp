@@ -194,6 +194,14 @@ void InputRouter::Release(Node& canvasRoot, const Screen& screen, Vec2 window) {
         if (!l.owner.expired()) l.listener(tap);
 }
 
+namespace {
+
+bool IsArrow(Key key) {
+    return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+}
+
+}  // namespace
+
 void InputRouter::HandleKey(Node& canvasRoot, Key key) {
     if (key == Key::Next || key == Key::Previous) {
         MoveFocus(canvasRoot, key == Key::Next ? 1 : -1);
@@ -206,12 +214,6 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
             return;
         }
     }
-    // The arrows are for the board: the focus leaves the buttons.
-    if ((key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right) &&
-        focused_.get()) {
-        focused_ = {};
-        SceneChanges::Mark();
-    }
     if (key == Key::Back) {
         const auto buttons = ScopedButtons(canvasRoot);
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
@@ -222,8 +224,54 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
         }
     }
     const auto listeners = keys_;
-    for (const auto& l : listeners)
-        if (!l.owner.expired() && l.listener(key)) return;
+    for (const auto& l : listeners) {
+        if (l.owner.expired() || !l.listener(key)) continue;
+        // The board took the arrows: the focus leaves the buttons.
+        if (IsArrow(key) && focused_.get()) {
+            focused_ = {};
+            SceneChanges::Mark();
+        }
+        return;
+    }
+    // Nothing on the board wanted them: the arrows (a gamepad's d-pad) walk
+    // the buttons, and Activate with nothing framed frames the first.
+    if (IsArrow(key)) MoveFocusToward(canvasRoot, key);
+    if (key == Key::Activate && !focusedButton()) MoveFocus(canvasRoot, 1);
+}
+
+void InputRouter::MoveFocusToward(Node& canvasRoot, Key key) {
+    const auto buttons = ScopedButtons(canvasRoot);
+    Node* from = focusedButton();
+    if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end()) {
+        MoveFocus(canvasRoot, key == Key::Up || key == Key::Left ? -1 : 1);
+        return;
+    }
+    const Rect a = Canvas::BoundsInCanvas(*from);
+    const Vec2 centre{a.x + a.w / 2, a.y + a.h / 2};
+    // Canvas y grows upwards.
+    const Vec2 dir = key == Key::Up     ? Vec2{0, 1}
+                     : key == Key::Down ? Vec2{0, -1}
+                     : key == Key::Left ? Vec2{-1, 0}
+                                        : Vec2{1, 0};
+    Node* best = nullptr;
+    float bestScore = 0;
+    for (Node* b : buttons) {
+        if (b == from) continue;
+        const Rect r = Canvas::BoundsInCanvas(*b);
+        const Vec2 d{r.x + r.w / 2 - centre.x, r.y + r.h / 2 - centre.y};
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        // The nearest one ahead, those straight ahead before those aside.
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    if (!best) return;
+    focused_ = best;
+    SceneChanges::Mark();
 }
 
 void InputRouter::MoveFocus(Node& canvasRoot, int step) {

@@ -24,8 +24,9 @@ class Node;
 //
 // Keys: Tab and Shift+Tab move a focus between the buttons of the front panel, and
 // Enter or Space clicks the focused one; Back presses the front-most cancel button.
-// A key none of these takes goes to the key listeners (the board's cursor). A press
-// of the pointer takes the focus away. The mouse wheel scrolls the scroll view under
+// A key none of these takes goes to the key listeners (the board's cursor); arrows
+// they leave move the focus to the nearest button that way. A press of the pointer
+// takes the focus away. The mouse wheel scrolls the scroll view under
 // the pointer.
 //
 // An input scope, when set, names the one panel that takes input now: only presses on it
@@ -94,6 +95,8 @@ class InputRouter {
     void MoveFocus(Node& canvasRoot, int step);
     // Drops the focus when the scope names another panel than last time.
     void FollowScope();
+    // To the nearest button in the arrow's direction.
+    void MoveFocusToward(Node& canvasRoot, Key key);
 
     std::vector<Event> events_;
     std::vector<Bound<TapListener>> taps_;

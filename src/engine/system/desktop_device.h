@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// The Linux desktop: names from the firmware tables and uname, no vibration motor, and
-// the screen saver held off through SDL.
+// The Linux desktop: names from the firmware tables and uname, no vibration motor (gamepads rumble
+// instead), and the screen saver held off through SDL.
 class DesktopDevice final : public Device {
   public:
     // `root` is where /sys and /etc are looked up; tests point it at a fixture.
@@ -15,8 +15,11 @@ class DesktopDevice final : public Device {
 
     std::string Model() const override;
     std::string OperatingSystem() const override;
-    void Vibrate() override {}
+    bool HasVibrator() const override { return false; }
     void KeepScreenAwake(bool awake) override;
+
+  protected:
+    void Buzz() override {}
 
   private:
     std::string ReadLine(const std::string& path) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -14,11 +15,26 @@ class Device {
     virtual std::string Model() const = 0;
     // The operating system and its version, e.g. "Debian GNU/Linux 12 (bookworm), Linux 6.1.0".
     virtual std::string OperatingSystem() const = 0;
-    virtual void Vibrate() = 0;
+    // A short buzz of the device's motor, and of the gamepads' when the shell
+    // connected them.
+    void Vibrate() {
+        Buzz();
+        if (rumble_) rumble_();
+    }
+    void SetRumble(std::function<void()> rumble) { rumble_ = std::move(rumble); }
+    // A motor of its own to vibrate with (a phone); a desktop has none, and
+    // its buzz goes to a gamepad's rumble instead.
+    virtual bool HasVibrator() const { return true; }
     virtual void KeepScreenAwake(bool awake) = 0;
 
     // The game's version, as built.
     static std::string AppVersion();
+
+  protected:
+    virtual void Buzz() = 0;
+
+  private:
+    std::function<void()> rumble_;
 };
 
 }  // namespace engine

@@ -16,17 +16,23 @@ class HeadlessDevice final : public Device {
 
     std::string Model() const override { return model_; }
     std::string OperatingSystem() const override { return os_; }
-    void Vibrate() override { ++vibrations_; }
+    bool HasVibrator() const override { return vibrator_; }
+    // A test stands in for a desktop with false.
+    void SetVibrator(bool has) { vibrator_ = has; }
     void KeepScreenAwake(bool awake) override { screenAwake_ = awake; }
 
     int Vibrations() const { return vibrations_; }
     bool ScreenKeptAwake() const { return screenAwake_; }
+
+  protected:
+    void Buzz() override { ++vibrations_; }
 
   private:
     std::string model_;
     std::string os_;
     int vibrations_ = 0;
     bool screenAwake_ = false;
+    bool vibrator_ = true;
 };
 
 }  // namespace engine

@@ -118,6 +118,11 @@ TEST_F(SdlPlatformTest, KeysReachTheGameAsItsOwn) {
         {KeyEvent(SDLK_SPACE, KMOD_NONE, true), {}},
         {KeyEvent(SDLK_ESCAPE), {Key::Back}},
         {KeyEvent(SDLK_AC_BACK), {Key::Back}},
+        {KeyEvent(SDLK_PAGEDOWN, KMOD_NONE, true), {Key::PageDown}},
+        {KeyEvent(SDLK_PAGEUP), {Key::PageUp}},
+        {KeyEvent(SDLK_HOME), {Key::Home}},
+        {KeyEvent(SDLK_END), {Key::End}},
+        {KeyEvent(SDLK_p), {Key::Pause}},
         {KeyEvent(SDLK_a), {}},
     };
     std::vector<Key> heard;

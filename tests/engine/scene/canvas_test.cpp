@@ -159,9 +159,8 @@ TEST_F(CanvasInput, TabWalksTheFrontPanelsButtonsAndEnterClicks) {
         input.KeyDown(key);
         input.Process(tree.canvas(), screen);
     };
-    press(Key::Activate);  // nothing focused yet
+    press(Key::Activate);  // nothing focused yet: it frames the first
     EXPECT_TRUE(clicks.empty());
-    press(Key::Next);
     EXPECT_EQ(input.focusedButton()->name(), "ok");
     press(Key::Next);
     press(Key::Next);  // round again, past the covered button
@@ -172,6 +171,29 @@ TEST_F(CanvasInput, TabWalksTheFrontPanelsButtonsAndEnterClicks) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"close"}));
     TapAt({0, 0});  // the pointer takes the focus away
     EXPECT_EQ(input.focusedButton(), nullptr);
+}
+
+TEST_F(CanvasInput, ArrowsTheBoardLeavesWalkTheButtonsTowardThem) {
+    Node& panel = AddImageElement(tree.canvas(), "panel", {0, 0}, {720, 800}, {1, 1, 1, 1});
+    Button(panel, "topLeft", {-200, 200});
+    Button(panel, "topRight", {200, 200});
+    Button(panel, "bottomLeft", {-200, -200});
+    Button(panel, "bottomRight", {200, -200});
+    bool boardTakes = false;
+    input.AddKeyListener(board, [&](Key) { return boardTakes; });
+    const auto press = [&](Key key) {
+        input.KeyDown(key);
+        input.Process(tree.canvas(), screen);
+        return input.focusedButton() ? input.focusedButton()->name() : "";
+    };
+    EXPECT_EQ(press(Key::Down), "topLeft");  // from nothing: the first
+    EXPECT_EQ(press(Key::Right), "topRight");
+    EXPECT_EQ(press(Key::Right), "topRight");  // nothing further that way
+    EXPECT_EQ(press(Key::Down), "bottomRight");
+    EXPECT_EQ(press(Key::Left), "bottomLeft");
+    EXPECT_EQ(press(Key::Up), "topLeft");
+    boardTakes = true;  // a level in play: the arrows are the board's
+    EXPECT_EQ(press(Key::Down), "");
 }
 
 TEST_F(CanvasInput, BackPressesTheFrontMostCancelButtonOrGoesToTheListeners) {
