@@ -251,7 +251,7 @@ TEST_F(CanvasInput, AnInputScopeAloneTakesTapsTabAndBackAndDropsTheFocusWhenItCh
 
     press(Key::Next);
     scope = nullptr;  // the panel has gone: its focus goes with it
-    press(Key::Left);
+    press(Key::Pause);  // a key nothing takes
     EXPECT_EQ(input.focusedButton(), nullptr);
     press(Key::Back);
     EXPECT_EQ(clicks, (std::vector<std::string>{"close", "close"}));
