@@ -250,7 +250,7 @@ TEST_F(CanvasInput, AnInputScopeAloneTakesTapsTabAndBackAndDropsTheFocusWhenItCh
     EXPECT_EQ(clicks, (std::vector<std::string>{"close"}));
 
     press(Key::Next);
-    scope = nullptr;  // the panel has gone: its focus goes with it
+    scope = nullptr;    // the panel has gone: its focus goes with it
     press(Key::Pause);  // a key nothing takes
     EXPECT_EQ(input.focusedButton(), nullptr);
     press(Key::Back);
