@@ -48,6 +48,55 @@ TEST(CataloguePlayer, EveryShippedLevelIsWonAtASlowerPace) {
     }
 }
 
+// The curve serves three kinds of player without boosters: one twice as slow as the quick
+// player clears levels 1 to 20, one half again as slow clears 1 to 40, and the quick one
+// clears every level, using 70 to 90 % of the time on the last twenty.
+TEST(CataloguePlayer, EachKindOfPlayerClearsItsStretch) {
+    struct Case {
+        double pace;
+        int lastCleared;
+    };
+    for (const Case c : {Case{1.0, 60}, Case{1.5, 40}, Case{2.0, 20}}) {
+        for (std::uint64_t seed : {2, 4}) {
+            SCOPED_TRACE("pace " + std::to_string(c.pace) + " seed " + std::to_string(seed));
+            const auto results = Play(c.pace, seed, std::nullopt, 1, c.lastCleared);
+            ASSERT_EQ(results.size(), static_cast<std::size_t>(c.lastCleared));
+            for (const player::LevelResult& r : results) {
+                EXPECT_TRUE(r.cleared) << r.Line();
+                if (c.pace == 1.0 && r.level > 40) {
+                    const double used = r.secondsPlayed / r.limitTime;
+                    EXPECT_GE(used, 0.70) << r.Line();
+                    EXPECT_LE(used, 0.90) << r.Line();
+                }
+            }
+        }
+    }
+}
+
+// Bombs matter: the quick player defuses every bomb of the top levels by matching its
+// tile, while a player half again as slow lets some of them go off there.
+TEST(CataloguePlayer, BombsOfTheTopLevelsCatchASlowerPlayer) {
+    struct Tally {
+        int defused = 0;
+        int wentOff = 0;
+    };
+    const auto tally = [](double pace) {
+        Tally t;
+        for (std::uint64_t seed : {2, 4})
+            for (const player::LevelResult& r : Play(pace, seed, std::nullopt, 41, 60)) {
+                t.defused += r.bombsDefused;
+                t.wentOff += r.bombsWentOff;
+            }
+        return t;
+    };
+    const Tally quick = tally(1.0);
+    EXPECT_EQ(quick.wentOff, 0);
+    EXPECT_GT(quick.defused, 80) << "two runs of twenty levels with two or three bombs each";
+    const Tally slower = tally(1.5);
+    EXPECT_GE(slower.wentOff, 2);
+    EXPECT_GT(slower.defused, slower.wentOff) << "most bombs are still met";
+}
+
 // Ten pairs take 18 s at the default pace: a 25 s limit is enough for that player and
 // not for one twice as slow, who plays until the clock runs out.
 TEST(CataloguePlayer, LosesALevelWithTooLittleTime) {

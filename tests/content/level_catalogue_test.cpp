@@ -66,6 +66,8 @@ void ExpectDealable(const json& level, std::size_t pictures) {
         EXPECT_EQ(bomb["timeRemain"].get<int>(), length) << "a bomb starts with a full fuse";
         EXPECT_GE(bomb["timeSpaw"].get<int>(), 0);
         EXPECT_LT(bomb["timeSpaw"].get<int>(), limit) << "a bomb must appear before time is up";
+        EXPECT_LT(bomb["timeSpaw"].get<int>() + length, limit)
+            << "a bomb left alone must go off before time is up";
         if (mode == kBoomFixPosition) {
             const int row = bomb["position"]["row"];
             const int column = bomb["position"]["column"];
@@ -120,10 +122,11 @@ TEST(LevelCatalogue, LessonLevelsMatchTheBoosterLessons) {
     const json levels = ReadText("game_levels")["gameLevels"];
     ASSERT_GE(levels.size(), 4u);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(levels[i]["boomMaps"].empty()) << "level " << i + 1;
-    // The defuse lesson halts the level two seconds after the deal and waits
-    // for a bomb on the board: one must be placed at the first second.
+    // The bomb lesson lets a bomb tick under its card two seconds after the
+    // deal, then halts for the defuse lesson on a bomb on the board: one must
+    // be placed at the first second, and a second one follows.
     const json& defuse = levels[3]["boomMaps"];
-    ASSERT_FALSE(defuse.empty());
+    ASSERT_GE(defuse.size(), 2u) << "one to tick and be matched, one to defuse";
     EXPECT_LE(defuse[0]["timeSpaw"].get<int>(), 1);
     EXPECT_GE(defuse[0]["timeLength"].get<int>(), 20) << "time to read the lesson";
 }

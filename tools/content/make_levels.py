@@ -31,7 +31,8 @@ MODE_NAMES = {BOOM_RANDOM: "random", BOOM_IN_EDGE: "ring 1",
 # bombs is a list of (placement mode, seconds into the level it appears).
 # The first four levels teach the boosters (hint, shuffle, change image,
 # defuse) and stay calm; level 4 must carry a bomb that is on the board
-# within the first two seconds, because the defuse lesson waits for it.
+# within the first two seconds, because its lesson first lets that bomb tick,
+# and a second one for the defuse lesson when the first was matched.
 # Levels 5 to 13 show every shift rule once while the board grows; then
 # bombs come, one and later two or three, and boards keep growing to 9 x 16:
 # on a 6-inch phone in portrait that keeps tiles about 7 mm wide. Small
@@ -43,7 +44,7 @@ LEVELS = [
     (4, 5, 4, 0, []),
     (4, 6, 4, 0, []),
     (5, 6, 3, 0, []),
-    (6, 6, 3, 0, [(BOOM_RANDOM, 1)]),
+    (6, 6, 3, 0, [(BOOM_RANDOM, 1), (BOOM_RANDOM, 15)]),
     # every rule once, the board growing
     (6, 7, 3, 1, []),
     (6, 7, 3, 4, []),
@@ -115,52 +116,73 @@ BREATHERS = {14, 24, 34, 51}
 # for each of the two taps (the catalogue player's default pace).
 PLAYER_SECONDS_PER_PAIR = 1.8
 
-# Seconds a quick player has left at the end of a level: generous on the
-# first levels (a quarter of the limit is used), tighter through the
-# catalogue; a breather gives a little back.
-FIRST_TIME_LEFT = 56
-LAST_TIME_LEFT = 36
-BREATHER_TIME_LEFT = 6
+# The share of a level's limit that the quick player uses, at level numbers
+# between which it rises in a straight line. Three kinds of player finish
+# three stretches: one twice as slow as the quick player still clears levels
+# 1 to 20, one half again as slow clears 1 to 40, and the quick player clears
+# every level, the last twenty with a tenth to a third of the time left.
+USED_SHARE = [(1, 0.24), (20, 0.43), (21, 0.45), (40, 0.58), (41, 0.72),
+              (60, 0.85)]
+# A breather is this much less of its limit used.
+BREATHER_SHARE = 0.04
 
 
-def time_left(index):
-    progress = index / (len(LEVELS) - 1)
-    left = FIRST_TIME_LEFT - (FIRST_TIME_LEFT - LAST_TIME_LEFT) * progress
-    if index + 1 in BREATHERS:
-        left += BREATHER_TIME_LEFT
-    return left
+def used_share(index):
+    number = index + 1
+    for (a, share_a), (b, share_b) in zip(USED_SHARE, USED_SHARE[1:]):
+        if a <= number <= b:
+            share = share_a + (share_b - share_a) * (number - a) / (b - a)
+            break
+    if number in BREATHERS:
+        share -= BREATHER_SHARE
+    return share
 
 
 def limit_time(index, columns, rows):
     pairs = columns * rows // 2
-    return int(math.ceil(pairs * PLAYER_SECONDS_PER_PAIR + time_left(index)))
+    return int(math.ceil(pairs * PLAYER_SECONDS_PER_PAIR / used_share(index)))
 
 
-def fuse_seconds(index):
-    """A bomb's countdown: 100 s on the first bomb levels, 90 s at the end."""
-    if index < 4:
-        return 40
-    progress = (index - 4) / (len(LEVELS) - 5)
-    return int(round(100 - 10 * progress))
+# No fuse outlasts its level: a bomb left alone goes off at the latest this
+# many seconds before time is up, so every bomb is a threat to be met. Up to
+# level 40 that is a bomb's whole fuse, since the slower players must reach a
+# bomb's tile through a full board; from level 41 on fuses are shorter still,
+# and a player who dawdles loses the level to a bomb before the clock.
+FUSE_MARGIN = 5
+LATE_LEVELS = 41
+LATE_FUSE = 100
+# The defuse lesson's bombs tick long enough to be read, matched or defused.
+LESSON_FUSE = 60
 
 
-def boom_map(mode, spawn, columns, rows, fuse):
+def fuse_seconds(index, spawn, limit):
+    longest = limit - spawn - FUSE_MARGIN
+    if index + 1 <= 4:
+        return min(longest, LESSON_FUSE)
+    if index + 1 >= LATE_LEVELS:
+        return min(longest, LATE_FUSE)
+    return longest
+
+
+def boom_map(index, mode, spawn, columns, rows, limit):
     # Fixed bombs sit near the middle of the board and come early, while the
     # middle is still full.
     position = {"row": rows // 2, "column": columns // 2} \
         if mode == BOOM_FIX_POSITION else {"row": 0, "column": 0}
+    fuse = fuse_seconds(index, spawn, limit)
     return {"position": position, "timeLength": fuse, "timeRemain": fuse,
             "timeSpaw": spawn, "genMode": mode}
 
 
-def game_level(number, columns, rows, repeat, rule, booms, limit, fuse):
+def game_level(number, columns, rows, repeat, rule, booms, limit):
     return {
         "number": number,
         "totalRow": rows,
         "totalColumn": columns,
         "itemRepeat": repeat,
         "scroll": rule,
-        "boomMaps": [boom_map(m, s, columns, rows, fuse) for m, s in booms],
+        "boomMaps": [boom_map(number - 1, m, s, columns, rows, limit)
+                     for m, s in booms],
         "levelRewards": [],
         "limitTime": limit,
         "timeExchange": 10,
@@ -172,14 +194,14 @@ def build_levels():
     for index, (columns, rows, repeat, rule, booms) in enumerate(LEVELS):
         limit = limit_time(index, columns, rows)
         levels.append(game_level(index + 1, columns, rows, repeat, rule,
-                                 booms, limit, fuse_seconds(index)))
+                                 booms, limit))
     return levels
 
 
 def tutorial_level():
     # Twenty tiles in ten pictures, no shift, no bombs: the tutorial's fixed
     # layout needs exactly this shape.
-    return game_level(1, 4, 5, 2, 0, [], 300, 0)
+    return game_level(1, 4, 5, 2, 0, [], 300)
 
 
 def write(name, levels):

@@ -4,7 +4,10 @@ prints one Markdown row per level: wins, the share of the limit used and the
 time left (means over the runs that cleared the level), how levels were lost.
 
     tools/content/play_catalogue.py [--sim build/bin/zunder-sim] [--runs 10]
-                                    [--pace 1.0] [--levels A-B]
+                                    [--pace 1.0] [--levels A-B] [--bands]
+
+With --bands it prints one row per stretch of twenty levels instead: levels
+cleared, bombs defused by matching and bombs gone off, summed over the runs.
 """
 import argparse
 import json
@@ -26,12 +29,26 @@ def play(sim, seed, pace, levels):
     return [row for row in rows if "summary" not in row]
 
 
+def print_bands(by_level, width=20):
+    print("| Levels | Cleared | Bombs defused | Bombs gone off |")
+    print("|---|---|---|---|")
+    for first in range(1, max(by_level) + 1, width):
+        runs = [r for n in range(first, first + width) for r in by_level.get(n, [])]
+        if not runs:
+            continue
+        cleared = sum(r["result"] == "cleared" for r in runs)
+        defused = sum(r["bombsDefused"] for r in runs)
+        went_off = sum(r["bombsWentOff"] for r in runs)
+        print(f"| {first}-{first + width - 1} | {cleared}/{len(runs)} | {defused} | {went_off} |")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--sim", default=str(ROOT / "build" / "bin" / "zunder-sim"))
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--pace", type=float, default=1.0)
     parser.add_argument("--levels", default="")
+    parser.add_argument("--bands", action="store_true")
     args = parser.parse_args()
 
     by_level = {}
@@ -39,6 +56,9 @@ def main():
         for row in play(args.sim, seed, args.pace, args.levels):
             by_level.setdefault(row["level"], []).append(row)
 
+    if args.bands:
+        print_bands(by_level)
+        return
     print("| Level | Size | Rule | Limit | Won | Used | Left | Lost by |")
     print("|---|---|---|---|---|---|---|---|")
     for number in sorted(by_level):
