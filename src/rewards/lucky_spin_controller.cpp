@@ -122,7 +122,10 @@ std::optional<std::int64_t> LuckySpinController::GetLastTimeReceiveFreeSpin() {
     const std::string text = services_.store.GetString(TIMEDAILYSPIN, "");
     std::int64_t ticks = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ticks);
-    if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    // A moment past the calendar's last year (a spin taken on its last evening) is not one
+    // the game can wait for.
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || ticks < 0 ||
+        ticks > calendar::kMaxTicks) {
         engine::Log::Write("TIMEDAILYSPIN: stored value \"" + text +
                            "\" cannot be read; taken as absent");
         return std::nullopt;

@@ -66,6 +66,18 @@ TEST_F(SpinTest, AfterTheFreeSpinVideosSpinUntilMidnight) {
     EXPECT_TRUE(Shown(spin().FreeSpinButton)) << "the check after midnight";
 }
 
+// A free spin on the calendar's last evening waits for a midnight in the year 10000; a
+// later start on a real date finds a moment it cannot wait for and offers the spin.
+TEST_F(SpinTest, AMomentPastTheYear9999CountsAsUnreadable) {
+    At("9999-12-31T23:59:50");
+    Open();
+    Click(spin().FreeSpinButton);
+    EXPECT_TRUE(Shown(spin().WatchVideoButton));
+    At("2027-01-02T10:00:00");
+    spin().ShowLuckySpin();
+    EXPECT_TRUE(Shown(spin().FreeSpinButton));
+}
+
 TEST_F(SpinTest, AStoredMomentEqualToNowIsNotYetPast) {
     const std::string now = TicksAt("2024-01-01T12:00:00");
     store.SetString(Spin::TIMEDAILYSPIN, now);

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/time/civil_time.h"
+#include "engine/time/shifted_clock.h"
 
 namespace zunder {
 
@@ -75,6 +76,14 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    // The moment must be one the run's clock can start at, windowed (the device's zone) or
+    // headless (UTC) alike; a refusal beats a run on some other date.
+    if (o.startTime &&
+        !(o.headless ? engine::UtcWallOf(*o.startTime) : engine::SystemWallOf(*o.startTime))) {
+        error = "--start-time " + engine::civil::Iso8601(*o.startTime) +
+                " is not a moment this clock can start at";
+        return std::nullopt;
     }
     // A headless run has no window to close, so it needs an end.
     if (o.headless && o.frames == 0) {

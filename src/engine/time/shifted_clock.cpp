@@ -1,5 +1,6 @@
 #include "engine/time/shifted_clock.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include "engine/time/civil_time.h"
@@ -22,16 +23,18 @@ double ShiftedClock::WallSeconds() const {
 
 std::optional<double> SystemWallOf(const LocalTime& local) {
     if (!civil::IsValid(local)) return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = local.year - 1900;
-    tm.tm_mon = local.month - 1;
-    tm.tm_mday = local.day;
-    tm.tm_hour = local.hour;
-    tm.tm_min = local.minute;
-    tm.tm_sec = local.second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    // Not mktime, whose -1 is both an error and the last second of 1969: the fields are
+    // read as UTC and moved by the zone's offset there, found again at the moment that
+    // gives, in case an offset change lies between.
+    const auto asUtc =
+        static_cast<std::int64_t>(civil::Seconds(local)) - static_cast<std::int64_t>(kEpochSeconds);
+    std::int64_t t = asUtc;
+    for (int round = 0; round < 2; ++round) {
+        const auto probe = static_cast<std::time_t>(t);
+        std::tm tm{};
+        if (localtime_r(&probe, &tm) == nullptr) return std::nullopt;
+        t = asUtc - tm.tm_gmtoff;
+    }
     return static_cast<double>(t);
 }
 

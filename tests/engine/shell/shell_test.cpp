@@ -69,6 +69,20 @@ TEST(ShellOptions, BadArgumentsAreRefused) {
     EXPECT_EQ(ok->screenshot, "p.png");
 }
 
+// Any moment of the calendar starts a run, windowed and headless alike.
+TEST(ShellOptions, StartTimesBefore1970AreTakenWindowedAndHeadless) {
+    for (const bool headless : {false, true}) {
+        for (const char* moment : {"0001-01-01T00:00:00", "1969-12-31T23:59:59"}) {
+            std::vector<std::string> args = {"--start-time", moment};
+            if (headless) args.insert(args.end(), {"--headless", "--frames", "1"});
+            std::string error;
+            const auto options = zunder::ParseShellOptions(args, error);
+            ASSERT_TRUE(options) << moment << ": " << error;
+            EXPECT_TRUE(options->startTime);
+        }
+    }
+}
+
 TEST(Shell, BadArgumentsExitWithTwo) {
     EXPECT_EQ(RunProgram({kZunder, "--frames", "many"}, nullptr, kChildEnv), 2);
     EXPECT_EQ(RunProgram({kZunder, "--no-such-option"}, nullptr, kChildEnv), 2);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/time/civil_time.h"
+#include "engine/time/shifted_clock.h"
+
 namespace {
 
 TEST(FakeClock, AdvancesExactlyAndKeepsWallAndRealApart) {
@@ -36,3 +43,32 @@ TEST(SystemClock, RealTimeNeverRunsBackwards) {
 }
 
 }  // namespace
+
+// Every moment the calendar holds starts the windowed clock, before 1970 too (where
+// mktime's answer for the last second of 1969 is its error value), east or west of
+// Greenwich. POSIX zone rules, so no zone database is needed.
+TEST(ShiftedClock, EveryMomentOfTheCalendarIsAStart) {
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        for (const char* moment :
+             {"0001-01-01T00:00:00", "1900-03-01T12:00:00", "1969-12-31T23:59:59",
+              "1969-12-31T18:59:59", "1970-01-01T00:00:00", "2024-07-01T12:30:00",
+              "9999-12-31T23:59:59"}) {
+            const auto local = engine::civil::ParseIso8601(moment);
+            ASSERT_TRUE(local) << moment;
+            const auto wall = engine::SystemWallOf(*local);
+            ASSERT_TRUE(wall) << moment;
+            EXPECT_EQ(engine::civil::Iso8601(engine::SystemClock().ToLocal(*wall)), moment);
+        }
+    }
+    if (saved) {
+        setenv("TZ", before.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
