@@ -231,28 +231,21 @@ engine::Task PanelMusicSelectionController::RetryDownLoadMusicList() {
     ShowLoading(true);
     SoundManager* sound = SoundManager::instance;
     const std::string url = sound ? sound->MusicListUrl : std::string();
-    std::optional<MusicItemDataList> list;
-    if (song_files::Fetchable(url, true)) {
-        engine::HttpOptions options;
-        options.owner = lifetime();
-        options.maxBytes = song_files::MAX_SONG_BYTES;
-        const auto reply = services_.http.GetTextReply(url, options);
-        while (!reply->done) co_await engine::nextFrame();
-        if (reply->result.ok) {
-            list = MusicItemDataList::Parse(reply->result.body);
-        } else {
-            engine::Log::Write("Music list: " + reply->result.error);
-        }
+    bool fetched = false;
+    if (sound && song_files::Fetchable(url, true)) {
+        // The service's fetch, shared with any still under way (the one at start-up).
+        auto answer = std::make_shared<std::optional<bool>>();
+        sound->FetchMusicList([answer](bool ok) { *answer = ok; });
+        while (!*answer) co_await engine::nextFrame();
+        fetched = **answer;
     }
-    if (!list || list->dataList.empty()) {
+    if (!fetched) {
         co_await engine::wait(kErrorStepSeconds);
         ShowLoading(false);
         co_await engine::wait(kErrorStepSeconds);
         ShowError(std::string(SoundManager::ERROR_LOAD_MUSIC_DATA), true);
         co_return;
     }
-    sound = SoundManager::instance;
-    if (sound) sound->musicDataList = std::move(*list);
     if (IsShown()) Initialize();
     ShowLoading(false);
 }
@@ -449,6 +442,9 @@ engine::Task PanelMusicSelectionController::AsyncDownload(std::string id, std::s
 
 void PanelMusicSelectionController::OnDialogHide() {
     DestroyRows();
+    // A list still on its way is not waited for once the chooser is gone.
+    if (listFetch_.Running())
+        if (SoundManager* sound = SoundManager::instance) sound->CancelMusicListFetch();
     listFetch_.Stop();
     ShowLoading(false);
     panelError->SetActive(false);

@@ -60,29 +60,50 @@ bool SoundManager::MusicListIsLocal() const {
     return song_files::Scheme(MusicListUrl) == "file";
 }
 
-void SoundManager::FetchMusicList() {
+void SoundManager::FetchMusicList(std::function<void(bool fetched)> done) {
+    if (done) listWaiters_.push_back(std::move(done));
+    if (listRequest_ != 0) return;
     if (!song_files::Fetchable(MusicListUrl, true)) {
         if (!MusicListUrl.empty())
             engine::Log::Write("Music list: not an address the game fetches");
+        FinishListFetch(false);
         return;
     }
     engine::HttpOptions options;
     options.owner = lifetime();
     options.maxBytes = song_files::MAX_SONG_BYTES;
-    services_.http.GetText(
+    listRequest_ = services_.http.GetText(
         MusicListUrl,
         [this](const engine::HttpResult& result) {
+            listRequest_ = 0;
             if (!result.ok) {
                 engine::Log::Write("Music list: " + result.error);
+                FinishListFetch(false);
                 return;
             }
-            if (auto list = MusicItemDataList::Parse(result.body)) {
-                musicDataList = std::move(*list);
-            } else {
+            auto list = MusicItemDataList::Parse(result.body);
+            if (!list) {
                 engine::Log::Write("Music list: the answer is not a music list");
+                FinishListFetch(false);
+                return;
             }
+            const bool songs = !list->dataList.empty();
+            musicDataList = std::move(*list);
+            FinishListFetch(songs);
         },
         options);
+}
+
+void SoundManager::FinishListFetch(bool fetched) {
+    auto waiters = std::move(listWaiters_);
+    listWaiters_.clear();
+    for (auto& waiter : waiters) waiter(fetched);
+}
+
+void SoundManager::CancelMusicListFetch() {
+    if (listRequest_ != 0) services_.http.Cancel(listRequest_);
+    listRequest_ = 0;
+    listWaiters_.clear();
 }
 
 std::optional<std::string> SoundManager::SongPath(const std::string& songId) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "customise/music_item.h"
 #include "engine/core/owner.h"
@@ -102,8 +105,12 @@ class SoundManager : public engine::Owner {
     static std::optional<std::string> GetCurrentBGMusicID();
 
     // Fetches the list of downloadable songs into musicDataList; a failed request or an
-    // unreadable answer leaves it as it was.
-    void FetchMusicList();
+    // unreadable answer leaves it as it was. One fetch runs at a time: a call while one is
+    // under way waits for that one. `done` (when given) hears whether a list came.
+    void FetchMusicList(std::function<void(bool fetched)> done = {});
+    // Ends the fetch under way; its waiters never hear back.
+    void CancelMusicListFetch();
+    bool MusicListFetching() const { return listRequest_ != 0; }
     // Where the song of this id lives, or nothing for an id that is not a plain file name.
     static std::optional<std::string> SongPath(const std::string& songId);
     // A list read from a local file (the shipped one) may name local songs; a served one
@@ -124,8 +131,12 @@ class SoundManager : public engine::Owner {
     void SwitchToDefault();
     engine::Task AsyncPlayDownloadedSong(std::string bgMusicID);
 
+    void FinishListFetch(bool fetched);
+
     Services services_;
     SoundClips clips_;
+    std::uint64_t listRequest_ = 0;  // the HTTP request of the fetch under way
+    std::vector<std::function<void(bool)>> listWaiters_;
     std::optional<std::string> currentBgMusicID_;
 
     static std::unique_ptr<SoundManager> running_;

@@ -262,6 +262,26 @@ TEST_F(ScriptedMusicChooserTest, AListThatCannotBeReadShowsTheErrorPanelAndItsRe
     EXPECT_EQ(Row("s1").lblName->label()->text(), "One");
 }
 
+// A slow list: reopening the chooser never starts a second transfer, the one at start-up
+// included, and closing it ends the transfer under way.
+TEST_F(ScriptedMusicChooserTest, OneListFetchAtATimeCancelledWhenTheChooserCloses) {
+    http.RespondText(kServed, R"({"dataList":[{"id":"s1","title":"One","url":""}]})", 1000);
+    Start(http, kServed);
+    Frames(2);
+    for (int opening = 0; opening < 5; ++opening) {
+        panel().Show();
+        Frames(3);
+        EXPECT_LE(http.InFlight(), 1u) << "opening " << opening;
+        panel().OnDialogHide();
+        EXPECT_EQ(http.InFlight(), 0u) << "opening " << opening;
+    }
+    http.RespondText(kServed, R"({"dataList":[{"id":"s1","title":"One","url":""}]})", 2);
+    panel().Show();
+    Frames(4);
+    EXPECT_EQ(http.InFlight(), 0u);
+    ASSERT_EQ(panel().rows().size(), 1u);
+}
+
 TEST_F(ScriptedMusicChooserTest, WithoutAListAddressTheChooserSaysThereIsNoList) {
     Start(http, "");
     panel().Show();

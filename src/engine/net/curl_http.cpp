@@ -98,7 +98,11 @@ void CurlHttp::Start(Request request) {
     const auto largest = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
     curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                        static_cast<curl_off_t>(std::min(options.maxBytes, largest)));
-    curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+    curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                       static_cast<long>(options.connectTimeout.count()));
+    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedBytes));
+    curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
+                       static_cast<long>(options.lowSpeedTime.count()));
     curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
                        options.localFiles ? "http,https,file" : "http,https");
     curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

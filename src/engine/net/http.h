@@ -34,8 +34,12 @@ struct HttpResult {
 struct HttpOptions {
     // Responses larger than this are an error and their transfer is aborted.
     std::size_t maxBytes = std::size_t{64} << 20;
-    // Whole transfer, connection included.
-    std::chrono::milliseconds timeout{120'000};
+    // No limit on the whole transfer, so a large song arrives over a slow link; a transfer
+    // that moves fewer than lowSpeedBytes a second for lowSpeedTime is given up instead.
+    std::size_t lowSpeedBytes = 1024;
+    std::chrono::seconds lowSpeedTime{30};
+    // Reaching the server, name lookup included.
+    std::chrono::milliseconds connectTimeout{30'000};
     // Whether file:// addresses may be read; turn off for addresses that came from the network.
     bool localFiles = true;
     // When set, the callback is dropped if this owner has died before the response arrives.

@@ -29,9 +29,11 @@ engine::HttpOptions Limit(std::size_t bytes) {
     return options;
 }
 
-engine::HttpOptions TimeOut(std::chrono::milliseconds timeout) {
+// Given up below a kilobyte a second for a second.
+engine::HttpOptions LowSpeed() {
     engine::HttpOptions options;
-    options.timeout = timeout;
+    options.lowSpeedBytes = 1024;
+    options.lowSpeedTime = 1s;
     return options;
 }
 
@@ -64,6 +66,27 @@ class LoopbackServer {
         server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(300ms);
             res.set_content("late", "text/plain");
+        });
+        // A few bytes, then nothing for longer than the low-speed window.
+        server_.Get("/stalled", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                sink.write("a", 1);
+                std::this_thread::sleep_for(2500ms);
+                sink.done();
+                return true;
+            });
+        });
+        // Longer than the low-speed window, but never slower than its limit (bytes the
+        // server does not compress, so each piece leaves when written).
+        server_.Get("/steady", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("audio/mpeg", [](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 8; ++i) {
+                    sink.write(std::string(2048, 's').data(), 2048);
+                    std::this_thread::sleep_for(200ms);
+                }
+                sink.done();
+                return true;
+            });
         });
         server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'x'), "text/plain");
@@ -229,7 +252,7 @@ TEST_F(CurlHttpTest, FailuresAreErrorsWithAReason) {
         {"/missing", {}, 404, "HTTP 404"},
         {"/large", Limit(1024), 200, "larger than 1024 bytes"},
         {"/large-chunked", Limit(1024), 200, "larger than 1024 bytes"},
-        {"/slow", TimeOut(50ms), 0, "timed out"},
+        {"/stalled", LowSpeed(), 200, "too slow"},
         {"/to-file", {}, 302, "file"},
     };
     for (const Case& c : cases) {
@@ -244,6 +267,15 @@ TEST_F(CurlHttpTest, FailuresAreErrorsWithAReason) {
     ASSERT_TRUE(unreachable);
     EXPECT_FALSE(unreachable->ok);
     EXPECT_FALSE(unreachable->error.empty());
+}
+
+// No limit on the whole transfer: one that keeps moving arrives however long it takes,
+// while a stalled one is given up (the stalled case above).
+TEST_F(CurlHttpTest, ASteadyTransferLongerThanTheLowSpeedWindowArrives) {
+    auto [result, frames] = Fetch(server_->Url("/steady"), false, LowSpeed());
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok) << result->error;
+    EXPECT_EQ(result->body.size(), 8u * 2048);
 }
 
 TEST_F(CurlHttpTest, SlowResponseArrivesOnThePollingThreadFramesLater) {
