@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     run.headless = options->headless;
     run.frames = options->frames;
     run.screenshot = options->screenshot;
+    run.pixelDensity = static_cast<float>(options->pixelDensity);
     run.settings.seed = options->seed;
     run.startTime = options->startTime;
     // The same seed replays the same deals, reshuffles and bombs.

@@ -52,6 +52,12 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--pixel-density") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.pixelDensity) || o.pixelDensity < 1 || o.pixelDensity > 4) {
+                error = "--pixel-density needs a whole number from 1 to 4";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--data-dir") {
@@ -88,6 +94,10 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
     // A headless run has no window to close, so it needs an end.
     if (o.headless && o.frames == 0) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (o.pixelDensity != 1 && !o.headless) {
+        error = "--pixel-density is for --headless; a window takes its screen's";
         return std::nullopt;
     }
     // The picture is of the last frame, so there must be one.

@@ -14,6 +14,8 @@ struct ShellOptions {
     bool headless = false;
     int frames = 0;
     std::string screenshot;
+    // --pixel-density: a headless picture with that many pixels per window pixel.
+    int pixelDensity = 1;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string dumpState;
@@ -28,7 +30,7 @@ struct ShellOptions {
 inline constexpr const char* kUsage =
     "usage: zunder [--headless --frames N] [--frames N] [--screenshot PATH] [--seed N] "
     "[--data-dir DIR] [--dump-state PATH] [--music-list URL] [--verbose] "
-    "[--start-time YYYY-MM-DDTHH:MM:SS]";
+    "[--start-time YYYY-MM-DDTHH:MM:SS] [--pixel-density N]";
 
 // Empty with a reason in error when the arguments are not understood.
 std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,

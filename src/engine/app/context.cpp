@@ -12,8 +12,9 @@ namespace engine {
 
 Context::Context(RenderBackend& renderer, Services services, Vec2 referenceSize)
     : renderer_(renderer),
-      screen_(renderer.OutputSize(), referenceSize),
+      screen_(renderer.WindowSize(), referenceSize),
       services_(std::move(services)) {
+    screen_.SetSizes(renderer.WindowSize(), renderer.OutputSize());
     if (!services_.clock) services_.clock = std::make_unique<FakeClock>();
     if (!services_.audio) services_.audio = std::make_unique<RecordingAudio>();
     if (!services_.http) services_.http = std::make_unique<ScriptedHttp>();

@@ -67,12 +67,13 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     if (!changed && !forceRedraw_) return false;
     forceRedraw_ = false;
     // The first picture needs every picture it shows decoded: all at once.
+    const Screen pixels = c.screen().InPixels();
     if (framesDrawn_ == 0) {
         TextureProbe probe(c.renderer().OutputSize());
-        RenderPass::Draw(c.tree(), c.screen(), probe);
+        RenderPass::Draw(c.tree(), pixels, probe);
         c.renderer().Prefetch(probe.textures);
     }
-    RenderPass::Draw(c.tree(), c.screen(), c.renderer());
+    RenderPass::Draw(c.tree(), pixels, c.renderer());
     if (const Node* focused = c.input().focusedButton()) DrawFocusRing(*focused);
     if (beforePresent) beforePresent();
     c.renderer().EndFrame();
@@ -82,7 +83,7 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
 
 void FrameLoop::DrawFocusRing(const Node& button) {
     // A frame around the button, just outside it, so the keyboard's place shows.
-    const Screen& screen = context_.screen();
+    const Screen screen = context_.screen().InPixels();
     const Rect r = Canvas::BoundsInCanvas(button);
     const Vec2 topLeft = screen.CanvasToWindow({r.x, r.y + r.h});
     const float w = r.w * screen.scale(), h = r.h * screen.scale();

@@ -12,6 +12,8 @@ struct RunOptions {
     bool headless = false;   // software picture in memory, 720 x 1280, no window
     int frames = 0;          // stop after this many frames; 0 runs until quit
     std::string screenshot;  // PNG of the last frame, when set
+    // Headless: picture pixels per window pixel, as on a high-density screen.
+    float pixelDensity = 1;
     Vec2 windowSize{450, 800};
     EngineSettings settings;
     // The local moment the wall clock starts at; it then runs at real speed. Unset: now.

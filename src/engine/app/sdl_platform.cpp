@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -30,11 +31,16 @@ std::pair<int, int> FitToDisplay(int w, int h) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
-                                                 const std::string& fontPath) {
+                                                 const std::string& fontPath,
+                                                 float headlessDensity) {
     auto p = std::make_unique<SdlPlatform>();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    float density = 1;
     if (headless) {
-        p->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        density = std::max(1.f, headlessDensity);
+        p->surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::lround(w * density)),
+                                                     static_cast<int>(std::lround(h * density)), 32,
+                                                     SDL_PIXELFORMAT_RGBA32);
         if (p->surface_) p->renderer_ = SDL_CreateSoftwareRenderer(p->surface_);
     } else {
         // Without a GPU, SDL's accelerated paths load a software GL that
@@ -53,8 +59,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         }
         p->videoStarted_ = true;
         const auto [width, height] = FitToDisplay(w, h);
-        p->window_ = SDL_CreateWindow("Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        p->window_ = SDL_CreateWindow(
+            "Zunder", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (p->window_) {
             SDL_SetWindowMinimumSize(p->window_, kMinimumWidth, kMinimumHeight);
             p->windowedSize_ = p->WindowedSize();
@@ -66,7 +73,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         Log::Notice(std::string("cannot make a renderer: ") + SDL_GetError());
         return nullptr;
     }
-    p->backend_ = std::make_unique<SdlRenderBackend>(p->renderer_, fontPath);
+    p->backend_ = std::make_unique<SdlRenderBackend>(p->renderer_, fontPath, density);
     return p;
 }
 
@@ -232,7 +239,8 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    screen.SetWindowSize(backend_->OutputSize());
+                    // Also when the window moves to a screen of another density.
+                    screen.SetSizes(backend_->WindowSize(), backend_->OutputSize());
                     state.redraw = true;
                     break;
                 }

@@ -36,9 +36,12 @@ class SdlPlatform {
     // The smallest window the game can still be played in.
     static constexpr int kMinimumWidth = 270, kMinimumHeight = 480;
 
-    // Null with a log line when SDL cannot give a window or renderer.
+    // Null with a log line when SDL cannot give a window or renderer. A window
+    // asks for a high-density picture where the display has one; a headless
+    // picture has headlessDensity pixels per window pixel, as such a display.
     static std::unique_ptr<SdlPlatform> Create(bool headless, Vec2 size,
-                                               const std::string& fontPath);
+                                               const std::string& fontPath,
+                                               float headlessDensity = 1);
     SdlPlatform() = default;
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;

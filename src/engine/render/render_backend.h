@@ -22,7 +22,11 @@ class RenderBackend {
   public:
     virtual ~RenderBackend() = default;
 
+    // The picture's size in pixels.
     virtual Vec2 OutputSize() const = 0;
+    // The window's size in its own (input) pixels: smaller than the picture on
+    // a high-density display.
+    virtual Vec2 WindowSize() const { return OutputSize(); }
     // Null (and a log line) when the picture cannot be read.
     virtual std::shared_ptr<Texture> LoadTexture(const std::string& path) = 0;
 

@@ -8,7 +8,9 @@ namespace engine {
 
 // The window and the part of it the game draws into: the largest rectangle of
 // the canvas's aspect, centred, with bars on the other axis (letterbox).
-// Window pixels have their origin top-left, y down.
+// Window pixels have their origin top-left, y down. On a high-density display
+// the picture has more pixels than the window has points: input, layout and
+// the state dump stay in window pixels, and drawing goes through InPixels().
 class Screen {
   public:
     Screen(Vec2 windowSize = {720, 1280}, Vec2 referenceSize = {720, 1280})
@@ -28,6 +30,20 @@ class Screen {
     const Rect& viewport() const { return viewport_; }
     // Window pixels per canvas unit.
     float scale() const { return scale_; }
+    // Picture pixels per window pixel (2 on a typical HiDPI screen).
+    float pixelDensity() const { return density_; }
+    void SetPixelDensity(float density) { density_ = density > 0 ? density : 1; }
+    // The window's size and its picture's, from which the density follows.
+    void SetSizes(Vec2 window, Vec2 pixels) {
+        SetWindowSize(window);
+        SetPixelDensity(window.x > 0 ? pixels.x / window.x : 1);
+    }
+    // The same screen measured in picture pixels, for drawing.
+    Screen InPixels() const {
+        Screen s({window_.x * density_, window_.y * density_}, reference_);
+        s.fullscreen_ = fullscreen_;
+        return s;
+    }
     // The window covers the whole display (F11, Alt+Enter).
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on) { fullscreen_ = on; }
@@ -45,6 +61,7 @@ class Screen {
     Vec2 window_, reference_;
     Rect viewport_;
     float scale_ = 1;
+    float density_ = 1;
     bool fullscreen_ = false;
 };
 

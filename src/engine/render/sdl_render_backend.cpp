@@ -72,8 +72,8 @@ SDL_Color ToSdl(Color c) {
 // Text textures not drawn for this many frames are released.
 constexpr unsigned kTextKeepFrames = 300;
 
-// The software renderer keeps pictures no larger than this on either side:
-// nothing is drawn bigger than the canvas at its reference size, and a full
+// The software renderer keeps pictures no larger than this on either side (times
+// the pixel density): nothing is drawn bigger than the canvas at its reference size, and a full
 // phone-sized background would otherwise cost 8 MB and a slow scale per frame.
 constexpr int kSoftwareMaxSide = 1280;
 
@@ -141,13 +141,19 @@ SDL_Surface* Halve(const SDL_Surface* src) {
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), metrics_(std::move(fontPath)) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath, float density)
+    : renderer_(renderer), metrics_(std::move(fontPath)), surfaceDensity_(density) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A high-density picture draws pictures at that many times the size: they
+    // are kept, and their resized copies room is made for, as much larger.
+    const float pixels = std::max(1.f, OutputSize().x / std::max(1.f, WindowSize().x));
+    maxSide_ = static_cast<int>(std::lround(kSoftwareMaxSide * pixels));
     if (software_) {
         pictureFormat_ = PictureFormat(renderer_);
-        cache_ = std::make_shared<ScaledPictureCache>(renderer_, kScaledCacheBytes);
+        const auto room = static_cast<std::size_t>(static_cast<double>(kScaledCacheBytes) *
+                                                   static_cast<double>(pixels * pixels));
+        cache_ = std::make_shared<ScaledPictureCache>(renderer_, room);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -161,6 +167,16 @@ Vec2 SdlRenderBackend::OutputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlRenderBackend::WindowSize() const {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    const Vec2 pixels = OutputSize();
+    return {pixels.x / surfaceDensity_, pixels.y / surfaceDensity_};
 }
 
 std::shared_ptr<Texture> SdlRenderBackend::LoadTexture(const std::string& path) {
@@ -187,14 +203,14 @@ SdlRenderBackend::Pixels SdlRenderBackend::Prepare(const std::string& path) cons
     const bool jpeg = path.ends_with(".jpg") || path.ends_with(".jpeg");
     std::string error;
     SDL_Surface* surface =
-        size && jpeg ? ReadJpegAtMost(path, kSoftwareMaxSide, error) : IMG_Load(path.c_str());
+        size && jpeg ? ReadJpegAtMost(path, maxSide_, error) : IMG_Load(path.c_str());
     if (!surface) {
         Log::Write("cannot read picture " + path + ": " + (error.empty() ? IMG_GetError() : error));
         return p;
     }
     p.width = size ? size->width : surface->w;
     p.height = size ? size->height : surface->h;
-    while (software_ && std::max(surface->w, surface->h) > kSoftwareMaxSide) {
+    while (software_ && std::max(surface->w, surface->h) > maxSide_) {
         SDL_Surface* half = Halve(surface);
         if (!half) break;
         SDL_FreeSurface(surface);

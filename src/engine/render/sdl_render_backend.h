@@ -28,13 +28,16 @@ class SdlTexture;
 // their own are drawn from resized copies kept for a while.
 class SdlRenderBackend final : public RenderBackend {
   public:
-    // The renderer stays owned by the caller and must outlive this backend.
-    SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath);
+    // The renderer stays owned by the caller and must outlive this backend. A
+    // renderer on a surface has `density` pixels per window pixel; a window's
+    // renderer knows its own.
+    SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath, float density = 1);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     Vec2 OutputSize() const override;
+    Vec2 WindowSize() const override;
     std::shared_ptr<Texture> LoadTexture(const std::string& path) override;
 
     void BeginFrame(Color background) override;
@@ -84,6 +87,9 @@ class SdlRenderBackend final : public RenderBackend {
     SDL_Renderer* renderer_;
     TextMetrics metrics_;
     bool software_ = false;
+    float surfaceDensity_ = 1;
+    // The software renderer keeps pictures no larger than this on either side.
+    int maxSide_ = 0;
     std::map<std::string, std::weak_ptr<Texture>> loaded_;
     std::map<TextKey, CachedText> texts_;
     unsigned frame_ = 0;

@@ -44,10 +44,21 @@ const nlohmann::json* FindButton(const nlohmann::json& state, const std::string&
 
 TEST(ShellOptions, BadArgumentsAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},     {"--frames", "0"},  {"--frames", "x"}, {"--frames", "3x"},
-        {"--seed", "-1"}, {"--seed"},         {"--screenshot"},  {"--bogus"},
-        {"--headless"},   {"--data-dir", ""}, {"--dump-state"},  {"--screenshot", "p.png"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "x"},
+        {"--frames", "3x"},
+        {"--seed", "-1"},
+        {"--seed"},
+        {"--screenshot"},
+        {"--bogus"},
+        {"--headless"},
+        {"--data-dir", ""},
+        {"--dump-state"},
+        {"--screenshot", "p.png"},
         {"--music-list"},
+        {"--pixel-density", "2"},  // a window takes its screen's
+        {"--headless", "--frames", "1", "--pixel-density", "5"},
     };
     for (const auto& args : bad) {
         std::string error;
