@@ -14,129 +14,47 @@
 #include "storage/stored_keys.h"
 #include "storage/zip_util.h"
 #include "support/child_process.h"
+#include "support/game_program.h"
 #include "support/private_x_server.h"
 #include "support/returning_player.h"
 #include "support/temp_dir.h"
+#include "support/window_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ChildProcess;
+using testing_support::Json;
+using testing_support::kZunder;
 using testing_support::OnPath;
+using testing_support::PanelShown;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
 using testing_support::SaveReturningPlayer;
 using testing_support::TempDir;
+using testing_support::VisibleButton;
 using testing_support::WaitFor;
-using Json = nlohmann::json;
 
-const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
 const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
 
-// The game under the X server, its state file and its window.
-class GameWindow {
+// The game under the X server. With a data directory the game keeps its records there, so
+// a second window can start where the first one ended; without one it gets one of its own,
+// past the tutorial.
+class GameWindow : public testing_support::WindowGame {
   public:
-    // With a data directory the game keeps its records there, so a second window can start
-    // where the first one ended; without one it gets one of its own, past the tutorial.
     explicit GameWindow(const std::string& display, const fs::path& dataDir = {})
-        : data_(dataDir.empty() ? PastTheTutorial(dir_) : dataDir),
-          env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
-          game_({kZunder, "--seed", "7", "--dump-state", (dir_ / "state.json").string(),
-                 "--data-dir", data_.string()},
-                env_) {}
+        : WindowGame(InDirectory(display, dataDir)) {}
 
-    bool started() { return game_.started(); }
-    bool Running() { return game_.Running(); }
-    // Closes the game as the window manager would (it turns into a quit), or kills it.
-    int Close() {
-        game_.Stop();
-        return game_.Wait(10);
+    static Options InDirectory(const std::string& display, const fs::path& dataDir) {
+        WindowGame::Options options(display);
+        options.dataDir = dataDir;
+        return options;
     }
-    void Kill() { game_.Kill(); }
-    Json State() {
-        std::ifstream in(dir_ / "state.json");
-        return in ? Json::parse(in, nullptr, false) : Json();
-    }
-    bool WaitForState(const std::function<bool(const Json&)>& condition, double seconds = 10) {
-        return WaitFor(
-            [&] {
-                state_ = State();
-                return state_.is_object() && condition(state_);
-            },
-            seconds);
-    }
-    const Json& state() const { return state_; }
 
     // A first start opens the daily calendar over the home panel: close it.
     bool CloseDaily() {
-        const auto open = [](const Json& s) {
-            for (const auto& p : s.value("panels", Json::array()))
-                if (p == "daily") return true;
-            return false;
-        };
-        const auto closeShown = [](const Json& s) {
-            for (const auto& b : s["buttons"])
-                if (b.value("name", "") == "btnClose" && b.value("visible", false)) return true;
-            return false;
-        };
-        // The calendar takes taps while it springs in; its button is clicked once it stands
-        // still, so the click lands where the button is.
-        Json last;
-        const auto closeStill = [&](const Json& s) {
-            if (!open(s) || !closeShown(s)) return false;
-            for (const auto& b : s["buttons"]) {
-                if (b.value("name", "") != "btnClose") continue;
-                const bool still = b == last;
-                last = b;
-                if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                return still;
-            }
-            return false;
-        };
-        if (!WaitForState(closeStill)) return false;
-        for (const auto& b : state_["buttons"])
-            if (b.value("name", "") == "btnClose" && b.value("visible", false) && !ClickCentre(b))
-                return false;
-        return WaitForState([&](const Json& s) { return !open(s); });
+        return Wait([](const Json& s) { return PanelShown(s, "daily"); }) && Click("btnClose") &&
+               Wait([](const Json& s) { return !PanelShown(s, "daily"); });
     }
-    bool FindWindow() {
-        return WaitFor(
-            [&] {
-                std::string out;
-                if (RunProgram({"xdotool", "search", "--pid", std::to_string(game_.pid())}, &out,
-                               env_) != 0 ||
-                    out.empty())
-                    return false;
-                window_ = out.substr(0, out.find('\n'));
-                return true;
-            },
-            10);
-    }
-    bool Click(int x, int y) {
-        return RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(x),
-                           std::to_string(y), "click", "1"},
-                          nullptr, env_) == 0;
-    }
-    bool ClickCentre(const Json& rect) {
-        return Click(static_cast<int>(rect["x"].get<double>() + rect["w"].get<double>() / 2),
-                     static_cast<int>(rect["y"].get<double>() + rect["h"].get<double>() / 2));
-    }
-    bool Screenshot(const fs::path& png) {
-        return RunProgram({"import", "-window", window_, png.string()}, nullptr, env_) == 0;
-    }
-
-  private:
-    static fs::path PastTheTutorial(const TempDir& dir) {
-        SaveReturningPlayer(dir.str());
-        return dir.str();
-    }
-
-    TempDir dir_;
-    fs::path data_;
-    std::vector<std::string> env_;
-    ChildProcess game_;
-    std::string window_;
-    Json state_;
 };
 
 const Json* TileAt(const Json& state, int cellIndex) {
@@ -172,13 +90,6 @@ TEST(GameWindow, TheStateSnapshotCarriesTheLevel) {
     EXPECT_NE(FindButton(json, "btnPlayPause"), nullptr);
 }
 
-bool PanelShown(const Json& state, const std::string& name) {
-    if (!state.contains("panels")) return false;
-    for (const auto& panel : state["panels"])
-        if (panel == name) return true;
-    return false;
-}
-
 // The first level waits for its hint lesson: the clock stands and the board takes no
 // clicks until the hint button is clicked; then the hinted pair goes to two real clicks.
 TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
@@ -187,25 +98,25 @@ TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     GameWindow game(x.display());
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return FindButton(s, "btnPlayPause"); }))
+    ASSERT_TRUE(game.Wait([](const Json& s) { return FindButton(s, "btnPlayPause"); }))
         << "no home panel";
     ASSERT_TRUE(game.FindWindow());
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+    ASSERT_TRUE(game.Wait([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1001 && PanelShown(s, "boosterLesson") &&
                FindButton(s, "btnHint") && !s["tiles"].empty();
     })) << game.state().dump();
     // Let the camera settle on the board before reading where the tiles are.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["tiles"].empty(); }));
+    ASSERT_TRUE(game.Wait([](const Json& s) { return !s["tiles"].empty(); }));
     const Json waiting = game.state();
     const int remain = waiting["remainTime"];
     const int hints = waiting["boosters"]["hint"];
     // A click on the board while the lesson waits selects nothing.
     ASSERT_TRUE(game.ClickCentre(waiting["tiles"][0]));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
     EXPECT_TRUE(game.state()["pickedCell"].is_null());
     EXPECT_EQ(game.state()["gamePlayStatus"], 1001);
     EXPECT_EQ(game.state()["remainTime"], remain);
@@ -213,7 +124,7 @@ TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
     EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_hint_lesson.png"));
 
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnHint")));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+    ASSERT_TRUE(game.Wait([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && s["hint"].is_array() &&
                !PanelShown(s, "boosterLesson");
     })) << game.state().dump();
@@ -229,17 +140,17 @@ TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
     ASSERT_NE(TileAt(dealt, min), nullptr);
     ASSERT_NE(TileAt(dealt, max), nullptr);
     ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, min)));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+    ASSERT_TRUE(game.Wait([](const Json& s) {
         return !s["pickedCell"].is_null() && s["hint"].is_null();
     })) << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*TileAt(dealt, max)));
-    ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+    ASSERT_TRUE(game.Wait([&](const Json& s) {
         return s["tiles"].size() == tiles - 2 && !TileAt(s, min) && !TileAt(s, max);
     })) << game.state().dump();
 
     // Two different pictures: the second is selected, nothing vanishes.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
     const Json after = game.state();
     const Json& first = after["tiles"][0];
     const Json* other = nullptr;
@@ -250,9 +161,9 @@ TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
         }
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(game.ClickCentre(first));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }));
+    ASSERT_TRUE(game.Wait([](const Json& s) { return !s["pickedCell"].is_null(); }));
     ASSERT_TRUE(game.ClickCentre(*other));
-    ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+    ASSERT_TRUE(game.Wait([&](const Json& s) {
         return !s["pickedCell"].is_null() && s["pickedCell"]["column"] == (*other)["column"] &&
                s["pickedCell"]["row"] == (*other)["row"];
     })) << game.state().dump();
@@ -263,52 +174,46 @@ TEST(GameWindow, TheFirstLevelWaitsForTheHintLessonThenTheHintedPairIsMatched) {
     EXPECT_TRUE(game.Running());
 }
 
-bool ButtonVisible(const Json& state, const std::string& name) {
-    const Json* button = FindButton(state, name);
-    return button && button->value("visible", false);
-}
-
 TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     GameWindow game(x.display());
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }))
+    ASSERT_TRUE(game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }))
         << "no home panel";
-    EXPECT_FALSE(ButtonVisible(game.state(), "btnReplay")) << "nothing to replay at start";
+    EXPECT_FALSE(VisibleButton(game.state(), "btnReplay")) << "nothing to replay at start";
     ASSERT_TRUE(game.FindWindow());
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }));
+    ASSERT_TRUE(game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }));
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
     // The first level's hint lesson first.
-    ASSERT_TRUE(game.WaitForState([](const Json& s) { return PanelShown(s, "boosterLesson"); }))
+    ASSERT_TRUE(game.Wait([](const Json& s) { return PanelShown(s, "boosterLesson"); }))
         << game.state().dump();
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnHint")));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+    ASSERT_TRUE(game.Wait([](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
-               ButtonVisible(s, "btnPause");
+               VisibleButton(s, "btnPause");
     })) << game.state().dump();
     const int level = game.state()["level"];
 
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPause")));
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
-        return s.value("gamePlayStatus", 0) == 1001 && ButtonVisible(s, "btnReplay") &&
-               ButtonVisible(s, "btnPlayPause") && s["tiles"].empty();
+    ASSERT_TRUE(game.Wait([](const Json& s) {
+        return s.value("gamePlayStatus", 0) == 1001 && VisibleButton(s, "btnReplay") &&
+               VisibleButton(s, "btnPlayPause") && s["tiles"].empty();
     })) << game.state().dump();
-    EXPECT_FALSE(ButtonVisible(game.state(), "btnPause"));
+    EXPECT_FALSE(VisibleButton(game.state(), "btnPause"));
     fs::create_directories(kArtefacts);
     EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_paused.png"));
 
     // Play deals the paused level again and its clock runs.
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPlayPause")));
-    ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+    ASSERT_TRUE(game.Wait([&](const Json& s) {
         return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty() &&
-               s.value("level", -1) == level && ButtonVisible(s, "btnPause");
+               s.value("level", -1) == level && VisibleButton(s, "btnPause");
     })) << game.state().dump();
     const int remain = game.state()["remainTime"];
-    EXPECT_TRUE(
-        game.WaitForState([&](const Json& s) { return s.value("remainTime", remain) < remain; }, 5))
+    EXPECT_TRUE(game.Wait([&](const Json& s) { return s.value("remainTime", remain) < remain; }, 5))
         << game.state().dump();
     EXPECT_TRUE(game.Running());
 }
@@ -318,7 +223,7 @@ TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
 void MatchTwoPairs(GameWindow& game) {
     for (int n = 0; n < 2; ++n) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pairMatches"].empty(); }));
+        ASSERT_TRUE(game.Wait([](const Json& s) { return !s["pairMatches"].empty(); }));
         const Json now = game.state();
         std::set<int> bombCells;
         for (const auto& bomb : now["bombs"]) bombCells.insert(bomb["cell"].get<int>());
@@ -331,11 +236,10 @@ void MatchTwoPairs(GameWindow& game) {
         ASSERT_NE(pair, nullptr) << now.dump();
         const size_t tiles = now["tiles"].size();
         ASSERT_TRUE(game.ClickCentre(*TileAt(now, (*pair)["min"])));
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }));
+        ASSERT_TRUE(game.Wait([](const Json& s) { return !s["pickedCell"].is_null(); }));
         ASSERT_TRUE(game.ClickCentre(*TileAt(now, (*pair)["max"])));
-        ASSERT_TRUE(game.WaitForState([&](const Json& s) {
-            return s["tiles"].size() == tiles - 2;
-        })) << game.state().dump();
+        ASSERT_TRUE(game.Wait([&](const Json& s) { return s["tiles"].size() == tiles - 2; }))
+            << game.state().dump();
     }
 }
 
@@ -372,12 +276,12 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
 
 bool StartPlaying(GameWindow& game) {
     if (!game.started() ||
-        !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
+        !game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }) ||
         !game.FindWindow() || !game.CloseDaily() ||
-        !game.WaitForState([](const Json& s) { return ButtonVisible(s, "btnPlayPause"); }) ||
+        !game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }) ||
         !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
         return false;
-    return game.WaitForState(
+    return game.Wait(
         [](const Json& s) { return s.value("gamePlayStatus", 0) == 1002 && !s["tiles"].empty(); });
 }
 
@@ -391,15 +295,15 @@ TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
     {
         GameWindow game(x.display(), fs::path(data.str()));
         ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["bombs"].empty(); }))
+        ASSERT_TRUE(game.Wait([](const Json& s) { return !s["bombs"].empty(); }))
             << game.state().dump();
         MatchTwoPairs(game);
         // Every star of the two matches has flown to the counter.
-        ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        ASSERT_TRUE(game.Wait([](const Json& s) {
             return s["starCounter"] > 0 && s["starCounter"] == s["starCollected"];
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+        ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
         before = game.state();
         fs::create_directories(kArtefacts);
         EXPECT_TRUE(game.Screenshot(kArtefacts / "game_window_bomb_before.png"));
@@ -408,7 +312,7 @@ TEST(GameWindow, ALevelWithABombComesBackAsItWasAfterTheWindowIsClosed) {
     GameWindow game(x.display(), fs::path(data.str()));
     ASSERT_TRUE(StartPlaying(game)) << game.state().dump();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
     const Json after = game.state();
     EXPECT_EQ(after["level"], 3);
     EXPECT_EQ(Tiles(after), Tiles(before));
@@ -440,8 +344,7 @@ TEST(GameWindow, AGameKilledDuringALevelAlwaysStartsAgainIntoAPlayableLevel) {
             if (round % 2 == 1) MatchTwoPairs(game);
             // Killed while it plays, or a moment after the pause that saves the level.
             if (round % 3 != 0) {
-                ASSERT_TRUE(
-                    game.WaitForState([](const Json& s) { return FindButton(s, "btnPause"); }));
+                ASSERT_TRUE(game.Wait([](const Json& s) { return FindButton(s, "btnPause"); }));
                 ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnPause")));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
@@ -473,12 +376,12 @@ TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNex
 
     // Pair after pair from the listed index, until the board is empty.
     for (int match = 0; match < 40; ++match) {
-        ASSERT_TRUE(game.WaitForState([](const Json& s) {
+        ASSERT_TRUE(game.Wait([](const Json& s) {
             return s["tiles"].empty() || !s["pairMatches"].empty();
         })) << game.state().dump();
         // A reshuffle slides the tiles to their new cells first.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+        ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
         const Json board = game.state();
         if (board["tiles"].empty()) break;
         const size_t tiles = board["tiles"].size();
@@ -486,9 +389,9 @@ TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNex
         const Json* second = TileAt(board, board["pairMatches"][0]["max"]);
         ASSERT_TRUE(first && second) << board.dump();
         ASSERT_TRUE(game.ClickCentre(*first));
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }));
+        ASSERT_TRUE(game.Wait([](const Json& s) { return !s["pickedCell"].is_null(); }));
         ASSERT_TRUE(game.ClickCentre(*second));
-        ASSERT_TRUE(game.WaitForState([&](const Json& s) { return s["tiles"].size() < tiles; }))
+        ASSERT_TRUE(game.Wait([&](const Json& s) { return s["tiles"].size() < tiles; }))
             << game.state().dump();
     }
     ASSERT_TRUE(game.state()["tiles"].empty());
@@ -496,17 +399,17 @@ TEST(GameWindow, APlayerClearsTheFirstLevelBanksItsStarsInTheChestAndPlaysTheNex
     const int stars = game.state()["starCollected"];
     EXPECT_GE(stars, 20) << "two stars at least for each of the ten pairs";
 
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
-        return PanelShown(s, "chest") && ButtonVisible(s, "btnCollectStar");
+    ASSERT_TRUE(game.Wait([](const Json& s) {
+        return PanelShown(s, "chest") && VisibleButton(s, "btnCollectStar");
     })) << game.state().dump();
     EXPECT_EQ(game.state()["starCounter"], stars) << "the chest waits for every star";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     fs::create_directories(kArtefacts);
     EXPECT_TRUE(game.Screenshot(kArtefacts / "chest_panel.png"));
-    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
     ASSERT_TRUE(game.ClickCentre(*FindButton(game.state(), "btnCollectStar")));
 
-    ASSERT_TRUE(game.WaitForState(
+    ASSERT_TRUE(game.Wait(
         [](const Json& s) {
             return s.value("level", -1) == 1 && s.value("gamePlayStatus", 0) == 1002 &&
                    !s["tiles"].empty() && !PanelShown(s, "chest");

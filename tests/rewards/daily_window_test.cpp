@@ -6,118 +6,38 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/game_program.h"
 #include "support/private_x_server.h"
-#include "support/returning_player.h"
-#include "support/temp_dir.h"
+#include "support/window_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ChildProcess;
+using testing_support::Json;
+using testing_support::kZunder;
 using testing_support::OnPath;
+using testing_support::PanelShown;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
-using testing_support::TempDir;
-using testing_support::WaitFor;
-using Json = nlohmann::json;
-
-const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
-const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
-
-const Json* VisibleButton(const Json& state, const std::string& name) {
-    if (!state.is_object() || !state.contains("buttons")) return nullptr;
-    for (const auto& b : state["buttons"])
-        if (b.value("name", "") == name && b.value("visible", false)) return &b;
-    return nullptr;
-}
-
-bool PanelOpen(const Json& state, const std::string& name) {
-    if (!state.is_object() || !state.contains("panels")) return false;
-    for (const auto& p : state["panels"])
-        if (p == name) return true;
-    return false;
-}
+using testing_support::VisibleButton;
+using testing_support::WindowGame;
 
 // The game in a window under a private X server, from a chosen local moment.
-class RewardsWindow {
-  public:
-    RewardsWindow(const std::string& display, const std::string& startTime)
-        : env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
-          game_({kZunder, "--seed", "5", "--start-time", startTime, "--dump-state",
-                 (dir_ / "state.json").string(), "--data-dir", dir_.str()},
-                env_) {}
-
-    bool started() { return game_.started(); }
-    bool Running() { return game_.Running(); }
-    bool Wait(const std::function<bool(const Json&)>& condition, double seconds = 10) {
-        return WaitFor(
-            [&] {
-                std::ifstream in(dir_ / "state.json");
-                state_ = in ? Json::parse(in, nullptr, false) : Json();
-                return state_.is_object() && condition(state_);
-            },
-            seconds);
-    }
-    const Json& state() const { return state_; }
-    bool FindWindow() {
-        return WaitFor(
-            [&] {
-                std::string out;
-                if (RunProgram({"xdotool", "search", "--pid", std::to_string(game_.pid())}, &out,
-                               env_) != 0 ||
-                    out.empty())
-                    return false;
-                window_ = out.substr(0, out.find('\n'));
-                return true;
-            },
-            10);
-    }
-    // Clicks a button once it has stopped moving (panels spring open).
-    bool Click(const std::string& button) {
-        Json last;
-        const bool settled = WaitFor(
-            [&] {
-                if (!Wait([&](const Json& s) { return VisibleButton(s, button); }, 2)) return false;
-                const Json now = *VisibleButton(state_, button);
-                const bool same = now == last;
-                last = now;
-                std::this_thread::sleep_for(std::chrono::milliseconds(120));
-                return same;
-            },
-            5);
-        const Json* b = VisibleButton(state_, button);
-        if (!settled || !b) return false;
-        const int x = (*b)["x"].get<int>() + (*b)["w"].get<int>() / 2;
-        const int y = (*b)["y"].get<int>() + (*b)["h"].get<int>() / 2;
-        return RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(x),
-                           std::to_string(y), "click", "1"},
-                          nullptr, env_) == 0;
-    }
-    bool Screenshot(const std::string& name) {
-        fs::create_directories(kArtefacts);
-        return RunProgram({"import", "-window", window_, (kArtefacts / name).string()}, nullptr,
-                          env_) == 0;
-    }
-
-  private:
-    TempDir dir_;
-    // A player past the tutorial: the start opens the game scene.
-    bool pastTutorial_ = testing_support::SaveReturningPlayer(dir_.str());
-    std::vector<std::string> env_;
-    ChildProcess game_;
-    std::string window_;
-    Json state_;
-};
+WindowGame::Options StartingAt(const std::string& display, const std::string& startTime) {
+    WindowGame::Options options(display);
+    options.args = {"--seed", "5", "--start-time", startTime};
+    return options;
+}
 
 TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
-    RewardsWindow game(x.display(), "2024-01-01T23:59:42");
+    WindowGame game(StartingAt(x.display(), "2024-01-01T23:59:42"));
     ASSERT_TRUE(game.started());
     // A first start: the calendar opens by itself over the home panel.
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return PanelOpen(s, "daily") && VisibleButton(s, "btnSignIn") && s.contains("daily") &&
+        return PanelShown(s, "daily") && VisibleButton(s, "btnSignIn") && s.contains("daily") &&
                s["daily"]["days"] == 0 && !s["daily"]["claimedToday"];
     })) << game.state().dump();
     ASSERT_TRUE(game.FindWindow());
@@ -125,12 +45,12 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
 
     ASSERT_TRUE(game.Click("btnSignIn"));
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return PanelOpen(s, "reward") && VisibleButton(s, "btnReceive");
+        return PanelShown(s, "reward") && VisibleButton(s, "btnReceive");
     })) << game.state().dump();
     game.Screenshot("rewards_panel.png");
     ASSERT_TRUE(game.Click("btnReceive"));
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return !PanelOpen(s, "reward") && s["daily"]["days"] == 1 &&
+        return !PanelShown(s, "reward") && s["daily"]["days"] == 1 &&
                s["daily"]["claimedToday"] == true && !VisibleButton(s, "btnSignIn");
     })) << game.state().dump();
     game.Screenshot("rewards_daily_claimed.png");
@@ -150,7 +70,7 @@ TEST(RewardsWindow, ClaimTheDayByClicksCrossMidnightAndTheNextDayIsOffered) {
     ASSERT_TRUE(game.Wait([](const Json& s) { return VisibleButton(s, "btnLuckySpin"); }));
     ASSERT_TRUE(game.Click("btnLuckySpin"));
     ASSERT_TRUE(game.Wait([](const Json& s) {
-        return PanelOpen(s, "spin") && s.contains("spin") && s["spin"]["freeAvailable"] == true &&
+        return PanelShown(s, "spin") && s.contains("spin") && s["spin"]["freeAvailable"] == true &&
                VisibleButton(s, "FreeSpinButton");
     })) << game.state().dump();
     // The wheel grows in over half a second of real time; on a slow build two snapshots can

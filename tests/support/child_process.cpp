@@ -24,7 +24,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
             if (x.substr(0, x.find('=')) == name) replaced = true;
         if (!replaced) env.push_back(entry);
     }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // A bare NAME only removes the variable.
+    for (const auto& x : extraEnv)
+        if (x.find('=') != std::string::npos) env.push_back(x);
     std::vector<char*> args, envp;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -11,7 +11,8 @@ namespace testing_support {
 // captured; it is killed if still running when the object goes.
 class ChildProcess {
   public:
-    // extraEnv entries are NAME=VALUE, added to (or replacing) the test's own.
+    // extraEnv entries are NAME=VALUE, added to (or replacing) the test's own; a bare NAME
+    // removes that variable.
     ChildProcess(const std::vector<std::string>& argv,
                  const std::vector<std::string>& extraEnv = {}, bool captureOutput = false);
     ~ChildProcess();

@@ -10,76 +10,18 @@
 
 #include "support/child_process.h"
 #include "support/private_x_server.h"
-#include "support/temp_dir.h"
+#include "support/window_game.h"
 #include "tutorial/tutorial_controller.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ChildProcess;
+using testing_support::Json;
 using testing_support::OnPath;
 using testing_support::PrivateXServer;
 using testing_support::RunProgram;
-using testing_support::TempDir;
-using testing_support::WaitFor;
-using Json = nlohmann::json;
-
-const std::string kZunder = std::string(ZUNDER_BINARY_DIR) + "/bin/zunder";
-const fs::path kArtefacts = fs::path(ZUNDER_BINARY_DIR) / "artefacts";
-
-class TutorialWindow {
-  public:
-    explicit TutorialWindow(const std::string& display)
-        : env_{"SDL_AUDIODRIVER=dummy", "DISPLAY=" + display},
-          game_({kZunder, "--seed", "7", "--dump-state", (dir_ / "state.json").string(),
-                 "--data-dir", (dir_ / "data").string()},
-                env_) {}
-
-    bool started() { return game_.started(); }
-    fs::path dataDir() const { return dir_ / "data"; }
-    bool WaitForState(const std::function<bool(const Json&)>& condition, double seconds = 10) {
-        return WaitFor(
-            [&] {
-                std::ifstream in(dir_ / "state.json");
-                state_ = in ? Json::parse(in, nullptr, false) : Json();
-                return state_.is_object() && condition(state_);
-            },
-            seconds);
-    }
-    const Json& state() const { return state_; }
-    bool FindWindow() {
-        return WaitFor(
-            [&] {
-                std::string out;
-                if (RunProgram({"xdotool", "search", "--pid", std::to_string(game_.pid())}, &out,
-                               env_) != 0 ||
-                    out.empty())
-                    return false;
-                window_ = out.substr(0, out.find('\n'));
-                return true;
-            },
-            10);
-    }
-    bool ClickCentre(const Json& rect) {
-        const int x = static_cast<int>(rect["x"].get<double>() + rect["w"].get<double>() / 2);
-        const int y = static_cast<int>(rect["y"].get<double>() + rect["h"].get<double>() / 2);
-        return RunProgram({"xdotool", "mousemove", "--window", window_, std::to_string(x),
-                           std::to_string(y), "click", "1"},
-                          nullptr, env_) == 0;
-    }
-    bool Screenshot(const std::string& name) {
-        fs::create_directories(kArtefacts);
-        return RunProgram({"import", "-window", window_, (kArtefacts / name).string()}, nullptr,
-                          env_) == 0;
-    }
-
-  private:
-    TempDir dir_;
-    std::vector<std::string> env_;
-    ChildProcess game_;
-    std::string window_;
-    Json state_;
-};
+using testing_support::VisibleButton;
+using testing_support::WindowGame;
 
 std::vector<Json> TilesOf(const Json& state, int key) {
     std::vector<Json> tiles;
@@ -88,33 +30,29 @@ std::vector<Json> TilesOf(const Json& state, int key) {
     return tiles;
 }
 
-bool HasButton(const Json& state, const std::string& name) {
-    for (const auto& b : state["buttons"])
-        if (b.value("name", "") == name && b.value("visible", false)) return true;
-    return false;
-}
-
 TEST(TutorialWindow, AFirstStartPlaysTheWholeTutorialByClicksIntoTheGameScene) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     PrivateXServer x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
-    TutorialWindow game(x.display());
+    WindowGame::Options firstStart(x.display());
+    firstStart.pastTutorial = false;
+    WindowGame game(firstStart);
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
+    ASSERT_TRUE(game.Wait([](const Json& s) {
         return s.value("scene", -1) == 1 && s.value("litKey", Json()) == 8 &&
-               s["tiles"].size() == 20 && HasButton(s, "btnSkip");
+               s["tiles"].size() == 20 && VisibleButton(s, "btnSkip");
     })) << game.state().dump();
     ASSERT_TRUE(game.FindWindow());
     // Let the camera settle on the board before reading where the tiles are.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(game.WaitForState([](const Json&) { return true; }));
+    ASSERT_TRUE(game.Wait([](const Json&) { return true; }));
     EXPECT_TRUE(game.Screenshot("tutorial_first_step.png"));
 
     const auto& script = zunder::TutorialController::kSequence;
     for (size_t step = 0; step < script.size(); ++step) {
         const int key = script[step];
         SCOPED_TRACE("step " + std::to_string(step));
-        ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+        ASSERT_TRUE(game.Wait([&](const Json& s) {
             return s.value("step", -1) == static_cast<int>(step) &&
                    s.value("litKey", Json()) == key;
         })) << game.state().dump();
@@ -122,14 +60,14 @@ TEST(TutorialWindow, AFirstStartPlaysTheWholeTutorialByClicksIntoTheGameScene) {
         ASSERT_EQ(pair.size(), 2u) << game.state().dump();
         const size_t tiles = game.state()["tiles"].size();
         ASSERT_TRUE(game.ClickCentre(pair[0]));
-        ASSERT_TRUE(game.WaitForState([](const Json& s) { return !s["pickedCell"].is_null(); }))
+        ASSERT_TRUE(game.Wait([](const Json& s) { return !s["pickedCell"].is_null(); }))
             << game.state().dump();
         if (step == 1) {
             EXPECT_TRUE(game.Screenshot("tutorial_selected.png"));
         }
         ASSERT_TRUE(game.ClickCentre(pair[1]));
         const bool demonstration = step == 4 || step == 5;
-        ASSERT_TRUE(game.WaitForState([&](const Json& s) {
+        ASSERT_TRUE(game.Wait([&](const Json& s) {
             return s.value("scene", -1) == 2 || s.value("step", -1) == static_cast<int>(step) + 1;
         })) << game.state().dump();
         if (step == 2) {
@@ -143,8 +81,8 @@ TEST(TutorialWindow, AFirstStartPlaysTheWholeTutorialByClicksIntoTheGameScene) {
             EXPECT_EQ(game.state()["tiles"].size(), demonstration ? tiles : tiles - 2);
         }
     }
-    ASSERT_TRUE(game.WaitForState([](const Json& s) {
-        return s.value("scene", -1) == 2 && HasButton(s, "btnPlayPause");
+    ASSERT_TRUE(game.Wait([](const Json& s) {
+        return s.value("scene", -1) == 2 && VisibleButton(s, "btnPlayPause");
     })) << game.state().dump();
     EXPECT_TRUE(game.Screenshot("tutorial_then_home.png"));
     // The tutorial stores nothing; a later start shows it again until a game is saved.
