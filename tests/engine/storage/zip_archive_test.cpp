@@ -40,9 +40,13 @@ TEST(ZipArchive, StatusOfEveryFailure) {
         std::string password;
         std::string entry;
         ZipReadStatus expected;
+        // The traditional scheme checks a password by one byte of a random header, so one
+        // wrong password in 256 gets past it and only the data's checksum refuses it.
+        ZipReadStatus alsoRight = expected;
     } cases[] = {
         {"other entry name", good, "pw", "Default", ZipReadStatus::NoEntry},
-        {"wrong password", good, "other", "default", ZipReadStatus::WrongPassword},
+        {"wrong password", good, "other", "default", ZipReadStatus::WrongPassword,
+         ZipReadStatus::Damaged},
         {"empty file", "", "pw", "default", ZipReadStatus::NotArchive},
         {"not a zip", "{\"musicEnable\":true}", "pw", "default", ZipReadStatus::NotArchive},
         {"truncated", good.substr(0, good.size() / 2), "pw", "default", ZipReadStatus::NotArchive},
@@ -50,7 +54,8 @@ TEST(ZipArchive, StatusOfEveryFailure) {
     };
     for (const auto& c : cases) {
         const auto read = ZipArchive::ReadEntry(c.archive, c.password, c.entry);
-        EXPECT_EQ(read.status, c.expected) << c.name << ": " << engine::ToString(read.status);
+        EXPECT_TRUE(read.status == c.expected || read.status == c.alsoRight)
+            << c.name << ": " << engine::ToString(read.status);
         EXPECT_TRUE(read.bytes.empty()) << c.name;
     }
 }
