@@ -1,6 +1,7 @@
 #include "customise/panel_background_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/node.h"
 #include "engine/ui/elements.h"
@@ -98,7 +99,10 @@ void PanelBackgroundController::OnBackgroundSelected(BackgroundItem& item) {
 }
 
 void PanelBackgroundController::OnButtonCloseClicked() {
-    SlideTo(HIDDEN_Y, [this] { panel->SetActive(false); });
+    SlideTo(HIDDEN_Y, [this] {
+        panel->SetActive(false);
+        if (auto hidden = std::exchange(onHidden, {})) hidden();
+    });
     if (selectedBackgroundItem && onItemSelected) {
         auto callback = std::move(onItemSelected);
         onItemSelected = nullptr;

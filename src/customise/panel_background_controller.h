@@ -63,6 +63,9 @@ class PanelBackgroundController : public engine::Owner {
     const std::vector<std::unique_ptr<BackgroundItem>>& items() const { return items_; }
 
     engine::NodeRef panel;
+    // Called once when the panel has gone, then forgotten (the settings panel it was
+    // opened from comes back).
+    std::function<void()> onHidden;
     engine::NodeRef sheet;
     engine::NodeRef panelContent;
     engine::NodeRef btnClose;

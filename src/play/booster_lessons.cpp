@@ -5,7 +5,6 @@
 #include "engine/app/context.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
-#include "play/level_bombs.h"
 #include "play/level_session.h"
 #include "storage/stored_keys.h"
 #include "ui/panel_game_controller.h"
@@ -49,9 +48,9 @@ void Enable(ui::UIButton& button) {
 
 }  // namespace
 
-BoosterLessons::BoosterLessons(engine::Context& context, LevelSession& session, LevelBombs& bombs,
+BoosterLessons::BoosterLessons(engine::Context& context, LevelSession& session,
                                ui::PanelGameController& bar, engine::NodeRef btnPause)
-    : context_(context), session_(session), bombs_(bombs), bar_(bar), btnPause_(btnPause) {}
+    : context_(context), session_(session), bar_(bar), btnPause_(btnPause) {}
 
 void BoosterLessons::ShowPause(bool shown) {
     if (engine::Node* pause = btnPause_.get()) pause->SetActive(shown);
@@ -172,8 +171,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
 
 void BoosterLessons::Halt() {
     // A restored level may carry bombs already: they wait with the level.
-    session_.timer.Halt();
-    bombs_.PauseBomb();
+    session_.timer.HaltWithBombs();
 }
 
 void BoosterLessons::Explain(int kind, const char* text) {
@@ -208,10 +206,9 @@ bool BoosterLessons::CompleteIfWaiting(int kind) {
         default:
             break;
     }
-    bombs_.ResumeBomb();
     waitingKind_ = 0;
     context_.keyValueStore().SetInt(KeyOf(LevelOf(kind)), 1);
-    session_.timer.Play(context_.clock().WallSeconds());
+    session_.timer.Resume(context_.clock().WallSeconds());
     return true;
 }
 

@@ -16,7 +16,6 @@ class UIButton;
 
 namespace zunder {
 
-class LevelBombs;
 struct LevelSession;
 
 // The first four levels each introduce one booster: the level waits, the bar shows only
@@ -32,8 +31,8 @@ class BoosterLessons : public engine::Owner {
     // The bomb lesson lets the level run until its bomb is on the board.
     static constexpr double BOMB_LESSON_DELAY = 2.0;
 
-    BoosterLessons(engine::Context& context, LevelSession& session, LevelBombs& bombs,
-                   ui::PanelGameController& bar, engine::NodeRef btnPause);
+    BoosterLessons(engine::Context& context, LevelSession& session, ui::PanelGameController& bar,
+                   engine::NodeRef btnPause);
 
     // A level was dealt or restored: its lesson, or the bar of its level and play at once.
     void ShowBoosterTut(int levelIndex);
@@ -54,7 +53,6 @@ class BoosterLessons : public engine::Owner {
 
     engine::Context& context_;
     LevelSession& session_;
-    LevelBombs& bombs_;
     ui::PanelGameController& bar_;
     engine::NodeRef btnPause_;
     engine::TaskHandle sequence_;

@@ -112,7 +112,7 @@ void LevelBombs::DefuseBomb(BombController& bombController) {
     bombController.StopCountDown();
     bombController.SetBombDelegate(nullptr);
     Unlist(bombController);
-    context_.scheduler().Start(*this, CleanBomb(bombController));
+    context_.scheduler().Start(session_.scope.owner(), CleanBomb(bombController));
 }
 
 void LevelBombs::OnTimeRunOut(BombController& bomb) {
@@ -125,11 +125,11 @@ void LevelBombs::OnTimeRunOut(BombController& bomb) {
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     host_.SaveCleanForReplayGameOnProgress();
-    session_.timer.Halt();
-    PauseBomb();
+    session_.timer.LoseToBomb();
     // The level is lost from this moment: nothing may save, pause or play it meanwhile.
     host_.ShowTouchBlocker();
-    context_.scheduler().Start(*this, AsyncPlayBombFire(engine::NodeRef(tileNode)));
+    context_.scheduler().Start(session_.scope.owner(),
+                               AsyncPlayBombFire(engine::NodeRef(tileNode)));
 }
 
 engine::Task LevelBombs::AsyncPlayBombFire(engine::NodeRef tileNode) {

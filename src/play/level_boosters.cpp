@@ -84,15 +84,16 @@ void LevelBoosters::WhenSettled(std::function<void()> action) {
         action();
         return;
     }
-    context_.scheduler().Start(*this, [this, action = std::move(action)]() -> engine::Task {
-        while (selection_.ReshufflePending()) co_await engine::nextFrame();
-        if (Playing()) action();
-    });
+    context_.scheduler().Start(session_.scope.owner(),
+                               [this, action = std::move(action)]() -> engine::Task {
+                                   while (selection_.ReshufflePending())
+                                       co_await engine::nextFrame();
+                                   if (Playing()) action();
+                               });
 }
 
 void LevelBoosters::OpenAddReward(int kind) {
-    session_.timer.Halt();
-    bombs_.PauseBomb();
+    session_.timer.HaltWithBombs();
     workingAddRewardKind = kind;
     host_.ShowAddRewardDialog(kind, REWARD_COUNT);
 }
@@ -118,6 +119,10 @@ void LevelBoosters::ShowHint() {
         PulseShuffle(true);
         return;
     }
+    // The pair shows already: pressing again reveals nothing new and spends nothing.
+    const board::PairMatch& first = pairs->front();
+    if (hint_ && *hint_ == std::make_pair(first.minCell->CellIndex, first.maxCell->CellIndex))
+        return;
     --settings_->totalHint;
     Save();
     bar_.btnHint.UpdateTitle(ui::UIButton::StockTitle(settings_->totalHint));
@@ -143,7 +148,7 @@ void LevelBoosters::ShowHint() {
     hint_ = std::make_pair(pair.minCell->CellIndex, pair.maxCell->CellIndex);
     // A hint shown earlier ends with its effects, not with its own timer.
     hideHint_.Stop();
-    hideHint_ = context_.scheduler().Start(*this, AsyncHideHint());
+    hideHint_ = context_.scheduler().Start(session_.scope.owner(), AsyncHideHint());
 }
 
 void LevelBoosters::ShowHintAt(engine::Node* effect, const board::Cell& cell, engine::Vec3 at) {
@@ -255,8 +260,7 @@ void LevelBoosters::OnButtonChangeImageClicked() {
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     HideHint();
-    session_.timer.Halt();
-    bombs_.PauseBomb();
+    session_.timer.HaltWithBombs();
     host_.OpenImageSet(session_.texturePackIndex);
 }
 
@@ -268,10 +272,8 @@ void LevelBoosters::OnTexturePackSelected(int packIndex, const TexturePackDataLi
         bar_.btnChangeImage.UpdateTitle(ui::UIButton::StockTitle(settings_->totalChangeTexture));
         deal_.ChangeTexturePack(packs, packIndex);
     }
-    if (session_.timer.gamePlayStatus == LevelTimer::GAME_PAUSE) {
-        session_.timer.Play(context_.clock().WallSeconds());
-        bombs_.ResumeBomb();
-    }
+    if (session_.timer.gamePlayStatus == LevelTimer::GAME_PAUSE)
+        session_.timer.Resume(context_.clock().WallSeconds());
 }
 
 void LevelBoosters::OnAddRewardWatchVideoClicked() {
@@ -301,10 +303,8 @@ void LevelBoosters::OnAddRewardFinished(bool success) {
 void LevelBoosters::OnAddRewardCloseClicked() {
     feedback_.ButtonClicked();
     host_.HideAddRewardDialog();
-    if (session_.timer.gamePlayStatus == LevelTimer::GAME_PAUSE) {
-        session_.timer.Play(context_.clock().WallSeconds());
-        bombs_.ResumeBomb();
-    }
+    if (session_.timer.gamePlayStatus == LevelTimer::GAME_PAUSE)
+        session_.timer.Resume(context_.clock().WallSeconds());
 }
 
 void LevelBoosters::PulseShuffle(bool on) {

@@ -9,7 +9,7 @@ namespace zunder {
 
 void LevelCompletion::Start() {
     sequence_.Stop();
-    sequence_ = context_.scheduler().Start(*this, AsyncGameFinished());
+    sequence_ = context_.scheduler().Start(session_.scope.owner(), AsyncGameFinished());
 }
 
 engine::Task LevelCompletion::AsyncGameFinished() {
@@ -17,8 +17,6 @@ engine::Task LevelCompletion::AsyncGameFinished() {
     // Every star of this deal counts exactly once, so the counter catches up.
     while (session_.starCounter < session_.starCollected) co_await engine::wait(0.1);
     feedback_.Win();
-    // From here on Play moves on to the next level, whatever becomes of the chest.
-    host_.SaveCleanForGameFinished();
     co_await engine::nextFrame();
     co_await AsyncShowOpenChest();
 }
@@ -40,7 +38,7 @@ engine::Task LevelCompletion::AsyncShowOpenChest() {
 
 void LevelCompletion::OnOpenChestFinished(bool bonusCollected, std::int32_t) {
     if (bonusCollected) host_.RefreshBoosterButtons();
-    sequence_ = context_.scheduler().Start(*this, AsyncShowRatingPanel());
+    sequence_ = context_.scheduler().Start(session_.scope.owner(), AsyncShowRatingPanel());
 }
 
 engine::Task LevelCompletion::AsyncShowRatingPanel() {

@@ -19,16 +19,15 @@ namespace zunder {
 class LevelFeedback;
 struct LevelSession;
 
-// What follows a cleared board: the wait for the stars still flying, the win sound, the
-// finished record, the star chest, then the rating offer, the next level or, after the
-// last one, the grand finish.
+// What follows a cleared board (whose finished record is written at the win): the wait
+// for the stars still flying, the win sound, the star chest, then the rating offer, the next level
+// or, after the last one, the grand finish.
 class LevelCompletion : public engine::Owner {
   public:
     // What the flow asks of the scene.
     class Host {
       public:
         virtual void ShowTouchBlocker() = 0;
-        virtual void SaveCleanForGameFinished() = 0;
         virtual rewards::PanelOpenChestController* OpenChestPanel() = 0;
         // The chest paid boosters: the booster bar shows the new stock.
         virtual void RefreshBoosterButtons() = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/play_field.h"
+#include "engine/core/scope.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
 #include "play/game_level.h"
@@ -33,6 +34,10 @@ struct LevelSession {
     int starCollected = 0;
     int starCounter = 0;
     int starIndex = 0;
+    // The level's own timed sequences (a burst's second, the end of a won level, a hint's
+    // timeout, star spawns, a reshuffle) start with this; it ends when the level is cleared
+    // or replaced, so none acts on a level that is gone.
+    engine::Scope scope;
 
     board::Board* gameBoard() const {
         return playField && playField->HasBoard() ? &playField->gameBoard() : nullptr;

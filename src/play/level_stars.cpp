@@ -79,7 +79,7 @@ void LevelStars::DrawStarPath(const board::PairPath& path) {
     session_.starCollected =
         engine::SaturatingAdd(session_.starCollected, count, 0, GameOnProgress::MAX_STARS);
     while (PoolSize() < count) AddStar();
-    context_.scheduler().Start(*this, AsyncSpawStar(path));
+    context_.scheduler().Start(session_.scope.owner(), AsyncSpawStar(path));
 }
 
 void LevelStars::Launch(engine::Vec3 at, float moveTimeAdded) {

@@ -29,7 +29,6 @@ LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchE
     events.showTime = [this](int seconds) { ShowTime(seconds); };
     events.timeUp = [this] { OnTimeUp(); };
     events.secondReached = [this](int elapsed) { OnSecondReached(elapsed); };
-    events.saveForBackground = [this] { SaveHaltedLevel(); };
     events.pauseBombs = [this] { bombs_.PauseBomb(); };
     events.resumeBombs = [this] { bombs_.ResumeBomb(); };
     events.closeAllPanels = [this] { host_.GamePlayCloseAllPanel(); };
@@ -63,8 +62,23 @@ void LevelStates::OnSecondReached(int elapsedSeconds) {
 }
 
 void LevelStates::OnApplicationPause(bool paused) {
+    if (paused) SaveLevelInPlay();
     session_.timer.OnApplicationPause(paused, context_.clock().WallSeconds(),
                                       host_.HaltingPanelShown());
+}
+
+void LevelStates::SaveLevelInPlay() {
+    const LevelTimer& timer = session_.timer;
+    // Paused to the home panel or left: the level is off the board and saved already.
+    if (!session_.gameBoard() || timer.gamePlayStatus == LevelTimer::GAME_NOT_START) return;
+    if (timer.gamePlayStatus == LevelTimer::GAME_FINISHED) {
+        host_.SaveCleanForGameFinished();
+    } else if (timer.lost) {
+        saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(),
+                                                host_.CurrentLevelOrNull());
+    } else {
+        SaveHaltedLevel();
+    }
 }
 
 void LevelStates::SaveHaltedLevel() {

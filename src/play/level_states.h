@@ -27,6 +27,8 @@ class LevelHost {
     virtual void GamePlayCloseAllPanel() = 0;
     // Whether a panel is up that keeps the level halted when the application comes back.
     virtual bool HaltingPanelShown() const = 0;
+    // The record of a won level: Play moves on to the next one.
+    virtual void SaveCleanForGameFinished() = 0;
 };
 
 // What the clock's states mean for the level: the time label, time running out, the
@@ -55,6 +57,10 @@ class LevelStates {
     // The level is being halted with the board on screen (pause, background): the whole
     // level once it has stars, else the record to deal it anew.
     void SaveHaltedLevel();
+    // The game closes or leaves for the background: the level on the board is saved
+    // whatever stands in front of it. A level halted by a dialog or a lesson is still in
+    // play; a won one is recorded as won; a lost one is to be dealt anew.
+    void SaveLevelInPlay();
 
   private:
     engine::Context& context_;

@@ -5,6 +5,7 @@
 namespace zunder {
 
 void LevelTimer::StartLevel(int limitTime, double now) {
+    lost = false;
     totalTime = limitTime;
     remainTime = limitTime;
     progressTime = 0;
@@ -13,6 +14,7 @@ void LevelTimer::StartLevel(int limitTime, double now) {
 }
 
 void LevelTimer::RestoreLevel(int limitTime, int timeRemain, double now) {
+    lost = false;
     totalTime = limitTime;
     remainTime = timeRemain;
     progressTime = totalTime - timeRemain;
@@ -25,6 +27,22 @@ void LevelTimer::Play(double now) {
     gamePlayStatus = GAME_PLAYING;
 }
 
+void LevelTimer::HaltWithBombs() {
+    gamePlayStatus = GAME_PAUSE;
+    Call(events_.pauseBombs);
+}
+
+void LevelTimer::Resume(double now) {
+    lost = false;
+    Play(now);
+    Call(events_.resumeBombs);
+}
+
+void LevelTimer::LoseToBomb() {
+    lost = true;
+    HaltWithBombs();
+}
+
 void LevelTimer::Step(double now, bool timeModeOn) {
     if (gamePlayStatus != GAME_PLAYING) return;
     progressTime += now - currentTime;
@@ -35,6 +53,7 @@ void LevelTimer::Step(double now, bool timeModeOn) {
         remainTime = 0;
         if (events_.showTime) events_.showTime(0);
         gamePlayStatus = GAME_PAUSE;
+        lost = true;
         Call(events_.timeUp);
         return;
     }
@@ -46,15 +65,11 @@ void LevelTimer::Step(double now, bool timeModeOn) {
 
 void LevelTimer::OnApplicationPause(bool paused, double now, bool haltingPanelShown) {
     if (paused) {
-        if (gamePlayStatus != GAME_PLAYING) return;
-        Call(events_.saveForBackground);
-        gamePlayStatus = GAME_PAUSE;
-        Call(events_.pauseBombs);
+        if (gamePlayStatus == GAME_PLAYING) HaltWithBombs();
         return;
     }
     if (haltingPanelShown || gamePlayStatus != GAME_PAUSE) return;
-    Play(now);
-    Call(events_.resumeBombs);
+    Resume(now);
 }
 
 void LevelTimer::RewardExtras100Seconds(bool reward, double now) {
@@ -66,14 +81,14 @@ void LevelTimer::RewardExtras100Seconds(bool reward, double now) {
     remainTime = EXTRA_SECONDS;
     totalTime += EXTRA_SECONDS;
     if (events_.showTime) events_.showTime(remainTime);
-    Play(now);
+    // Bombs a burst halted meanwhile count again too.
+    Resume(now);
 }
 
 void LevelTimer::RewardRemoveBomb(bool reward, double now) {
     if (!reward) return;
     Call(events_.closeAllPanels);
-    Play(now);
-    Call(events_.resumeBombs);
+    Resume(now);
 }
 
 }  // namespace zunder

@@ -29,8 +29,6 @@ class LevelTimer {
         std::function<void()> timeUp;
         // A new whole second of play was reached: bombs due by now may be placed.
         std::function<void(int elapsedSeconds)> secondReached;
-        // The application goes to the background during play: save the level.
-        std::function<void()> saveForBackground;
         // Bombs stop counting, or count again.
         std::function<void()> pauseBombs;
         std::function<void()> resumeBombs;
@@ -47,20 +45,32 @@ class LevelTimer {
     void StartLevel(int limitTime, double now);
     // A saved level: the whole limit, of which `timeRemain` seconds are left.
     void RestoreLevel(int limitTime, int timeRemain, double now);
-    // Moves the level to GAME_PLAYING; halted time is never counted.
+    // Starts a dealt level's play (GAME_PLAYING); halted time is never counted.
     void Play(double now);
-    // Halts the level (pause button, a dialog, a lost panel); time stops counting.
+    // Halts the clock alone (the pause button, whose level leaves the board).
     void Halt() { gamePlayStatus = GAME_PAUSE; }
+    // Halts the clock and every bomb with it (a dialog, a chooser, a lesson, the
+    // background). Every halt of a level on the board comes here, and every way out of
+    // one goes through Resume, so the two always move together.
+    void HaltWithBombs();
+    // Out of a halt: the clock counts again from now, and every bomb with it.
+    void Resume(double now);
+    // A bomb went off: the level is lost and halted with its other bombs.
+    void LoseToBomb();
     void Finish() { gamePlayStatus = GAME_FINISHED; }
     // Back at the home panel with no level in play.
-    void Leave() { gamePlayStatus = GAME_NOT_START; }
+    void Leave() {
+        gamePlayStatus = GAME_NOT_START;
+        lost = false;
+    }
 
     // The frame's step on the wall clock. `timeModeOn` is the setting as it is now:
     // it alone decides whether running out of time ends the level.
     void Step(double now, bool timeModeOn);
 
     // The application goes to the background (true) or comes back (false). Coming back
-    // resumes nothing while `haltingPanelShown` (home or lost panel, booster lesson).
+    // resumes nothing while `haltingPanelShown` (home or lost panel, booster lesson). The
+    // level's record is written by whoever handles the states, whatever stands in front.
     void OnApplicationPause(bool paused, double now, bool haltingPanelShown);
 
     // Outcomes of the lost panel's videos.
@@ -74,6 +84,8 @@ class LevelTimer {
     int remainTime = 0;
     double progressTime = 0;
     double currentTime = 0;
+    // The level was lost (time up or a burst) and not continued since.
+    bool lost = false;
 
   private:
     static void Call(const std::function<void()>& f) {

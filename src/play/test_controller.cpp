@@ -69,7 +69,7 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
           }),
       completion_(sceneContext, session, feedback_, *this),
       warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning),
-      lessons_(sceneContext, session, bombs_, *sceneNodes.panelGameController, sceneNodes.btnPause),
+      lessons_(sceneContext, session, *sceneNodes.panelGameController, sceneNodes.btnPause),
       boosters_({sceneContext, session, sceneNodes, effects_, bombs_, deal_, selection_, feedback_,
                  lessons_, *sceneNodes.panelGameController, *this}) {
     selection_.onBoardCleared = [this] { OnGameFinished(); };
@@ -208,6 +208,8 @@ void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyOb
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
     std::optional<std::vector<int>> keys;
     if (!arrayKeyObject.empty()) keys = std::move(arrayKeyObject);
+    // Nothing the level before started may act on this one.
+    session.scope.End();
     stars_.OnNewDeal();
     deal_.LoadNewGame(level, texturePackDataList, reloadTexture, std::move(keys));
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
@@ -327,6 +329,7 @@ void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     const GameLevel& level = CurrentLevel();
     context.scheduler().Start(*this,
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
+    session.scope.End();
     stars_.OnNewDeal();
     deal_.LoadOnProgressGame(level, texturePackDataList, gameOnProgress);
     board::Board& board = session.playField->gameBoard();
@@ -368,6 +371,7 @@ void TestController::LoadLevelForTest() {
 }
 
 void TestController::ClearLevel() {
+    session.scope.End();
     lessons_.Stop();
     boosters_.HideHint();
     deal_.ClearBoard();
@@ -519,7 +523,11 @@ bool TestController::HaltingPanelShown() const {
 }
 
 void TestController::ShowTouchBlocker() {
-    if (shellPanels) shellPanels->blocker().Show();
+    if (!shellPanels) return;
+    // A burst after time ran out: the blocker alone stands in front until the bomb's panel
+    // replaces the time-up one, so no button of a lost level can be pressed meanwhile.
+    if (shellPanels->losed().IsShown()) shellPanels->losed().Hide();
+    shellPanels->blocker().Show();
 }
 
 void TestController::ShowBombLostPanel() {
@@ -552,6 +560,8 @@ int TestController::GetSaveLevelIndex() const {
 
 void TestController::OnGameFinished() {
     session.timer.Finish();
+    // Won from this moment: a close while the stars still fly keeps the win and its stars.
+    SaveCleanForGameFinished();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
     // Nothing behind the board may act on the empty level while it ends: a pause would
@@ -601,17 +611,13 @@ void TestController::OnAddRewardCloseClicked() {
     boosters_.OnAddRewardCloseClicked();
 }
 
-void TestController::OnButtonImageSetsClicked() {
-    OnDefaultButtonClicked();
-    if (shellPanels) shellPanels->imageSets().ShowImageSets(texturePackDataList, -1, {});
-}
-
 void TestController::OpenImageSet() {
     OpenImageSet(session.texturePackIndex);
 }
 
 void TestController::OpenImageSet(int texturePackIndex) {
     if (!shellPanels) return;
+    shellPanels->imageSets().onHidden = {};
     shellPanels->imageSets().ShowImageSets(
         texturePackDataList, texturePackIndex,
         [this](int packIndex) { OnTexturePackSelected(packIndex); });

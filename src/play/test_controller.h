@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,9 @@ class TestController : public engine::Owner,
     services::AdManager* Ads() override;
     void ShowBoosterGain(const engine::Node& badge, std::string text) override;
 
+    // A sub-panel opens from the settings panel: the settings panel hides behind it, and
+    // the returned call brings it back once the sub-panel has gone.
+    std::function<void()> CoverSettings();
     // Shows or hides the level's bar and the world star; showing also hides the home panel
     // and shows the board.
     void ShowLevelPanels(bool shown);

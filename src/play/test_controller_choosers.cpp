@@ -38,8 +38,15 @@ void TestController::BuildChoosers() {
 void TestController::OnButtonBackgroundSelectionClicked() {
     OnDefaultButtonClicked();
     if (!panelBackground) return;
+    panelBackground->onHidden = CoverSettings();
     panelBackground->PlaceBelowScreen();
     OpenBackgroundList();
+}
+
+std::function<void()> TestController::CoverSettings() {
+    if (!shellPanels || !shellPanels->settingsPanel().IsShown()) return {};
+    shellPanels->settingsPanel().Hide();
+    return [this] { OnButtonCloseMusicSelection(); };
 }
 
 void TestController::OpenBackgroundList() {
@@ -60,6 +67,14 @@ void TestController::OnButtonMusicSelectionClick() {
     if (!panelMusicSelection || !shellPanels) return;
     shellPanels->settingsPanel().Hide();
     panelMusicSelection->Show();
+}
+
+void TestController::OnButtonImageSetsClicked() {
+    OnDefaultButtonClicked();
+    if (!shellPanels) return;
+    ui::PanelImageSetController& sets = shellPanels->imageSets();
+    sets.onHidden = CoverSettings();
+    sets.ShowImageSets(texturePackDataList, -1, {});
 }
 
 void TestController::OnButtonCloseMusicSelection() {

@@ -1,6 +1,7 @@
 #include "ui/panel_image_set_controller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/node.h"
 #include "engine/time/scheduler.h"
@@ -165,6 +166,7 @@ void PanelImageSetController::SlideOut() {
     SlideTo(kHiddenY, [this] {
         closing_ = false;
         panel->SetActive(false);
+        if (auto hidden = std::exchange(onHidden, {})) hidden();
     });
 }
 
@@ -174,6 +176,7 @@ void PanelImageSetController::HideAtOnce() {
     sheet->rect()->SetAnchoredPosition({0, kHiddenY});
     currentPositionY = kHiddenY;
     panel->SetActive(false);
+    if (auto hidden = std::exchange(onHidden, {})) hidden();
 }
 
 bool PanelImageSetController::IsShown() const {

@@ -67,6 +67,9 @@ class PanelImageSetController : public engine::Owner {
     std::vector<std::unique_ptr<ImageSetItem>>& items() { return items_; }
 
     engine::NodeRef panel;
+    // Called once when the panel has gone, then forgotten (the settings panel it was
+    // opened from comes back).
+    std::function<void()> onHidden;
     engine::NodeRef sheet;
     engine::NodeRef panelContent;
     engine::NodeRef btnClose;

@@ -83,7 +83,8 @@ TEST_F(BackgroundChooserTest, TheSettingsButtonSlidesTheChooserInWithTheChosenBa
     EXPECT_FLOAT_EQ(chooser().currentPositionY, 0);
     nlohmann::ordered_json state;
     context_.scene()->AddState(state);
-    EXPECT_EQ(state["panels"], (nlohmann::ordered_json{"home", "settings", "background"}));
+    // The chooser stands alone in front of the home panel; the settings panel waits for it.
+    EXPECT_EQ(state["panels"], (nlohmann::ordered_json{"home", "background"}));
     ASSERT_EQ(chooser().items().size(), 10u);
     EXPECT_EQ(chooser().items().front()->backgroundData->Id, "background10");
     EXPECT_TRUE(CheckboxShows("background01", "checkbox_selected"));

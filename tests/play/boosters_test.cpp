@@ -59,20 +59,6 @@ class BoostersTest : public LevelStatesTest {
         return bomb;
     }
     // Deals a level at a catalogue index of six equal levels.
-    void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
-        TestController& c = controller();
-        c.gameLevelDataList.gameLevels.assign(6, level);
-        c.currentGameIndex = index;
-        c.nodes.panelHome->SetActive(false);
-        c.nodes.panelGame->SetActive(true);
-        c.nodes.boardTransform->SetActive(true);
-        if (keys.empty()) {
-            c.LoadNewGame(true);
-        } else {
-            c.LoadNewGame(true, std::move(keys));
-        }
-        Frames(2, kStep);
-    }
     void ForgetLesson(std::string_view key) { context_.keyValueStore().SetInt(key, 0); }
     int Stored(std::string_view key) { return context_.keyValueStore().GetInt(key, 0); }
     double BombRemain(size_t i) {
@@ -132,17 +118,22 @@ TEST_F(BoostersTest, SelectingATileHidesTheHintAtOnce) {
     EXPECT_FALSE(Hint());
 }
 
-TEST_F(BoostersTest, ASecondHintLastsItsOwnFifteenSeconds) {
+TEST_F(BoostersTest, AHintPressedWhileTheSameHintShowsSpendsNothingAndKeepsItsTime) {
     DealFull();
     Stocks(3, 3, 3, 3);
     Press(bar().btnHint);
+    const auto shown = Hint();
     Play(10);
     Press(bar().btnHint);
+    EXPECT_EQ(settings().totalHint, 2) << "the same pair shows already";
+    EXPECT_EQ(Hint(), shown);
+    Play(5.5);
+    EXPECT_FALSE(HintShown()) << "the hint keeps its own fifteen seconds";
+    Press(bar().btnHint);
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(settings().totalHint, 1);
     Play(10);
     EXPECT_TRUE(HintShown()) << "the first hint's timer must not hide the second";
-    Play(5.5);
-    EXPECT_FALSE(HintShown());
-    EXPECT_EQ(settings().totalHint, 1);
 }
 
 TEST_F(BoostersTest, AHintOnABoardWithoutAPairSpendsNothingAndPointsAtShuffle) {
@@ -585,7 +576,8 @@ TEST_F(ChangeImageTest, UnlockingByVideoEnablesTheSetOnlyInGameMode) {
     EXPECT_FALSE(Shown(item.imgBlock));
     Play(0.5);
     TapElement(chooser().btnClose);
-    shell().OnButtonCloseSettingsClicked();
+    Play(1);  // the settings panel comes back once the chooser has gone
+    TapElement(shell().settingsPanel().btnClose);
     Play(1);
 
     DealFull();

@@ -48,6 +48,21 @@ class LevelStatesTest : public GameSceneTest {
         Deal(level);
         TakeSounds();
     }
+    // Deals a level at an index of a catalogue of six of it; with keys, laid out as given.
+    void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
+        zunder::TestController& c = controller();
+        c.gameLevelDataList.gameLevels.assign(6, level);
+        c.currentGameIndex = index;
+        c.nodes.panelHome->SetActive(false);
+        c.nodes.panelGame->SetActive(true);
+        c.nodes.boardTransform->SetActive(true);
+        if (keys.empty()) {
+            c.LoadNewGame(true);
+        } else {
+            c.LoadNewGame(true, std::move(keys));
+        }
+        Frames(2, kStep);
+    }
     void Play(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5), kStep); }
     // A press and release on the centre of a canvas element, through the input router,
     // so whatever lies in front of the element gets the tap.

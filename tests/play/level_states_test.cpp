@@ -171,7 +171,12 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
         context_.input().SetPaused(true);
         Frames(1, kStep);
         EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
-        EXPECT_EQ(SavedGame().contains("gameLoad"), halt == "nothing") << "saved only in play";
+        // The level on the board is saved whatever stands in front: a lost one to be dealt
+        // anew; one paused to the home panel left its record when it was paused.
+        EXPECT_EQ(SavedGame().contains("gameLoad"), halt != "home panel");
+        if (halt == "lost panel") {
+            EXPECT_EQ(SavedGame()["gameLoad"], false);
+        }
         Play(200);
         context_.input().SetPaused(false);
         Frames(1, kStep);

@@ -2,20 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "play/level_play_fixture.h"
+#include "play/bomb_controller.h"
+#include "play/level_end_fixture.h"
 #include "rewards/daily_reward_controller.h"
 #include "rewards/reward_panels.h"
+#include "ui/panel_game_controller.h"
 
 namespace {
 
 using zunder::TestController;
+using Losed = ui::PanelLosedController;
 
 // What stands in front of the board, asked of the scene's one stack of panels, with the
 // player acting in the middle of the game's own timed moments.
-class PanelStackTest : public LevelStatesTest {
+class PanelStackTest : public LevelEndTest {
   protected:
     const ui::PanelStack& Stack() {
         return static_cast<zunder::GameScene*>(context_.scene())->panels();
@@ -24,6 +28,45 @@ class PanelStackTest : public LevelStatesTest {
     bool PanelShown(const std::string& name) { return Stack().IsShown(name); }
     int Status() { return controller().session.timer.gamePlayStatus; }
     rewards::RewardPanels& Rewards() { return *controller().rewardPanels; }
+    ui::PanelGameController& Bar() { return *controller().nodes.panelGameController; }
+    zunder::LevelSession& Session() { return controller().session; }
+
+    static zunder::BoomMap Bomb(int timeSpaw, int timeLength) {
+        zunder::BoomMap bomb;
+        bomb.timeSpaw = timeSpaw;
+        bomb.timeLength = bomb.timeRemain = timeLength;
+        return bomb;
+    }
+    // A 4 x 4 level of `limit` seconds with bombs.
+    void DealWithBombs(int limit, std::vector<zunder::BoomMap> bombs) {
+        zunder::GameLevel level = Level(4, 4, 2);
+        level.limitTime = limit;
+        level.boomMaps = std::move(bombs);
+        Deal(level);
+        TakeSounds();
+    }
+    // Matches the first connectable pair and lets its stars land.
+    void MatchAPair() {
+        const board::PairMatch pair = FirstPair();
+        TapCell(pair.minCell->Column, pair.minCell->Row);
+        TapCell(pair.maxCell->Column, pair.maxCell->Row);
+        Play(1.5);
+    }
+    // The window closes: the game saves as it leaves.
+    void CloseTheGame() {
+        context_.input().SetPaused(true);
+        Frames(1, kStep);
+    }
+    // The game starts again after a close.
+    void StartAgain() {
+        context_.input().SetPaused(false);
+        Frames(1, kStep);
+        StartScene();
+    }
+    // Plays until a bomb has gone off, with `bombs` on the board before.
+    bool PlayUntilTheBurst(size_t bombs) {
+        return PlayUntil([&] { return Session().spawBomb.size() < bombs; }, 20);
+    }
 };
 
 TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt) {
@@ -53,6 +96,158 @@ TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt)
     Play(0.5);
     EXPECT_EQ(Status(), TestController::GAME_PLAYING);
     EXPECT_TRUE(Panels().empty());
+}
+
+TEST_F(PanelStackTest, ClosingTheGameBehindTheRefillDialogOrTheChooserSavesTheLevel) {
+    for (const std::string dialog : {"refill", "chooser"}) {
+        for (const bool stars : {false, true}) {
+            SCOPED_TRACE(dialog + (stars ? " with stars" : " without stars"));
+            StartAgain();
+            std::filesystem::remove(dir_.path() / zunder::Constant::GAME_ON_PROGRESS_FILE);
+            // Pairs side by side, so there is always one to match.
+            std::vector<int> keys;
+            for (int key = 10; key < 18; ++key) keys.insert(keys.end(), {key, key});
+            DealAt(4, Level(4, 4, 2), keys);
+            if (stars) MatchAPair();
+            settings().totalHint = 0;
+            settings().totalChangeTexture = 3;
+            TapElement(dialog == "refill" ? Bar().btnHint.image : Bar().btnChangeImage.image);
+            Play(0.5);
+            ASSERT_TRUE(PanelShown(dialog == "refill" ? "addReward" : "imageSets"));
+            ASSERT_EQ(Status(), TestController::GAME_PAUSE);
+
+            CloseTheGame();
+            const nlohmann::json saved = SavedGame();
+            ASSERT_TRUE(saved.is_object()) << "a record, so the next start skips the tutorial";
+            EXPECT_EQ(saved["gameLoad"], stars);
+            EXPECT_EQ(saved["totalStar"], stars ? Session().starCollected : 0);
+            EXPECT_EQ(saved["tileMaps"].size(), stars ? 14u : 0u);
+        }
+    }
+}
+
+TEST_F(PanelStackTest, ClosingTheGameWhileAWonLevelsStarsStillFlyKeepsTheWin) {
+    for (const double after : {0.0, 0.15, 0.4}) {
+        SCOPED_TRACE(after);
+        StartAgain();
+        std::filesystem::remove(dir_.path() / zunder::Constant::GAME_ON_PROGRESS_FILE);
+        WinLevel(1, 3);
+        Play(after);
+        ASSERT_LT(StarCounter(), StarCollected()) << "stars still on their way";
+        CloseTheGame();
+        const nlohmann::json saved = SavedGame();
+        ASSERT_TRUE(saved.is_object());
+        EXPECT_EQ(saved["gameFinished"], true);
+        EXPECT_EQ(saved["gameLevelIndex"], 1);
+        EXPECT_EQ(saved["totalStar"], 2);
+    }
+}
+
+TEST_F(PanelStackTest, ABurstAfterTimeIsUpShowsItsPanelOnlyOverTheLevelItLost) {
+    for (const std::string act : {"tap Replay", "Replay", "Home"}) {
+        SCOPED_TRACE(act);
+        StartScene();
+        DealWithBombs(10, {Bomb(1, 12)});
+        Play(10.5);
+        ASSERT_TRUE(shell().losed().IsShown());
+        ASSERT_EQ(Session().spawBomb.size(), 1u);
+        ASSERT_TRUE(PlayUntilTheBurst(1));
+        Play(0.3);
+        // The second of the burst: the blocker alone stands in front of the lost level.
+        EXPECT_FALSE(shell().losed().IsShown());
+        EXPECT_EQ(Stack().InputPanel(), shell().blocker().node());
+        if (act == "tap Replay") {
+            TapElement(shell().losed().btnReplay);
+            Play(1);
+            EXPECT_TRUE(shell().losed().IsShown());
+            EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_BOMB);
+            TapElement(shell().losed().btnReplay);
+        } else if (act == "Replay") {
+            controller().OnButtonReplayClicked();
+        } else {
+            controller().OnButtonHomeClicked();
+        }
+        Play(2);
+        EXPECT_FALSE(shell().losed().IsShown()) << "no stale BOOM! over the next screen";
+        EXPECT_EQ(Status(),
+                  act == "Home" ? TestController::GAME_NOT_START : TestController::GAME_PLAYING);
+    }
+}
+
+TEST_F(PanelStackTest, ABurstDuringTheExtraTimeVideoLeavesNoBombFrozenOnceItIsEarned) {
+    DealWithBombs(10, {Bomb(1, 12), Bomb(1, 60)});
+    Play(10.5);
+    ASSERT_TRUE(shell().losed().IsShown());
+    ASSERT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
+    cached->FinishCaching();
+    TapElement(shell().losed().btnViewAd);
+    ASSERT_EQ(Session().spawBomb.size(), 2u);
+    ASSERT_TRUE(PlayUntilTheBurst(2)) << "the bomb goes off while the video plays";
+    Play(1.5);
+    cached->ReportCompleted();
+    cached->ReportDismissed();
+    Frames(1, kStep);
+    ASSERT_EQ(Status(), TestController::GAME_PLAYING);
+    ASSERT_EQ(Session().spawBomb.size(), 1u);
+    const int before = Session().spawBomb.front()->timeRemain;
+    Play(3);
+    EXPECT_EQ(Session().spawBomb.front()->timeRemain, before - 3) << "the other bomb counts on";
+    EXPECT_EQ(Session().timer.remainTime, 97);
+}
+
+TEST_F(PanelStackTest, ASettingsSubPanelStandsAloneAndTheSettingsComeBackAfterIt) {
+    const auto closeButtons = [&] {
+        int shown = 0;
+        for (const auto& b : engine::Canvas::ReachableButtons(context_.tree().canvas()))
+            if (b->name() == "btnClose" && context_.input().Reaches(*b)) ++shown;
+        return shown;
+    };
+    struct Case {
+        const char* panel;
+        engine::NodeRef open;
+        engine::NodeRef close;
+    };
+    for (const Case& c :
+         {Case{"imageSets", shell().settingsPanel().btnImageSets, shell().imageSets().btnClose},
+          Case{"background", shell().settingsPanel().btnBackgroundSelection,
+               controller().panelBackground->btnClose}}) {
+        SCOPED_TRACE(c.panel);
+        TapElement(shell().home().btnSettings);
+        Play(0.5);
+        TapElement(c.open);
+        Play(1);
+        EXPECT_EQ(Panels(), (std::vector<std::string>{"home", c.panel}));
+        EXPECT_FALSE(Shown(shell().settingsPanel().panel)) << "no SETTINGS ribbon behind";
+        EXPECT_EQ(closeButtons(), 1);
+        TapElement(c.close);
+        Play(1);
+        EXPECT_EQ(Panels(), (std::vector<std::string>{"home", "settings"}));
+        TapElement(shell().settingsPanel().btnClose);
+        Play(0.5);
+        EXPECT_EQ(Panels(), (std::vector<std::string>{"home"}));
+    }
+}
+
+TEST_F(PanelStackTest, TheFocusFrameBelongsToTheFrontPanelAndGoesWhenItChanges) {
+    const auto press = [&](engine::Key key) {
+        context_.input().KeyDown(key);
+        Frames(1, kStep);
+    };
+    for (int i = 0; i < 10 && context_.input().focusedButton() != shell().home().btnSettings.get();
+         ++i)
+        press(engine::Key::Next);
+    ASSERT_EQ(context_.input().focusedButton(), shell().home().btnSettings.get());
+    press(engine::Key::Activate);
+    ASSERT_TRUE(PanelShown("settings"));
+    EXPECT_EQ(context_.input().focusedButton(), nullptr) << "no frame left over the new panel";
+    press(engine::Key::Next);
+    ASSERT_NE(context_.input().focusedButton(), nullptr);
+    EXPECT_TRUE(context_.input().Reaches(*context_.input().focusedButton()));
+    // Escape closes the front panel, and the home panel's focus starts afresh.
+    press(engine::Key::Back);
+    Play(0.5);
+    EXPECT_EQ(Panels(), (std::vector<std::string>{"home"}));
+    EXPECT_EQ(context_.input().focusedButton(), nullptr);
 }
 
 }  // namespace

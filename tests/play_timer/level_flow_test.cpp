@@ -28,7 +28,6 @@ class LevelFlowTest : public ShellTest {
                   shell->ShowLosedPanel(Losed::PANEL_MODE_LOSED_TIME);
               },
               {},
-              [this] { journal.push_back("save"); },
               [this] { journal.push_back("pause bombs"); },
               [this] { journal.push_back("resume bombs"); },
               [this] { shell->GamePlayCloseAllPanel(); },
@@ -97,7 +96,7 @@ TEST_F(LevelFlowTest, ComingBackFromTheBackgroundBehindTheLostPanelKeepsTheLevel
     Background(300);
     EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PAUSE);
     EXPECT_TRUE(shell->losed().IsShown());
-    EXPECT_EQ(journal, (std::vector<std::string>{"save clean"})) << "nothing saved or resumed";
+    EXPECT_EQ(journal, (std::vector<std::string>{"save clean"})) << "nothing resumed";
 }
 
 TEST_F(LevelFlowTest, PausedToTheHomePanelTheLevelStaysHaltedAfterTheBackground) {

@@ -19,7 +19,6 @@ class LevelTimerTest : public ::testing::Test {
               [this](int s) { labels.push_back(s); },
               [this] { journal.push_back("time up"); },
               [this](int e) { seconds.push_back(e); },
-              [this] { journal.push_back("save"); },
               [this] { journal.push_back("pause bombs"); },
               [this] { journal.push_back("resume bombs"); },
               [this] { journal.push_back("close panels"); },
@@ -111,12 +110,12 @@ TEST_F(LevelTimerTest, HaltedTimeIsNeverCounted) {
     EXPECT_EQ(timer.remainTime, 49);
 }
 
-TEST_F(LevelTimerTest, BackgroundSavesAndHaltsAndComingBackResumesWithoutTheTimeAway) {
+TEST_F(LevelTimerTest, BackgroundHaltsAndComingBackResumesWithoutTheTimeAway) {
     Start(60);
     Run(10);
     timer.OnApplicationPause(true, clock.WallSeconds(), false);
     EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PAUSE);
-    EXPECT_EQ(journal, (std::vector<std::string>{"save", "pause bombs"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause bombs"}));
     clock.Advance(500);
     timer.OnApplicationPause(false, clock.WallSeconds(), false);
     EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PLAYING);
@@ -130,7 +129,7 @@ TEST_F(LevelTimerTest, ComingBackBehindAHaltingPanelKeepsTheLevelHalted) {
     Run(5.1);  // lost on time: the lost panel shows
     journal.clear();
     timer.OnApplicationPause(true, clock.WallSeconds(), true);
-    EXPECT_TRUE(journal.empty()) << "not playing: nothing to save";
+    EXPECT_TRUE(journal.empty()) << "not playing: nothing to halt";
     clock.Advance(60);
     timer.OnApplicationPause(false, clock.WallSeconds(), true);
     EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PAUSE);
@@ -154,12 +153,14 @@ TEST_F(LevelTimerTest, EarnedExtraTimeShowsOneFortyAndEndsExactlyOneHundredSecon
 
         clock.Advance(20);  // watching the video
         timer.RewardExtras100Seconds(true, clock.WallSeconds());
-        EXPECT_EQ(journal.back(), "close panels");
+        // Bombs that a burst halted while the video played count again with the clock.
+        EXPECT_EQ(std::vector<std::string>(journal.end() - 2, journal.end()),
+                  (std::vector<std::string>{"close panels", "resume bombs"}));
         EXPECT_EQ(labels.back(), 100);
         EXPECT_EQ(timer.totalTime, 130);
         EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PLAYING);
         Run(99.9);
-        EXPECT_EQ(journal.back(), "close panels") << lastFrame;
+        EXPECT_EQ(journal.back(), "resume bombs") << lastFrame;
         EXPECT_EQ(labels.back(), 1);
         Run(0.15);
         EXPECT_EQ(journal.back(), "time up") << lastFrame;
