@@ -1,3 +1,5 @@
+include("${CMAKE_CURRENT_LIST_DIR}/Unity.cmake")
+
 # Every folder below ROOT that has a CMakeLists.txt joins the build, so a new
 # subsystem folder needs no edit of a shared file.
 function(zunder_add_subdirectories root)
@@ -15,6 +17,7 @@ function(zunder_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${sources})
+  zunder_unity_build(${name} 8)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -24,9 +27,7 @@ function(zunder_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
-  # Test files share most of their headers (GoogleTest, the fixtures, the scene), so
-  # they are compiled a few at a time in one unit: their helpers need names of their own.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  zunder_unity_build(${name} 8)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

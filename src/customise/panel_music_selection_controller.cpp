@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "customise/song_files.h"
 #include "customise/sound_manager.h"
@@ -21,7 +22,7 @@ namespace zunder {
 namespace {
 
 constexpr engine::Vec2 kCardSize{656, 920};
-constexpr engine::Vec2 kListSize{584, 700};
+constexpr engine::Vec2 kSongListSize{584, 700};
 constexpr double kErrorStepSeconds = 0.3;
 constexpr double kScrollDelaySeconds = 0.1;
 constexpr double kSpinSeconds = 1.2;
@@ -45,12 +46,12 @@ PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
     engine::Node& box = art.Card(root, "Card", "UI/panel_large", kCardSize, "MUSIC");
     card = box;
 
-    engine::Node& list = engine::AddElement(box, "scrollRect", {0, -34}, kListSize);
+    engine::Node& list = engine::AddElement(box, "scrollRect", {0, -34}, kSongListSize);
     engine::Node& content = list.CreateChild("contentTransform");
     engine::RectTransform& contentRect = content.AddRect();
     contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
     contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta(kListSize);
+    contentRect.SetSizeDelta(kSongListSize);
     engine::ScrollView& scroll = list.AddScrollView();
     scroll.SetContent(content);
     // Off until the first scroll step has placed the list.
@@ -196,7 +197,7 @@ void PanelMusicSelectionController::Initialize() {
             row.SetState(State::Downloading);
         }
     }
-    contentTransform->rect()->SetSizeDelta({kListSize.x, std::max(kListSize.y, height)});
+    contentTransform->rect()->SetSizeDelta({kSongListSize.x, std::max(kSongListSize.y, height)});
     contentTransform->rect()->SetAnchoredPosition({0, 0});
 
     services_.scheduler.Start(*this, AsyncScrollTo(chosen ? chosen->itemIndex : -1));
@@ -320,7 +321,7 @@ engine::Task PanelMusicSelectionController::AsyncPlaySong(std::string id, int in
     co_await engine::nextFrame();
     // The player's choice plays even when the panel was closed meanwhile; only the rows
     // that still stand show it.
-    const auto setState = [&](State state) {
+    const std::function<void(State)> setState = [&](State state) {
         if (MusicSelectItem* row = RowAt(generation, index)) row->SetState(state);
     };
     if (id == SoundManager::DEFAULT_MUSIC_ID) {

@@ -1,5 +1,7 @@
 #include "play/level_boosters.h"
 
+#include <functional>
+
 #include "board/path_search.h"
 #include "engine/app/context.h"
 #include "engine/time/clock.h"
@@ -166,7 +168,7 @@ void LevelBoosters::HideHint() {
 
 engine::Task LevelBoosters::AsyncHideHint() {
     double counter = 0;
-    const auto shown = [this] {
+    const std::function<bool()> shown = [this] {
         const engine::Node* a = nodes_.cardSelectedEffect1.get();
         const engine::Node* b = nodes_.cardSelectedEffect2.get();
         return a && b && a->activeSelf() && b->activeSelf();

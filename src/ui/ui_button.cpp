@@ -6,7 +6,7 @@ namespace ui {
 
 namespace {
 
-constexpr engine::Color kWhite{1, 1, 1, 1};
+constexpr engine::Color kUntinted{1, 1, 1, 1};
 constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr float kPulseScale = 1.05f;
 constexpr double kPulseSeconds = 1.0;
@@ -34,7 +34,7 @@ const std::string& UIButton::Title() const {
 void UIButton::Tint(engine::Color tint) {
     if (engine::Node* node = image.get()) {
         node->image()->SetColor(tint);
-        if (node->button()) node->button()->SetInteractable(tint == kWhite);
+        if (node->button()) node->button()->SetInteractable(tint == kUntinted);
     }
     if (engine::Node* node = icon.get()) node->image()->SetColor(tint);
     if (engine::Node* label = title.get()) {
@@ -51,7 +51,7 @@ void UIButton::DisableUIButton() {
 }
 
 void UIButton::EnableUIButton() {
-    Tint(kWhite);
+    Tint(kUntinted);
 }
 
 bool UIButton::Enabled() const {

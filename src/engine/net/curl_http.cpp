@@ -15,11 +15,6 @@ namespace engine {
 
 namespace {
 
-struct EasyDeleter {
-    void operator()(CURL* easy) const { Curl()->easy_cleanup(easy); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
-
 CURLM* Multi(void* multi) {
     return static_cast<CURLM*>(multi);
 }
@@ -27,8 +22,12 @@ CURLM* Multi(void* multi) {
 }  // namespace
 
 struct CurlHttp::Transfer {
+    struct EasyDeleter {
+        void operator()(CURL* handle) const { Curl()->easy_cleanup(handle); }
+    };
+
     Request request;
-    EasyHandle easy;
+    std::unique_ptr<CURL, EasyDeleter> easy;
     std::string body;
     bool overLimit = false;
     // Set when the request failed before it reached libcurl; reported at the next Poll().

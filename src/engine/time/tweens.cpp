@@ -13,7 +13,7 @@ namespace {
 
 // Frame deltas add up with rounding errors: a hundred frames of 0.01 s must
 // end a tween of one second.
-constexpr double kTimeSlack = 1e-6;
+constexpr double kTweenSlack = 1e-6;
 
 // tweeny works out progress in whole milliseconds of its own duration, which
 // is 16 bits wide. Every tween gets the longest span, so progress has the
@@ -48,7 +48,7 @@ void Via(tweeny::tween<T...>& tween, Ease ease) {
     }
 }
 
-bool SameOwner(const std::weak_ptr<const bool>& a, const std::weak_ptr<const bool>& b) {
+bool SameTweenOwner(const std::weak_ptr<const bool>& a, const std::weak_ptr<const bool>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
@@ -149,7 +149,7 @@ void Tweens::Step(double realDeltaSeconds) {
         if (entry->repeat && entry->seconds > 0) {
             entry->elapsed = std::fmod(entry->elapsed, entry->seconds);
             entry->apply(static_cast<float>(entry->elapsed / entry->seconds));
-        } else if (entry->elapsed + kTimeSlack >= entry->seconds) {
+        } else if (entry->elapsed + kTweenSlack >= entry->seconds) {
             entry->apply(1.f);
             if (entry->Live()) {
                 entry->ended = true;
@@ -166,7 +166,7 @@ void Tweens::Step(double realDeltaSeconds) {
 void Tweens::KillAll(const Owner& owner) {
     const auto lifetime = owner.lifetime();
     for (auto& entry : tweens_) {
-        if (SameOwner(entry->owner, lifetime)) entry->ended = true;
+        if (SameTweenOwner(entry->owner, lifetime)) entry->ended = true;
     }
 }
 
