@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/app/frame_loop.h"
+#include "engine/app/frame_pacing.h"
 #include "engine/app/sdl_platform.h"
 #include "engine/audio/mixer_audio.h"
 #include "engine/core/log.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // While hidden, the loop wakes this often to keep timers going.
 constexpr int kHiddenWaitMs = 250;
-// While idle, a frame runs at least this often, and at once on input.
-constexpr int kIdleWaitMs = 100;
 // The longest delta a frame hands on: after a stall or a stay in the
 // background, animations and timers go on instead of jumping ahead.
 constexpr double kMaxFrameSeconds = 1.0 / 3;
@@ -175,9 +174,11 @@ int RunGame(const RunOptions& options) {
         }
         // A scene waiting to load starts at once; the frame cap is for drawing.
         if (context.HasPendingScene()) continue;
-        const double rest = kFrameSeconds - (now() - start);
-        if (rest > 0) SDL_Delay(static_cast<Uint32>(std::lround(rest * 1000)));
-        if (loop.Idle()) platform->WaitForEvent(kIdleWaitMs);
+        const FrameWait wait = NextFrameWait(loop, now() - start);
+        if (wait.sleepSeconds > 0)
+            SDL_Delay(static_cast<Uint32>(std::lround(wait.sleepSeconds * 1000)));
+        if (wait.idleWaitSeconds > 0)
+            platform->WaitForEvent(static_cast<int>(std::lround(wait.idleWaitSeconds * 1000)));
     }
     return 0;
 }

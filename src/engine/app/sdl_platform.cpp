@@ -31,8 +31,8 @@ std::pair<int, int> FitToDisplay(int w, int h) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
-                                                 const std::string& fontPath,
-                                                 float headlessDensity) {
+                                                 const std::string& fontPath, float headlessDensity,
+                                                 RendererChoice renderer) {
     auto p = std::make_unique<SdlPlatform>();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     float density = 1;
@@ -46,7 +46,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         // Without a GPU, SDL's accelerated paths load a software GL that
         // costs ~100 MB and many threads; the plain software renderer draws
         // this game fast. SDL_RENDER_DRIVER still picks another renderer.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (renderer != RendererChoice::Accelerated)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Phones and tablets keep the game upright.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
         // The game takes no typed text, so X's input method needs no table of
@@ -65,7 +66,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         if (p->window_) {
             SDL_SetWindowMinimumSize(p->window_, kMinimumWidth, kMinimumHeight);
             p->windowedSize_ = p->WindowedSize();
-            const Uint32 flags = SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? 0 : SDL_RENDERER_SOFTWARE;
+            const bool software =
+                renderer == RendererChoice::Software ||
+                (renderer == RendererChoice::Automatic && !SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+            const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : 0;
             p->renderer_ = SDL_CreateRenderer(p->window_, -1, flags);
         }
     }

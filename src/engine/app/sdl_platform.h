@@ -20,6 +20,13 @@ class Gamepads;
 class InputRouter;
 class Screen;
 
+// Which SDL renderer draws into the window.
+enum class RendererChoice {
+    Automatic,    // the game's own choice for this machine
+    Software,     // SDL's software renderer: the same pixels everywhere
+    Accelerated,  // SDL's default renderer (a GPU's where there is one)
+};
+
 // The SDL side of the shell: a resizable window with a renderer, or, when
 // headless, a software renderer on a picture in memory (no window at all);
 // and the translation of SDL events into input, pause and window state.
@@ -38,10 +45,12 @@ class SdlPlatform {
 
     // Null with a log line when SDL cannot give a window or renderer. A window
     // asks for a high-density picture where the display has one; a headless
-    // picture has headlessDensity pixels per window pixel, as such a display.
+    // picture has headlessDensity pixels per window pixel, as such a display,
+    // and is always drawn by the software renderer.
     static std::unique_ptr<SdlPlatform> Create(bool headless, Vec2 size,
                                                const std::string& fontPath,
-                                               float headlessDensity = 1);
+                                               float headlessDensity = 1,
+                                               RendererChoice renderer = RendererChoice::Automatic);
     SdlPlatform() = default;
     ~SdlPlatform();
     SdlPlatform(const SdlPlatform&) = delete;
