@@ -5,7 +5,9 @@
 // CPU time over a stretch of real time, paced as the game paces its frames; then the peaks.
 //
 //   bench_screens [--renderer software|accelerated] [--idle-seconds S] [--only NAME]
-//                 [--screenshots DIR]
+//                 [--screenshots DIR] [--verify]
+//
+// --verify draws every frame a second time whole and counts the frames whose pixels differ.
 //
 // The software renderer draws into memory (no window: pixel-exact, as the tests draw); the
 // accelerated one needs DISPLAY and draws into a window with SDL's default renderer.
@@ -35,6 +37,7 @@
 #include "engine/app/game_runner.h"
 #include "engine/app/sdl_platform.h"
 #include "engine/core/log.h"
+#include "engine/render/sdl_render_backend.h"
 #include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
@@ -79,6 +82,9 @@ double HeapMb() {
 }
 
 engine::RendererChoice g_renderer = engine::RendererChoice::Software;
+bool g_verify = false;
+int g_verified = 0, g_mismatches = 0;
+const char* g_current = "";
 
 // One run of the game in a data directory of its own, its frames stepped by the bench.
 class Game {
@@ -132,6 +138,7 @@ class Game {
         const bool drawn = loop_->RunFrame(dt);
         const double ms = Ms(start);
         if (!drawn) return std::nullopt;
+        if (g_verify) Verify();
         return ms;
     }
     void Run(double seconds, std::vector<double>* times = nullptr) {
@@ -182,6 +189,23 @@ class Game {
     }
 
   private:
+    // The frame just drawn (perhaps only where it changed) against the same frame drawn
+    // whole.
+    void Verify() {
+        auto& backend = static_cast<engine::SdlRenderBackend&>(platform_->backend());
+        const std::vector<std::uint8_t> drawn = backend.ReadPixels();
+        const std::vector<std::uint8_t> whole = backend.RedrawWhole();
+        ++g_verified;
+        if (drawn != whole) {
+            ++g_mismatches;
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < drawn.size() && i < whole.size(); i += 4)
+                differing += std::memcmp(&drawn[i], &whole[i], 4) != 0;
+            std::fprintf(stderr, "%s, frame %d: %zu pixels differ from a whole redraw\n",
+                         g_current, g_verified, differing);
+        }
+    }
+
     static engine::Node* Find(engine::Node& node, const std::string& name) {
         if (!node.activeSelf()) return nullptr;
         if (node.name() == name && node.button()) return &node;
@@ -436,6 +460,8 @@ int main(int argc, char** argv) {
                                             : engine::RendererChoice::Software;
         } else if (a == "--idle-seconds" && i + 1 < argc) {
             g_idleSeconds = std::atof(argv[++i]);
+        } else if (a == "--verify") {
+            g_verify = true;
         } else if (a == "--screenshots" && i + 1 < argc) {
             g_shots = argv[++i];
         } else if (a == "--only" && i + 1 < argc) {
@@ -443,7 +469,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: bench_screens [--renderer software|accelerated] "
-                         "[--idle-seconds S] [--only NAME] [--screenshots DIR]\n");
+                         "[--idle-seconds S] [--only NAME] [--screenshots DIR] [--verify]\n");
             return 2;
         }
     }
@@ -456,8 +482,13 @@ int main(int argc, char** argv) {
     for (const Entry& e : {Entry{"home", Home}, Entry{"calendar", Calendar}, Entry{"spin", Spin},
                            Entry{"chest", Chest}, Entry{"restore", Restore},
                            Entry{"lesson", Lesson}, Entry{"tutorial", Tutorial}})
-        if (Wanted(e.name) || g_only == "idle") e.run();
+        if (Wanted(e.name) || g_only == "idle") {
+            g_current = e.name;
+            e.run();
+        }
 
+    if (g_verify)
+        std::printf("%d of %d frames differ from a whole redraw\n", g_mismatches, g_verified);
     std::printf("Frames (%s renderer, 720 x 1280), ms\n",
                 g_renderer == engine::RendererChoice::Software ? "software" : "accelerated");
     std::printf("%-34s %7s %8s %8s %8s\n", "scene", "frames", "median", "p95", "worst");

@@ -65,6 +65,8 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     const bool changed = SceneChanges::Take();
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
     if (!changed && !forceRedraw_) return false;
+    // A forced frame draws every pixel: the window may have lost its picture.
+    if (forceRedraw_) c.renderer().Invalidate();
     forceRedraw_ = false;
     // The first picture needs every picture it shows decoded: all at once.
     const Screen pixels = c.screen().InPixels();

@@ -49,6 +49,8 @@ class RenderBackend {
     virtual Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) = 0;
     // Finishes the frame and shows it.
     virtual void EndFrame() = 0;
+    // The next frame draws every pixel anew (the window lost its picture).
+    virtual void Invalidate() {}
     // Pictures the next frame will draw, so a backend that decodes pictures
     // when first drawn can decode them together beforehand.
     virtual void Prefetch(const std::vector<const Texture*>& /*textures*/) {}

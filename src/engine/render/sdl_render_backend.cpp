@@ -69,6 +69,54 @@ SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+std::uint32_t Rgba(SDL_Color c) {
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+           static_cast<std::uint32_t>(c.b) << 8 | c.a;
+}
+
+// Text pictures' contents are told apart from pictures' by this bit.
+constexpr std::uint64_t kTextContent = std::uint64_t{1} << 63;
+
+// The still picture is kept once what it saves blending is at least this fraction of
+// the window (1 / kStillWorth).
+constexpr long long kStillWorth = 4;
+
+// The whole pixels a rectangle covers once turned by degrees about (pivotX, pivotY)
+// from its corner, with a pixel to spare for rounding.
+PixelRect Covered(float x, float y, float w, float h, float degrees, float pivotX, float pivotY) {
+    float x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    if (degrees != 0) {
+        const float r = degrees * static_cast<float>(M_PI) / 180.f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        const float px = x + pivotX, py = y + pivotY;
+        x0 = y0 = 1e30f;
+        x1 = y1 = -1e30f;
+        for (const auto& [cx, cy] :
+             {std::pair{x, y}, std::pair{x + w, y}, std::pair{x, y + h}, std::pair{x + w, y + h}}) {
+            const float dx = cx - px, dy = cy - py;
+            const float tx = px + dx * cs - dy * sn, ty = py + dx * sn + dy * cs;
+            x0 = std::min(x0, tx);
+            x1 = std::max(x1, tx);
+            y0 = std::min(y0, ty);
+            y1 = std::max(y1, ty);
+        }
+    }
+    const auto lo = [](float v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - 1;
+    };
+    const auto hi = [](float v) {
+        return static_cast<int>(std::clamp(std::ceil(v), -1e8f, 1e8f)) + 1;
+    };
+    const int ix0 = lo(x0), iy0 = lo(y0);
+    return {ix0, iy0, hi(x1) - ix0, hi(y1) - iy0};
+}
+
+// The layout of what the renderer draws into, so the still picture copies over it as is.
+Uint32 OutputFormat(SDL_Renderer* renderer) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGBA32};
+}
+
 // Text textures not drawn for this many frames are released.
 constexpr unsigned kTextKeepFrames = 300;
 
@@ -160,6 +208,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath,
 
 SdlRenderBackend::~SdlRenderBackend() {
     cache_.reset();
+    if (still_) SDL_DestroyTexture(still_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -310,29 +359,54 @@ std::shared_ptr<Texture> SdlRenderBackend::Keep(const std::string& path,
 void SdlRenderBackend::BeginFrame(Color background) {
     ++frame_;
     if (cache_) cache_->BeginFrame();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color c = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    list_.Clear();
+    flushed_ = false;
+    clip_ = Output();
+    DrawCommand clear;
+    clear.rgba = Rgba(ToSdl(background));
+    clear.x = 0;
+    clear.y = 0;
+    clear.w = static_cast<float>(clip_.w);
+    clear.h = static_cast<float>(clip_.h);
+    clear.bounds = clip_;
+    Record(clear);
+}
+
+PixelRect SdlRenderBackend::Output() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {0, 0, w, h};
 }
 
 void SdlRenderBackend::SetClip(const Rect* clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = Output();
         return;
     }
-    const SDL_Rect r{static_cast<int>(std::lround(clip->x)), static_cast<int>(std::lround(clip->y)),
-                     static_cast<int>(std::lround(clip->w)),
-                     static_cast<int>(std::lround(clip->h))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const PixelRect r{
+        static_cast<int>(std::lround(clip->x)), static_cast<int>(std::lround(clip->y)),
+        static_cast<int>(std::lround(clip->w)), static_cast<int>(std::lround(clip->h))};
+    clip_ = Intersect(r, Output());
+}
+
+void SdlRenderBackend::Record(DrawCommand command) {
+    command.clip = clip_;
+    command.bounds = Intersect(command.bounds, clip_);
+    if (command.bounds.empty()) return;
+    list_.commands.push_back(command);
 }
 
 void SdlRenderBackend::FillRect(const Rect& rect, Color color) {
+    DrawCommand fill;
     const SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderFillRectF(renderer_, &r);
+    fill.rgba = Rgba(c);
+    fill.blend = c.a != 255;
+    fill.x = rect.x;
+    fill.y = rect.y;
+    fill.w = rect.w;
+    fill.h = rect.h;
+    fill.bounds = Covered(rect.x, rect.y, rect.w, rect.h, 0, rect.w / 2, rect.h / 2);
+    Record(fill);
 }
 
 void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, float degrees,
@@ -361,44 +435,72 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
     SDL_FRect rect = dst;
     SDL_Color c = ToSdl(color);
     const bool blend = !picture.opaque() || c.a != 255;
+    DrawCommand copy;
+    copy.content = picture.id();
+    copy.contentW = -1;
+    int sourceW = picture.pixelWidth(), sourceH = picture.pixelHeight();
     if (cache_) {
         // The software renderer drops the fractions of a destination's size;
         // a copy of exactly that size is drawn without any scaling, and one
         // with the tint in its pixels without any colour arithmetic.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         const bool scaled = w != picture.pixelWidth() || h != picture.pixelHeight();
-        const std::uint32_t tint = static_cast<std::uint32_t>(c.r) << 24 |
-                                   static_cast<std::uint32_t>(c.g) << 16 |
-                                   static_cast<std::uint32_t>(c.b) << 8 | c.a;
-        SDL_Texture* copy = nullptr;
+        const std::uint32_t tint = Rgba(c);
+        SDL_Texture* resized = nullptr;
         if (tint != ScaledPictureCache::kUntinted) {
-            copy = cache_->Get(picture.id(), handle, w, h, tint);
-            if (copy) c = {255, 255, 255, 255};
+            resized = cache_->Get(picture.id(), handle, w, h, tint);
+            if (resized) {
+                c = {255, 255, 255, 255};
+                copy.contentTint = tint;
+            }
         }
-        if (!copy && scaled) copy = cache_->Get(picture.id(), handle, w, h);
-        if (copy) {
-            handle = copy;
+        if (!resized && scaled) resized = cache_->Get(picture.id(), handle, w, h);
+        if (resized) {
+            handle = resized;
             rect.w = static_cast<float>(w);
             rect.h = static_cast<float>(h);
+            copy.contentW = w;
+            copy.contentH = h;
+            sourceW = w;
+            sourceH = h;
         }
     }
-    SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(handle, c.a);
-    SDL_SetTextureBlendMode(handle, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (degrees == 0)
-        SDL_RenderCopyF(renderer_, handle, nullptr, &rect);
-    else
-        SDL_RenderCopyExF(renderer_, handle, nullptr, &rect, degrees, nullptr, SDL_FLIP_NONE);
+    copy.kind = DrawCommand::Kind::Copy;
+    copy.texture = handle;
+    copy.blend = blend;
+    copy.rgba = Rgba(c);
+    copy.x = rect.x;
+    copy.y = rect.y;
+    copy.w = rect.w;
+    copy.h = rect.h;
+    copy.degrees = degrees;
+    copy.exact =
+        degrees == 0 && static_cast<int>(rect.w) == sourceW && static_cast<int>(rect.h) == sourceH;
+    copy.bounds = Covered(rect.x, rect.y, rect.w, rect.h, degrees, rect.w / 2, rect.h / 2);
+    Record(copy);
 }
 
 void SdlRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
     if (vertices.size() < 3) return;
-    geometry_.clear();
-    for (const auto& v : vertices)
-        geometry_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, geometry_.data(),
-                       static_cast<int>(geometry_.size() / 3 * 3), nullptr, 0);
+    DrawCommand tris;
+    tris.kind = DrawCommand::Kind::Triangles;
+    tris.blend = true;
+    tris.exact = false;
+    tris.firstVertex = static_cast<std::uint32_t>(list_.vertices.size());
+    tris.vertexCount = static_cast<std::uint32_t>(vertices.size() / 3 * 3);
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (std::size_t i = 0; i < tris.vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        list_.vertices.push_back({v.position.x, v.position.y, Rgba(ToSdl(v.color))});
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    tris.bounds = Covered(x0, y0, x1 - x0, y1 - y0, 0, 0, 0);
+    const std::size_t before = list_.size();
+    Record(tris);
+    if (list_.size() == before) list_.vertices.resize(tris.firstVertex);
 }
 
 SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int pixelHeight,
@@ -420,7 +522,7 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
                                    : TTF_RenderUTF8_Blended(font, text.c_str(), white);
         if (!surface) return nullptr;
         CachedText entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
-                         frame_};
+                         frame_, ++lastTextSerial_};
         SDL_FreeSurface(surface);
         if (!entry.texture) return nullptr;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -446,11 +548,24 @@ void SdlRenderBackend::DrawText(const std::string& text, float pixelHeight, Colo
     if (align == TextAlign::Right) x = box.x + box.w - w;
     const SDL_FRect dst{x, box.y + (box.h - h) / 2, w, h};
     // Rotation turns the text about the box's centre.
-    const SDL_FPoint pivot{box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
-    const SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t->texture, c.a);
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, degrees, &pivot, SDL_FLIP_NONE);
+    DrawCommand copy;
+    copy.kind = DrawCommand::Kind::Copy;
+    copy.texture = t->texture;
+    copy.blend = true;
+    copy.rgba = Rgba(ToSdl(color));
+    copy.content = kTextContent | t->serial;
+    copy.x = dst.x;
+    copy.y = dst.y;
+    copy.w = dst.w;
+    copy.h = dst.h;
+    copy.degrees = degrees;
+    copy.turnAboutPivot = true;
+    copy.pivotX = box.x + box.w / 2 - dst.x;
+    copy.pivotY = box.y + box.h / 2 - dst.y;
+    copy.exact =
+        degrees == 0 && static_cast<int>(dst.w) == t->width && static_cast<int>(dst.h) == t->height;
+    copy.bounds = Covered(dst.x, dst.y, dst.w, dst.h, degrees, copy.pivotX, copy.pivotY);
+    Record(copy);
 }
 
 void SdlRenderBackend::DropUnusedText() {
@@ -464,7 +579,127 @@ void SdlRenderBackend::DropUnusedText() {
     }
 }
 
+void SdlRenderBackend::Execute(const DrawCommand& c, const PixelRect& clip) {
+    const SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+    const SDL_Color colour{static_cast<Uint8>(c.rgba >> 24), static_cast<Uint8>(c.rgba >> 16),
+                           static_cast<Uint8>(c.rgba >> 8), static_cast<Uint8>(c.rgba)};
+    switch (c.kind) {
+        case DrawCommand::Kind::Fill: {
+            SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+            SDL_SetRenderDrawBlendMode(renderer_,
+                                       c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            const SDL_FRect rect{c.x, c.y, c.w, c.h};
+            SDL_RenderFillRectF(renderer_, &rect);
+            break;
+        }
+        case DrawCommand::Kind::Copy: {
+            auto* texture = static_cast<SDL_Texture*>(c.texture);
+            SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+            SDL_SetTextureAlphaMod(texture, colour.a);
+            SDL_SetTextureBlendMode(texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            const SDL_FRect rect{c.x, c.y, c.w, c.h};
+            if (c.turnAboutPivot) {
+                const SDL_FPoint pivot{c.pivotX, c.pivotY};
+                SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, c.degrees, &pivot,
+                                  SDL_FLIP_NONE);
+            } else if (c.degrees == 0) {
+                SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+            } else {
+                SDL_RenderCopyExF(renderer_, texture, nullptr, &rect, c.degrees, nullptr,
+                                  SDL_FLIP_NONE);
+            }
+            break;
+        }
+        case DrawCommand::Kind::Triangles: {
+            geometry_.clear();
+            for (std::uint32_t i = 0; i < c.vertexCount; ++i) {
+                const DrawVertex& v = list_.vertices[c.firstVertex + i];
+                geometry_.push_back(
+                    {{v.x, v.y},
+                     {static_cast<Uint8>(v.rgba >> 24), static_cast<Uint8>(v.rgba >> 16),
+                      static_cast<Uint8>(v.rgba >> 8), static_cast<Uint8>(v.rgba)},
+                     {0, 0}});
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, geometry_.data(),
+                               static_cast<int>(geometry_.size()), nullptr, 0);
+            break;
+        }
+    }
+}
+
+void SdlRenderBackend::ExtendStill(std::size_t count) {
+    const PixelRect output = Output();
+    if (!still_ || !(stillOutput_ == output)) {
+        if (still_) SDL_DestroyTexture(still_);
+        still_ = SDL_CreateTexture(renderer_, OutputFormat(renderer_), SDL_TEXTUREACCESS_TARGET,
+                                   output.w, output.h);
+        stillOutput_ = output;
+        stillCount_ = 0;
+        if (!still_) return;
+    }
+    if (SDL_SetRenderTarget(renderer_, still_) != 0) {
+        stillCount_ = 0;
+        return;
+    }
+    for (std::size_t i = stillCount_; i < count; ++i)
+        Execute(list_.commands[i], list_.commands[i].clip);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    stillList_ = list_;
+    stillCount_ = count;
+}
+
+void SdlRenderBackend::DrawRegion(const PixelRect& region) {
+    std::size_t from = 0;
+    if (stillCount_ > 0) {
+        const SDL_Rect r{region.x, region.y, region.w, region.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(still_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(still_, 255);
+        SDL_RenderCopy(renderer_, still_, &r, &r);
+        from = stillCount_;
+    }
+    for (std::size_t i = from; i < list_.size(); ++i) {
+        const DrawCommand& c = list_.commands[i];
+        if (Intersect(c.bounds, region).empty()) continue;
+        Execute(c, Intersect(c.clip, region));
+    }
+}
+
+void SdlRenderBackend::Flush() {
+    if (flushed_) return;
+    flushed_ = true;
+    const PixelRect output = Output();
+    if (!software_) {
+        // An accelerated renderer keeps no picture between frames and blends for nothing.
+        for (const DrawCommand& c : list_.commands) Execute(c, c.clip);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const bool reuse = previousValid_ && previousOutput_ == output;
+    const std::size_t prefix = reuse ? list_.CommonPrefix(previous_, list_.size()) : 0;
+    // Commands the same for three frames running are likely to stay: they are composed
+    // once, if what they blend is worth keeping.
+    const std::size_t steady = std::min(prefix, lastPrefix_);
+    lastPrefix_ = prefix;
+    if (stillCount_ > 0 &&
+        (!(stillOutput_ == output) || list_.CommonPrefix(stillList_, stillCount_) < stillCount_))
+        stillCount_ = 0;
+    if (steady > stillCount_ &&
+        (stillCount_ > 0 || list_.BlendedArea(0, steady) * kStillWorth >= output.area()))
+        ExtendStill(steady);
+    const PixelRect region = reuse ? Damage(previous_, list_) : output;
+    if (!region.empty()) DrawRegion(region);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::swap(previous_, list_);
+    previousValid_ = true;
+    previousOutput_ = output;
+}
+
 void SdlRenderBackend::EndFrame() {
+    Flush();
     SDL_RenderPresent(renderer_);
     if (frame_ % kTextKeepFrames == 0) DropUnusedText();
 }
@@ -477,11 +712,33 @@ std::size_t SdlRenderBackend::scaledCacheBytes() const {
     return cache_ ? cache_->bytes() : 0;
 }
 
+std::vector<std::uint8_t> SdlRenderBackend::ReadPixels() {
+    Flush();
+    const PixelRect output = Output();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(output.area()) * 4);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (pixels.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                               pixels.data(), output.w * 4) != 0)
+        pixels.clear();
+    return pixels;
+}
+
+std::vector<std::uint8_t> SdlRenderBackend::RedrawWhole() {
+    Flush();
+    std::swap(list_, previous_);
+    const std::size_t still = std::exchange(stillCount_, 0);
+    DrawRegion(Output());
+    stillCount_ = still;
+    std::swap(list_, previous_);
+    return ReadPixels();
+}
+
 bool SdlRenderBackend::SavePng(const std::string& path) {
     const Vec2 size = OutputSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
+    Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                    surface->pitch) == 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/text_metrics.h"
 
@@ -25,7 +26,9 @@ class SdlTexture;
 // Draws through an SDL renderer (a window's or a software one on a surface).
 // Pictures are decoded when first drawn. Text is rendered with SDL_ttf from one font file and kept
 // as textures while it stays in use. On the software renderer, pictures drawn at another size than
-// their own are drawn from resized copies kept for a while.
+// their own are drawn from resized copies kept for a while, and a frame redraws only the pixels
+// that differ from the last one's picture: what stays the same underneath (the backgrounds and
+// dims under a panel) is kept composed in one picture and copied in opaque.
 class SdlRenderBackend final : public RenderBackend {
   public:
     // The renderer stays owned by the caller and must outlive this backend. A
@@ -52,7 +55,13 @@ class SdlRenderBackend final : public RenderBackend {
         return metrics_.Measure(text, pixelHeight, wrapWidth);
     }
     void EndFrame() override;
+    void Invalidate() override { previousValid_ = false; }
     bool SavePng(const std::string& path) override;
+    // The picture drawn last, as RGBA bytes row by row; empty when there are no pixels.
+    std::vector<std::uint8_t> ReadPixels();
+    // Draws the last frame's operations again over every pixel, nothing kept from before,
+    // and reads the picture: it equals the one drawn in part.
+    std::vector<std::uint8_t> RedrawWhole();
     // Decodes pictures not yet decoded on two threads at once.
     void Prefetch(const std::vector<const Texture*>& textures) override;
 
@@ -65,6 +74,7 @@ class SdlRenderBackend final : public RenderBackend {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         unsigned lastFrame = 0;
+        std::uint64_t serial = 0;
     };
     // Pixel height, wrap width (0: one line), alignment of wrapped lines, text.
     using TextKey = std::tuple<int, int, TextAlign, std::string>;
@@ -84,6 +94,15 @@ class SdlRenderBackend final : public RenderBackend {
     void Upload(const SdlTexture& texture, Pixels& pixels);
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
+    // The frame's commands are drawn here, at its end or before its pixels are read.
+    void Flush();
+    void Record(DrawCommand command);
+    void Execute(const DrawCommand& command, const PixelRect& clip);
+    void DrawRegion(const PixelRect& region);
+    // Composes commands up to `count` into the still picture.
+    void ExtendStill(std::size_t count);
+    PixelRect Output() const;
+
     SDL_Renderer* renderer_;
     TextMetrics metrics_;
     bool software_ = false;
@@ -97,6 +116,18 @@ class SdlRenderBackend final : public RenderBackend {
     std::shared_ptr<ScaledPictureCache> cache_;
     std::uint64_t lastPictureId_ = 0;
     std::vector<SDL_Vertex> geometry_;
+    std::uint64_t lastTextSerial_ = 0;
+    DrawList list_, previous_;
+    PixelRect clip_, previousOutput_;
+    bool flushed_ = true;
+    // The window still shows the picture of previous_.
+    bool previousValid_ = false;
+    std::size_t lastPrefix_ = 0;
+    // The still picture: the first stillCount_ commands of stillList_ composed.
+    SDL_Texture* still_ = nullptr;
+    PixelRect stillOutput_;
+    DrawList stillList_;
+    std::size_t stillCount_ = 0;
     // Textures handed out may outlive the backend; they check this first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
