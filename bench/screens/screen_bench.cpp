@@ -201,8 +201,8 @@ class Game {
             std::size_t differing = 0;
             for (std::size_t i = 0; i < drawn.size() && i < whole.size(); i += 4)
                 differing += std::memcmp(&drawn[i], &whole[i], 4) != 0;
-            std::fprintf(stderr, "%s, frame %d: %zu pixels differ from a whole redraw\n",
-                         g_current, g_verified, differing);
+            std::fprintf(stderr, "%s, frame %d: %zu pixels differ from a whole redraw\n", g_current,
+                         g_verified, differing);
         }
     }
 

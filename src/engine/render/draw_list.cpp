@@ -1,7 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace engine {
 
@@ -26,16 +26,25 @@ bool Contains(const PixelRect& outer, const PixelRect& inner) {
             inner.y + inner.h <= outer.y + outer.h);
 }
 
-bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j) const {
+bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j, bool loosely) const {
     const DrawCommand& a = commands[i];
     const DrawCommand& b = other.commands[j];
-    if (a.kind != b.kind || a.blend != b.blend || a.exact != b.exact || !(a.clip == b.clip) ||
-        !(a.bounds == b.bounds) || a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h ||
-        a.degrees != b.degrees || a.turnAboutPivot != b.turnAboutPivot || a.pivotX != b.pivotX ||
-        a.pivotY != b.pivotY || a.rgba != b.rgba || a.content != b.content ||
-        a.contentTint != b.contentTint || a.contentW != b.contentW || a.contentH != b.contentH ||
-        a.vertexCount != b.vertexCount)
+    if (a.kind != b.kind || a.blend != b.blend || !(a.clip == b.clip) || a.degrees != b.degrees ||
+        a.turnAboutPivot != b.turnAboutPivot || a.pivotX != b.pivotX || a.pivotY != b.pivotY ||
+        a.content != b.content || a.vertexCount != b.vertexCount)
         return false;
+    if (loosely) {
+        const std::uint32_t ta = a.contentTint ? a.contentTint : a.rgba;
+        const std::uint32_t tb = b.contentTint ? b.contentTint : b.rgba;
+        if (ta != tb || std::lround(a.x) != std::lround(b.x) ||
+            std::lround(a.y) != std::lround(b.y) || std::lround(a.w) != std::lround(b.w) ||
+            std::lround(a.h) != std::lround(b.h))
+            return false;
+    } else if (a.exact != b.exact || !(a.bounds == b.bounds) || a.x != b.x || a.y != b.y ||
+               a.w != b.w || a.h != b.h || a.rgba != b.rgba || a.contentTint != b.contentTint ||
+               a.contentW != b.contentW || a.contentH != b.contentH) {
+        return false;
+    }
     if (a.kind != DrawCommand::Kind::Triangles) return true;
     return std::equal(vertices.begin() + a.firstVertex,
                       vertices.begin() + a.firstVertex + a.vertexCount,

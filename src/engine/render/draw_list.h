@@ -60,8 +60,9 @@ class DrawList {
         vertices.clear();
     }
     std::size_t size() const { return commands.size(); }
-    // Whether command i of this list draws what command j of the other does.
-    bool Same(std::size_t i, const DrawList& other, std::size_t j) const;
+    // Whether command i of this list draws what command j of the other does; loosely, the
+    // same picture at the same place and tint, whether from a resized copy or not.
+    bool Same(std::size_t i, const DrawList& other, std::size_t j, bool loosely = false) const;
     // How many commands from the start the two lists share, up to limit.
     std::size_t CommonPrefix(const DrawList& other, std::size_t limit) const;
     // Pixels blended by commands [from, to), a measure of what drawing them costs.

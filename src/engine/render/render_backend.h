@@ -47,6 +47,12 @@ class RenderBackend {
     // The size text takes when drawn at a pixel height (see TextMetrics);
     // wrapWidth above 0 breaks it into lines no wider.
     virtual Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) = 0;
+    // A part of the picture drawn at its final size once and shown scaled while it grows in
+    // (or out) and faded by alpha: what is drawn after a BeginLayer that returns true, up to
+    // EndLayer, is that part, which EndLayer shows scaled by `scale` about `pivot` (output
+    // pixels). key names the part from frame to frame. False: draw the part as it is.
+    virtual bool BeginLayer(const void* /*key*/) { return false; }
+    virtual void EndLayer(Vec2 /*pivot*/, Vec2 /*scale*/, float /*alpha*/) {}
     // Finishes the frame and shows it.
     virtual void EndFrame() = 0;
     // The next frame draws every pixel anew (the window lost its picture).

@@ -120,11 +120,29 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // clip is the window rectangle drawing is limited to (the viewport, or less
 // inside scroll views).
+// inLayer: drawn into a growing panel's picture, where nothing grows again; layerRoot: the
+// panel itself, whose alpha the picture takes.
+// fullFrame: the node's frame at its own size, for a node that grows.
 void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, const Screen& screen,
-                    RenderBackend& backend, const Rect& clip) {
+                    RenderBackend& backend, const Rect& clip, bool inLayer = false,
+                    bool layerRoot = false, const Transform2D* fullFrame = nullptr) {
     if (!node.activeSelf()) return;
-    if (const CanvasGroup* g = node.canvasGroup()) alpha *= g->alpha();
-    if (alpha <= 0) return;
+    if (!layerRoot) {
+        if (const CanvasGroup* g = node.canvasGroup()) alpha *= g->alpha();
+        if (alpha <= 0) return;
+    }
+    // A panel growing in (or out) is drawn at its own size once, and that picture is scaled,
+    // instead of every picture and label of it at every size it passes through.
+    const Vec3 grow = node.localScale();
+    if (fullFrame && !inLayer && !layerRoot && node.rect() && !node.children().empty() &&
+        (grow.x != 1 || grow.y != 1) && grow.x > 0 && grow.y > 0) {
+        if (grow.x < 0.01f || grow.y < 0.01f) return;
+        if (backend.BeginLayer(&node)) {
+            DrawCanvasNode(node, *fullFrame, 1.f, screen, backend, clip, false, true);
+            backend.EndLayer(screen.CanvasToWindow(frame.Apply({})), {grow.x, grow.y}, alpha);
+            return;
+        }
+    }
     const Rect local = Canvas::LocalRect(node);
     const Vec2 scale = frame.Scale();
     const Vec2 centre =
@@ -154,7 +172,18 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
     }
     Rect inner = clip;
     if (node.scrollView()) {
-        const Rect b = Canvas::BoundsInCanvas(node);
+        // From the frame it is drawn with, which inside a growing panel's picture is that
+        // of its final size.
+        const Vec2 corners[] = {frame.Apply({local.x, local.y}),
+                                frame.Apply({local.x + local.w, local.y}),
+                                frame.Apply({local.x, local.y + local.h}),
+                                frame.Apply({local.x + local.w, local.y + local.h})};
+        Vec2 lo = corners[0], hi = corners[0];
+        for (const Vec2& c : corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        const Rect b{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
         const Vec2 topLeft = screen.CanvasToWindow({b.x, b.y + b.h});
         inner = Intersect(clip, {topLeft.x, topLeft.y, b.w * screen.scale(), b.h * screen.scale()});
         if (inner.w <= 0 || inner.h <= 0) return;
@@ -162,9 +191,15 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
     }
     const Vec2 parentSize = Canvas::SizeOf(node);
     const Vec2 pivot = node.rect() ? node.rect()->pivot() : Vec2{0.5f, 0.5f};
-    for (const auto& child : node.children())
+    for (const auto& child : node.children()) {
+        const Vec3 s = child->localScale();
+        const Vec2 one{1, 1};
+        const bool grows = s.x != 1 || s.y != 1;
+        const Transform2D full =
+            grows ? Canvas::ChildFrame(frame, parentSize, pivot, *child, &one) : Transform2D{};
         DrawCanvasNode(*child, Canvas::ChildFrame(frame, parentSize, pivot, *child), alpha, screen,
-                       backend, inner);
+                       backend, inner, inLayer || layerRoot, false, grows ? &full : nullptr);
+    }
     if (node.scrollView()) backend.SetClip(&clip);
 }
 

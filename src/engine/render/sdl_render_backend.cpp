@@ -74,8 +74,40 @@ std::uint32_t Rgba(SDL_Color c) {
            static_cast<std::uint32_t>(c.b) << 8 | c.a;
 }
 
-// Text pictures' contents are told apart from pictures' by this bit.
+// Text pictures' and growing parts' contents are told apart from pictures' by these bits.
 constexpr std::uint64_t kTextContent = std::uint64_t{1} << 63;
+constexpr std::uint64_t kLayerContent = std::uint64_t{1} << 62;
+
+// A growing part whose content changed in this many frames running is drawn as it is.
+constexpr int kUnstableBuilds = 3;
+
+// Pixels composed over transparency carry their colour multiplied by their alpha; drawn
+// again with blending, they need it back as it was.
+void Unpremultiply(void* pixels, int pitch, int w, int h, Uint32 format) {
+    SDL_PixelFormat* f = SDL_AllocFormat(format);
+    if (!f) return;
+    const int ashift = f->Ashift;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
+            const Uint32 v = row[x];
+            const Uint32 a = v >> ashift & 0xff;
+            if (a == 255) continue;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            Uint32 out = a << ashift;
+            for (const int shift : {f->Rshift, f->Gshift, f->Bshift}) {
+                const Uint32 c = std::min<Uint32>(255, ((v >> shift & 0xff) * 255 + a / 2) / a);
+                out |= c << shift;
+            }
+            row[x] = out;
+        }
+    }
+    SDL_FreeFormat(f);
+}
 
 // The still picture is kept once what it saves blending is at least this fraction of
 // the window (1 / kStillWorth).
@@ -209,6 +241,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath,
 SdlRenderBackend::~SdlRenderBackend() {
     cache_.reset();
     if (still_) SDL_DestroyTexture(still_);
+    if (layerScratch_) SDL_DestroyTexture(layerScratch_);
+    for (auto& [key, layer] : layers_)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -698,8 +733,121 @@ void SdlRenderBackend::Flush() {
     previousOutput_ = output;
 }
 
+bool SdlRenderBackend::BeginLayer(const void* key) {
+    // An accelerated renderer scales and blends a panel's pictures for nothing.
+    if (!software_ || layerKey_) return false;
+    Layer& layer = layers_[key];
+    layer.lastFrame = frame_;
+    if (layer.builds >= kUnstableBuilds) return false;
+    layerKey_ = key;
+    layerStart_ = list_.size();
+    return true;
+}
+
+bool SdlRenderBackend::BuildLayer(Layer& layer, std::size_t from) {
+    const PixelRect output = Output();
+    PixelRect bounds;
+    for (std::size_t i = from; i < list_.size(); ++i)
+        bounds = Union(bounds, list_.commands[i].bounds);
+    bounds = Intersect(bounds, output);
+    if (bounds.empty()) return false;
+    if (!layerScratch_) {
+        layerScratch_ = SDL_CreateTexture(renderer_, pictureFormat_, SDL_TEXTUREACCESS_TARGET,
+                                          output.w, output.h);
+        if (!layerScratch_) return false;
+    }
+    int sw = 0, sh = 0;
+    SDL_QueryTexture(layerScratch_, nullptr, nullptr, &sw, &sh);
+    if (sw < output.w || sh < output.h || SDL_SetRenderTarget(renderer_, layerScratch_) != 0)
+        return false;
+    const SDL_Rect r{bounds.x, bounds.y, bounds.w, bounds.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &r);
+    for (std::size_t i = from; i < list_.size(); ++i)
+        Execute(list_.commands[i], Intersect(list_.commands[i].clip, bounds));
+    if (layer.texture && !(layer.bounds.w == bounds.w && layer.bounds.h == bounds.h)) {
+        SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
+    }
+    if (!layer.texture)
+        layer.texture = SDL_CreateTexture(renderer_, pictureFormat_, SDL_TEXTUREACCESS_STREAMING,
+                                          bounds.w, bounds.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = layer.texture && SDL_LockTexture(layer.texture, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_RenderReadPixels(renderer_, &r, pictureFormat_, pixels, pitch) == 0;
+        if (ok) Unpremultiply(pixels, pitch, bounds.w, bounds.h, pictureFormat_);
+        SDL_UnlockTexture(layer.texture);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!ok) return false;
+    layer.bounds = bounds;
+    layer.serial = ++lastLayerSerial_;
+    layer.list.commands.assign(list_.commands.begin() + static_cast<std::ptrdiff_t>(from),
+                               list_.commands.end());
+    layer.list.vertices = list_.vertices;
+    return true;
+}
+
+void SdlRenderBackend::EndLayer(Vec2 pivot, Vec2 scale, float alpha) {
+    const void* key = std::exchange(layerKey_, nullptr);
+    if (!key) return;
+    Layer& layer = layers_[key];
+    const std::size_t count = list_.size() - layerStart_;
+    if (count == 0) return;
+    // The same pictures in the same places: a picture drawn from a resized copy in one
+    // frame and scaled while drawn in another is the same for a part in motion.
+    bool same = layer.texture && layer.list.size() == count;
+    for (std::size_t i = 0; same && i < count; ++i)
+        same = list_.Same(layerStart_ + i, layer.list, i, true);
+    if (same) {
+        layer.builds = 0;
+    } else {
+        layer.builds = layer.builtFrame + 1 == frame_ ? layer.builds + 1 : 1;
+        layer.builtFrame = frame_;
+        // Without its picture the part shows at its final size for this one frame.
+        if (!BuildLayer(layer, layerStart_)) {
+            layer.builds = kUnstableBuilds;
+            return;
+        }
+    }
+    list_.commands.resize(layerStart_);
+    DrawCommand copy;
+    copy.kind = DrawCommand::Kind::Copy;
+    copy.texture = layer.texture;
+    copy.blend = true;
+    copy.exact = false;
+    copy.rgba = 0xffffff00u | Byte(alpha);
+    copy.content = kLayerContent | layer.serial;
+    copy.x = pivot.x + (static_cast<float>(layer.bounds.x) - pivot.x) * scale.x;
+    copy.y = pivot.y + (static_cast<float>(layer.bounds.y) - pivot.y) * scale.y;
+    copy.w = static_cast<float>(layer.bounds.w) * scale.x;
+    copy.h = static_cast<float>(layer.bounds.h) * scale.y;
+    copy.bounds = Covered(copy.x, copy.y, copy.w, copy.h, 0, 0, 0);
+    Record(copy);
+}
+
+void SdlRenderBackend::DropUnusedLayers() {
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (frame_ - it->second.lastFrame > 2) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (layers_.empty() && layerScratch_) {
+        SDL_DestroyTexture(layerScratch_);
+        layerScratch_ = nullptr;
+    }
+}
+
 void SdlRenderBackend::EndFrame() {
     Flush();
+    DropUnusedLayers();
     SDL_RenderPresent(renderer_);
     if (frame_ % kTextKeepFrames == 0) DropUnusedText();
 }

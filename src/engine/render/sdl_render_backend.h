@@ -54,6 +54,8 @@ class SdlRenderBackend final : public RenderBackend {
     Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) override {
         return metrics_.Measure(text, pixelHeight, wrapWidth);
     }
+    bool BeginLayer(const void* key) override;
+    void EndLayer(Vec2 pivot, Vec2 scale, float alpha) override;
     void EndFrame() override;
     void Invalidate() override { previousValid_ = false; }
     bool SavePng(const std::string& path) override;
@@ -94,6 +96,19 @@ class SdlRenderBackend final : public RenderBackend {
     void Upload(const SdlTexture& texture, Pixels& pixels);
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
+    // A growing part's picture: its commands at final size, drawn once.
+    struct Layer {
+        DrawList list;
+        SDL_Texture* texture = nullptr;
+        PixelRect bounds;
+        std::uint64_t serial = 0;
+        unsigned lastFrame = 0, builtFrame = 0;
+        // Frames running in which its content changed; past a few it is drawn as it is.
+        int builds = 0;
+    };
+    bool BuildLayer(Layer& layer, std::size_t from);
+    void DropUnusedLayers();
+
     // The frame's commands are drawn here, at its end or before its pixels are read.
     void Flush();
     void Record(DrawCommand command);
@@ -128,6 +143,11 @@ class SdlRenderBackend final : public RenderBackend {
     PixelRect stillOutput_;
     DrawList stillList_;
     std::size_t stillCount_ = 0;
+    std::map<const void*, Layer> layers_;
+    const void* layerKey_ = nullptr;
+    std::size_t layerStart_ = 0;
+    SDL_Texture* layerScratch_ = nullptr;
+    std::uint64_t lastLayerSerial_ = 0;
     // Textures handed out may outlive the backend; they check this first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

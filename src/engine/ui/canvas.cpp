@@ -54,8 +54,9 @@ Vec2 Canvas::SizeOf(const Node& element) {
 }
 
 Transform2D Canvas::ChildFrame(const Transform2D& parentFrame, Vec2 parentSize, Vec2 parentPivot,
-                               const Node& child) {
-    const Vec3 s = child.localScale();
+                               const Node& child, const Vec2* scale) {
+    const Vec3 own = child.localScale();
+    const Vec2 s = scale ? *scale : Vec2{own.x, own.y};
     Vec2 pivotPos{child.localPosition().x, child.localPosition().y};
     if (const RectTransform* r = child.rect()) {
         const Vec2 aMin = r->anchorMin(), aMax = r->anchorMax(), p = r->pivot();

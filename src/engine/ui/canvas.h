@@ -18,7 +18,7 @@ class Canvas {
     static Transform2D FrameOf(const Node& element);
     // The frame of a child inside a parent whose frame and size are known.
     static Transform2D ChildFrame(const Transform2D& parentFrame, Vec2 parentSize, Vec2 parentPivot,
-                                  const Node& child);
+                                  const Node& child, const Vec2* scale = nullptr);
     // The element's size in canvas units (before scale).
     static Vec2 SizeOf(const Node& element);
     // The element's rectangle in its own coordinates.
