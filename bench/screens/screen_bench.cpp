@@ -275,7 +275,7 @@ void Shot(Game& game, const std::string& name) {
 }
 
 void Idle(Game& game, const std::string& name) {
-    if (g_idleSeconds <= 0 || !Wanted("idle")) return;
+    if (g_idleSeconds <= 0) return;
     game.Settle(3);
     g_idle.push_back({name, game.IdleCpu(g_idleSeconds)});
 }
@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
     for (const Entry& e : {Entry{"home", Home}, Entry{"calendar", Calendar}, Entry{"spin", Spin},
                            Entry{"chest", Chest}, Entry{"restore", Restore},
                            Entry{"lesson", Lesson}, Entry{"tutorial", Tutorial}})
-        if (Wanted(e.name) || g_only == "idle") {
+        if (Wanted(e.name)) {
             g_current = e.name;
             e.run();
         }
@@ -493,6 +493,10 @@ int main(int argc, char** argv) {
                 g_renderer == engine::RendererChoice::Software ? "software" : "accelerated");
     std::printf("%-34s %7s %8s %8s %8s\n", "scene", "frames", "median", "p95", "worst");
     for (auto& s : g_scenes) {
+        const auto worst = std::max_element(s.times.begin(), s.times.end());
+        if (std::getenv("ZUNDER_BENCH_WORST"))
+            std::fprintf(stderr, "%s: worst is frame %td of %zu\n", s.name.c_str(),
+                         worst - s.times.begin(), s.times.size());
         std::sort(s.times.begin(), s.times.end());
         std::printf("%-34s %7zu %8.2f %8.2f %8.2f\n", s.name.c_str(), s.times.size(),
                     At(s.times, 0.5), At(s.times, 0.95), s.times.back());

@@ -100,6 +100,12 @@ void FrameLoop::DrawFocusRing(const Node& button) {
     out.FillRect({x + outerW - t, y + t, t, outerH - 2 * t}, colour);
 }
 
+bool FrameLoop::Ambient() const {
+    Context& c = context_;
+    return !effectsAlive_ && !c.HasPendingScene() && c.tweens().OnlyRepeating() &&
+           !c.scheduler().WaitsForFrame() && c.queue().Empty() && c.http().InFlight() == 0;
+}
+
 bool FrameLoop::Idle() const {
     // A few unchanged frames before the loop slows down: anything that animates
     // changes the screen every frame and so keeps the full rate, while a screen

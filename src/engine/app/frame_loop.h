@@ -30,6 +30,9 @@ class FrameLoop {
     // no sequence, tween, particle, queued action or transfer. The shell
     // then sleeps until input arrives or a longer timeout passes.
     bool Idle() const;
+    // Nothing moves but endless pulses and bobs, and sequences wait for a time, not a
+    // frame: the shell then runs frames at a lower rate.
+    bool Ambient() const;
 
   private:
     void DrawFocusRing(const Node& button);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -28,6 +30,51 @@ std::pair<int, int> FitToDisplay(int w, int h) {
     return {std::max(w, SdlPlatform::kMinimumWidth), std::max(h, SdlPlatform::kMinimumHeight)};
 }
 
+// Whether the machine has a graphics device of its own to draw with.
+bool HasGpu() {
+#if defined(__ANDROID__) || defined(__APPLE__) || defined(_WIN32)
+    return true;
+#else
+    std::error_code error;
+    for (const char* path : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(path, error)) return true;
+    return false;
+#endif
+}
+
+// An OpenGL renderer that is itself drawn by the CPU (Mesa's llvmpipe or softpipe, as
+// under a virtual X server): the plain software renderer is lighter and faster.
+bool SoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string_view::npos ||
+           text.find("softpipe") != std::string_view::npos ||
+           text.find("Software Rasterizer") != std::string_view::npos;
+}
+
+// SDL's default renderer where the machine has a GPU (or SDL_RENDER_DRIVER names one),
+// else the software one, which is also the choice for pixel-exact pictures.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, RendererChoice choice) {
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (choice == RendererChoice::Accelerated ||
+        (choice == RendererChoice::Automatic && (named || HasGpu()))) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) {
+            if (choice != RendererChoice::Automatic || named || !SoftwareGl(r)) return r;
+            Log::Write("the GPU renderer draws on the CPU: drawing with the software renderer");
+            SDL_DestroyRenderer(r);
+        }
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
@@ -43,11 +90,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
                                                      SDL_PIXELFORMAT_RGBA32);
         if (p->surface_) p->renderer_ = SDL_CreateSoftwareRenderer(p->surface_);
     } else {
-        // Without a GPU, SDL's accelerated paths load a software GL that
-        // costs ~100 MB and many threads; the plain software renderer draws
-        // this game fast. SDL_RENDER_DRIVER still picks another renderer.
-        if (renderer != RendererChoice::Accelerated)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The software renderer draws into the window's own picture; without a GPU,
+        // SDL's accelerated path to it would load a software GL that costs ~100 MB.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Phones and tablets keep the game upright.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
         // The game takes no typed text, so X's input method needs no table of
@@ -66,11 +111,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(bool headless, Vec2 size,
         if (p->window_) {
             SDL_SetWindowMinimumSize(p->window_, kMinimumWidth, kMinimumHeight);
             p->windowedSize_ = p->WindowedSize();
-            const bool software =
-                renderer == RendererChoice::Software ||
-                (renderer == RendererChoice::Automatic && !SDL_GetHint(SDL_HINT_RENDER_DRIVER));
-            const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : 0;
-            p->renderer_ = SDL_CreateRenderer(p->window_, -1, flags);
+            p->renderer_ = CreateWindowRenderer(p->window_, renderer);
         }
     }
     if (!p->renderer_) {

@@ -174,6 +174,13 @@ void Scheduler::StopAll(const Owner& owner) {
     }
 }
 
+bool Scheduler::WaitsForFrame() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        return !e->ended && !e->owner.expired() && !e->callback &&
+               e->state.wait == SequenceState::Wait::Frame;
+    });
+}
+
 std::size_t Scheduler::Count() const {
     return static_cast<std::size_t>(
         std::count_if(entries_.begin(), entries_.end(),

@@ -75,6 +75,8 @@ class Scheduler {
 
     // Sequences and timers that have not ended.
     std::size_t Count() const;
+    // Whether a sequence waits for the next frame rather than for a time.
+    bool WaitsForFrame() const;
     // Scheduler time: the sum of the deltas given to Tick.
     double Now() const { return now_; }
     // The delta of the latest Tick.

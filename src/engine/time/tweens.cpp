@@ -170,6 +170,11 @@ void Tweens::KillAll(const Owner& owner) {
     }
 }
 
+bool Tweens::OnlyRepeating() const {
+    return std::none_of(tweens_.begin(), tweens_.end(),
+                        [](const auto& entry) { return entry->Live() && !entry->repeat; });
+}
+
 bool Tweens::Active() const {
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [](const auto& entry) { return entry->Live(); });

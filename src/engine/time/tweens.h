@@ -66,6 +66,9 @@ class Tweens {
     void KillAll(const Owner& owner);
     // Whether any tween is still running, so the renderer knows the screen moves.
     bool Active() const;
+    // Whether every running tween repeats endlessly (a pulse, a bob): none is on its way
+    // to an end.
+    bool OnlyRepeating() const;
 
   private:
     TweenHandle Add(const Owner& owner, double seconds, std::function<void(float)> apply,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/frame_pacing.h"
 #include "engine/render/headless_render_backend.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/ui/elements.h"
@@ -235,6 +236,49 @@ TEST_F(FrameLoopTest, NodeTweensMoveTheNodeAndRedrawUntilDone) {
     TweenGroupAlpha(context.tweens(), context.tree().canvas(), 0, 0.2, Ease::Linear);
     for (int i = 0; i < 15; ++i) loop.RunFrame(1 / 60.0);
     EXPECT_EQ(context.tree().canvas().canvasGroup()->alpha(), 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FrameLoopTest, OnlyEndlessPulsesRunFramesAtTheAmbientRate) {
+    Node& glow = AddImageElement(context.tree().canvas(), "glow", {0, 0}, {100, 100}, {1, 1, 0, 1});
+    const auto slot = [this] {
+        const FrameWait wait = NextFrameWait(loop, 0.001);
+        return wait.sleepSeconds + 0.001;
+    };
+    TweenOptions endless;
+    endless.repeat = true;
+    context.tweens().Float(
+        glow, 1, 1.1f, 0.6, Ease::OutQuad,
+        [&glow](float s) {
+            glow.SetLocalScale({s, s, 1});
+        },
+        {}, endless);
+    loop.RunFrame(1 / 60.0);
+    EXPECT_NEAR(slot(), 1 / 15.0, 1e-6);
+
+    // Anything else that moves brings the full rate back: a tween on its way to an end,
+    // a sequence stepping frame by frame.
+    TweenLocalPosition(context.tweens(), glow, {10, 0, 0}, 0.2, Ease::Linear);
+    loop.RunFrame(1 / 60.0);
+    EXPECT_NEAR(slot(), 1 / 60.0, 1e-6);
+    for (int i = 0; i < 20; ++i) loop.RunFrame(1 / 60.0);
+    EXPECT_NEAR(slot(), 1 / 15.0, 1e-6);
+    context.scheduler().Start(glow, []() -> Task {
+        for (int i = 0; i < 5; ++i) co_await nextFrame();
+    });
+    loop.RunFrame(1 / 60.0);
+    EXPECT_NEAR(slot(), 1 / 60.0, 1e-6);
+    for (int i = 0; i < 6; ++i) loop.RunFrame(1 / 60.0);
+    EXPECT_NEAR(slot(), 1 / 15.0, 1e-6);
+    // A sequence waiting for a time is no reason to hurry.
+    context.scheduler().Start(glow, []() -> Task { co_await wait(2.0); });
+    loop.RunFrame(1 / 60.0);
+    EXPECT_NEAR(slot(), 1 / 15.0, 1e-6);
 }
 
 }  // namespace
