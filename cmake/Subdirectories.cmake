@@ -38,3 +38,23 @@ function(zunder_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# A fuzz harness over one reader of outside data. Under ZUNDER_FUZZ every library is built
+# with coverage instrumentation and libFuzzer drives it (target `fuzzers` builds them all);
+# otherwise a small driver runs it over its seed corpus as an ordinary test.
+function(zunder_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz")
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${name})
+  if(ZUNDER_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz/corpus_driver.cpp")
+    add_test(NAME ${name}_seeds COMMAND ${name} "${ARG_SEEDS}")
+  endif()
+endfunction()

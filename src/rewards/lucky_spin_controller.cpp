@@ -120,16 +120,21 @@ void LuckySpinController::SetAngle(float degrees) {
 std::optional<std::int64_t> LuckySpinController::GetLastTimeReceiveFreeSpin() {
     if (!services_.store.HasKey(TIMEDAILYSPIN)) return std::nullopt;
     const std::string text = services_.store.GetString(TIMEDAILYSPIN, "");
+    const auto ticks = ParseFreeSpinMoment(text);
+    if (!ticks)
+        engine::Log::Write("TIMEDAILYSPIN: stored value \"" + text +
+                           "\" cannot be read; taken as absent");
+    return ticks;
+}
+
+std::optional<std::int64_t> LuckySpinController::ParseFreeSpinMoment(std::string_view text) {
     std::int64_t ticks = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ticks);
     // A moment past the calendar's last year (a spin taken on its last evening) is not one
     // the game can wait for.
     if (ec != std::errc{} || end != text.data() + text.size() || text.empty() || ticks < 0 ||
-        ticks > calendar::kMaxTicks) {
-        engine::Log::Write("TIMEDAILYSPIN: stored value \"" + text +
-                           "\" cannot be read; taken as absent");
+        ticks > calendar::kMaxTicks)
         return std::nullopt;
-    }
     return ticks;
 }
 

@@ -74,6 +74,9 @@ class LuckySpinController : public engine::Owner {
     // The moment the next free spin is due, in local ticks; nothing when none is stored or
     // the stored text cannot be read.
     std::optional<std::int64_t> GetLastTimeReceiveFreeSpin();
+    // The stored text of that moment, read: nothing for one that is not a moment of the
+    // calendar's years.
+    static std::optional<std::int64_t> ParseFreeSpinMoment(std::string_view text);
     // Stores the next local midnight after now.
     void SetLastTimeReceiveFreeSpin(double now);
 

@@ -27,6 +27,10 @@ struct RunOptions {
 // The font file of every label: the settings' own, or the game's shipped font.
 std::string FontPath(const EngineSettings& settings);
 
+// The window size the player left, from the key-value store; `fallback` when none is
+// kept or the kept one is no size a display holds.
+Vec2 RememberedWindowSize(Vec2 fallback);
+
 // The game's main loop on SDL: loads scene 0 and runs frames at up to 60 per
 // second until the window closes or the frame count is reached. Sleeps
 // between frames and waits on events while the window is hidden. A window
