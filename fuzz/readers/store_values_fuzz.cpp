@@ -25,10 +25,14 @@ namespace {
 
 using zunder::StoredKeys;
 
-constexpr std::array<std::string_view, 8> kKeys = {
-    StoredKeys::TIMEDAILYSPIN, StoredKeys::DAILY_DAYS,    StoredKeys::DAILY_LAST_DAY,
-    StoredKeys::LEVEL_REACHED, "WindowWidth",             "WindowHeight",
-    StoredKeys::CURRENT_MUSIC_ID_KEY, StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY};
+constexpr std::array<std::string_view, 8> kKeys = {StoredKeys::TIMEDAILYSPIN,
+                                                   StoredKeys::DAILY_DAYS,
+                                                   StoredKeys::DAILY_LAST_DAY,
+                                                   StoredKeys::LEVEL_REACHED,
+                                                   "WindowWidth",
+                                                   "WindowHeight",
+                                                   StoredKeys::CURRENT_MUSIC_ID_KEY,
+                                                   StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY};
 
 void ReadEveryValue(engine::KeyValueStore& store) {
     (void)rewards::LuckySpinController::ParseFreeSpinMoment(
