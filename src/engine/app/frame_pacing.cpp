@@ -6,9 +6,9 @@ namespace engine {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kFullRateSeconds = 1.0 / 60.0;
 // Frames while only pulses and bobs move: smooth enough for them, a quarter of the work.
-constexpr double kAmbientFrameSeconds = 1.0 / 15.0;
+constexpr double kAmbientRateSeconds = 1.0 / 15.0;
 // While idle, a frame runs at least this often, and at once on input.
 constexpr double kIdleWaitSeconds = 0.1;
 
@@ -16,7 +16,7 @@ constexpr double kIdleWaitSeconds = 0.1;
 
 FrameWait NextFrameWait(const FrameLoop& loop, double spentSeconds) {
     FrameWait wait;
-    const double slot = loop.Ambient() ? kAmbientFrameSeconds : kFrameSeconds;
+    const double slot = loop.Ambient() ? kAmbientRateSeconds : kFullRateSeconds;
     const double rest = slot - spentSeconds;
     if (rest > 0) wait.sleepSeconds = rest;
     if (loop.Idle()) wait.idleWaitSeconds = kIdleWaitSeconds;
