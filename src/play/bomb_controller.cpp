@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/scene/node.h"
 #include "engine/time/clock.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr engine::Color kCalm{1.0f, 0.78f, 0.18f, 1};
 constexpr engine::Color kUrgent{0.95f, 0.16f, 0.12f, 1};
+// The digits keep their white face and take a warm tint in the last seconds.
+constexpr engine::Color kUrgentDigit{1.0f, 0.9f, 0.55f, 1};
 
 }  // namespace
 
@@ -87,6 +90,38 @@ void BombController::ShowBar(int shown) {
     at.x = leftX_ + fill->sprite()->WorldSize().x * scaleX / 2;
     fill->SetLocalPosition(at);
     fill->sprite()->SetTint(shown <= URGENT_SECONDS ? kUrgent : kCalm);
+    ShowNumber(shown);
+}
+
+int BombController::ShownNumber() const {
+    const engine::Node* n = number.get();
+    return n && n->activeSelf() ? number_ : -1;
+}
+
+void BombController::ShowNumber(int shown) {
+    engine::Node* n = number.get();
+    if (!n) return;
+    const bool readable = digits_ && readable_ && readable_();
+    n->SetActive(readable);
+    if (!readable) return;
+    number_ = shown;
+    const std::string text = std::to_string(shown);
+    // The digits stand side by side, centred on the bar; unused ones hide.
+    const float step =
+        n->ChildCount() > 0 && n->Child(0)->sprite()
+            ? n->Child(0)->sprite()->WorldSize().x * n->Child(0)->localScale().x * 0.8f
+            : 0;
+    const float left = -step * static_cast<float>(text.size() - 1) / 2;
+    for (size_t i = 0; i < n->ChildCount(); ++i) {
+        engine::Node* digit = n->Child(i);
+        const bool used = i < text.size();
+        digit->SetActive(used);
+        if (!used || !digit->sprite()) continue;
+        digit->sprite()->SetTexture((*digits_)[static_cast<size_t>(text[i] - '0')]);
+        digit->SetLocalPosition({left + step * static_cast<float>(i), 0, 0});
+        digit->sprite()->SetTint(shown <= URGENT_SECONDS ? kUrgentDigit
+                                                         : engine::Color{1, 1, 1, 1});
+    }
 }
 
 void BombController::Throb() {
@@ -96,6 +131,10 @@ void BombController::Throb() {
     const double phase = clock_.RealSeconds() * 2 * std::numbers::pi * 2;
     const float s = iconScale_ * (1.0f + 0.1f * static_cast<float>(std::abs(std::sin(phase))));
     picture->SetLocalScale({s, s, 1});
+    if (engine::Node* n = number.get()) {
+        const float t = s / iconScale_;
+        n->SetLocalScale({t, t, 1});
+    }
 }
 
 }  // namespace zunder

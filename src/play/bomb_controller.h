@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/scene/behaviour.h"
@@ -11,15 +13,17 @@ struct TileGO;
 
 namespace engine {
 class Clock;
-}
+class Texture;
+}  // namespace engine
 
 namespace zunder {
 
 struct BoomMap;
 
 // One bomb on a tile: it counts its seconds down on the wall clock while it runs, shows
-// what is left as a shrinking bar, and tells its delegate each new second and when it
-// goes off.
+// what is left as a shrinking bar with the seconds written on it (when the tile is large
+// enough on screen to read them), and tells its delegate each new second and when it goes
+// off.
 class BombController : public engine::Behaviour {
   public:
     class BombDelegate {
@@ -29,8 +33,11 @@ class BombController : public engine::Behaviour {
         virtual void OnCountDown(int remain) = 0;
     };
 
-    // Below this many seconds the bar turns red and the bomb throbs.
+    // From this many seconds left the bar turns red and the bomb throbs and ticks.
     static constexpr int URGENT_SECONDS = 3;
+    // A digit's width in the tile's own units.
+    static constexpr float DIGIT_WIDTH = 0.14f;
+    using Digits = std::array<std::shared_ptr<engine::Texture>, 10>;
 
     explicit BombController(const engine::Clock& clock) : clock_(clock) {}
 
@@ -48,11 +55,20 @@ class BombController : public engine::Behaviour {
     int Left() const;
     // The bar's drawn width as a fraction of the full one.
     float DrawnWidth() const { return drawnWidth_; }
+    // The seconds written on the bar, or -1 while none are.
+    int ShownNumber() const;
+
+    // The digit pictures, and whether the tile is large enough on screen for them.
+    void SetNumber(const Digits* digits, std::function<bool()> readable) {
+        digits_ = digits;
+        readable_ = std::move(readable);
+    }
 
     engine::NodeRef icon;
     engine::NodeRef progressBarBg;
     engine::NodeRef progressBarTop;
     engine::NodeRef progressRenderer;
+    engine::NodeRef number;
     BombDelegate* bombDelegate = nullptr;
     std::shared_ptr<BoomMap> boomMap;
     double progressTime = 0;
@@ -64,6 +80,7 @@ class BombController : public engine::Behaviour {
   private:
     void Count();
     void ShowBar(int shown);
+    void ShowNumber(int shown);
     void Throb();
 
     const engine::Clock& clock_;
@@ -72,6 +89,9 @@ class BombController : public engine::Behaviour {
     float fullScaleX_ = 0;
     float leftX_ = 0;
     float iconScale_ = 0;
+    const Digits* digits_ = nullptr;
+    std::function<bool()> readable_;
+    int number_ = -1;
 };
 
 }  // namespace zunder

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "play/level_session.h"
@@ -162,11 +163,40 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             co_await engine::wait(BOMB_LESSON_DELAY);
             // Lost or left meanwhile: the lesson comes with the next deal of the level.
             if (!session_.timer.Playing()) co_return;
+            co_await AsyncBombCard();
+            // A bomb matched under the card: the defuse lesson waits for the next one.
+            while (session_.timer.Playing() && session_.spawBomb.empty())
+                co_await engine::nextFrame();
+            if (!session_.timer.Playing()) co_return;
             Halt();
             bar_.PlaceChangeImageLeft();
             Explain(Bar::REWARD_KIND_DEFUSE, REMOVE_BOMB_TEXT);
             break;
     }
+}
+
+engine::Node* BoosterLessons::FirstBombTile() const {
+    if (session_.arrayBomb.empty()) return nullptr;
+    const engine::Node* bomb = session_.arrayBomb.front().get();
+    return bomb ? bomb->parent() : nullptr;
+}
+
+engine::Task BoosterLessons::AsyncBombCard() {
+    if (!FirstBombTile()) co_return;
+    const engine::NodeRef tile(*FirstBombTile());
+    bar_.ShowCard(BOMB_CARD_TEXT);
+    // The card stays while the bomb ticks, the level running, until its time is up, the
+    // tile is matched or the level stops.
+    const double until = context_.clock().RealSeconds() + BOMB_CARD_SECONDS;
+    while (context_.clock().RealSeconds() < until && session_.timer.Playing()) {
+        const engine::Node* t = tile.get();
+        if (!t || FirstBombTile() != t) break;
+        const float half = t->sprite() ? t->sprite()->WorldSize().y * t->localScale().y / 2 : 0;
+        const engine::Vec3 p = t->WorldPosition();
+        bar_.PointArrowAt(context_.WorldToCanvas({p.x, p.y + half, p.z}));
+        co_await engine::nextFrame();
+    }
+    bar_.HideExplanation();
 }
 
 void BoosterLessons::Halt() {

@@ -27,9 +27,12 @@ class BoosterLessons : public engine::Owner {
     static constexpr const char* RANDOM_TEXT = "Tap to rearrange the tiles.";
     static constexpr const char* CHANGE_IMAGE_TEXT = "Tap to change the image set.";
     static constexpr const char* REMOVE_BOMB_TEXT = "Tap to remove the active bomb.";
+    static constexpr const char* BOMB_CARD_TEXT = "Match this tile before its bomb goes off";
     static constexpr double LESSON_DELAY = 0.25;
-    // The bomb lesson lets the level run until its bomb is on the board.
+    // The bomb lesson lets the level run until its bomb is on the board, then lets it tick
+    // under a card that points at its tile, and only then teaches defuse.
     static constexpr double BOMB_LESSON_DELAY = 2.0;
+    static constexpr double BOMB_CARD_SECONDS = 5.0;
 
     BoosterLessons(engine::Context& context, LevelSession& session, ui::PanelGameController& bar,
                    engine::NodeRef btnPause);
@@ -50,6 +53,9 @@ class BoosterLessons : public engine::Owner {
     void ShowPause(bool shown);
     void Halt();
     void Explain(int kind, const char* text);
+    engine::Task AsyncBombCard();
+    // The tile of the bomb placed first, or null.
+    engine::Node* FirstBombTile() const;
 
     engine::Context& context_;
     LevelSession& session_;

@@ -291,28 +291,43 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data,
     }
     nodes.tileTemplate = std::move(tile);
 
-    // A bomb sits on its tile's upper right corner; its bar runs along the tile's foot and
-    // shows from the bomb's first counted second. Sizes are in the tile's own units.
+    // A bomb sits on its tile's upper right corner; its bar runs along the tile's foot, a
+    // fifth of the tile high, shows from the bomb's first counted second and carries the
+    // seconds left in digits. Sizes are in the tile's own units.
     auto bomb = std::make_unique<engine::Node>("bomb");
     {
         const auto face = Picture(context, resources, "UI/tile_face");
         const float faceUnits = face ? static_cast<float>(face->width()) / 100.0f : 1.28f;
-        const auto part = [&](const char* name, const char* picture, float width,
-                              engine::Vec3 at) -> engine::Node& {
-            auto texture = Picture(context, resources, picture);
+        const auto part = [&](engine::Node& parent, const char* name,
+                              std::shared_ptr<engine::Texture> texture, float width,
+                              engine::Vec3 at, int order) -> engine::Node& {
             const float units = texture ? static_cast<float>(texture->width()) / 100.0f : 1;
-            engine::Node& node = AddSpriteChild(*bomb, name, texture, kOrderPicture);
+            engine::Node& node = AddSpriteChild(parent, name, texture, order);
             const float scale = width * faceUnits / units;
             node.SetLocalScale({scale, scale, 1});
             node.SetLocalPosition({at.x * faceUnits, at.y * faceUnits, 0});
             return node;
         };
-        part("icon", "UI/bomb", 0.5f, {0.27f, 0.27f, 0});
+        const auto picture = [&](const char* name) { return Picture(context, resources, name); };
+        part(*bomb, "icon", picture("UI/bomb"), 0.5f, {0.27f, 0.27f, 0}, kOrderPicture);
         const float bar = 0.84f;
-        part("progressBarBg", "UI/bomb_bar_bg", bar, {0, -0.4f, 0}).SetActive(false);
-        part("progressRenderer", "UI/bomb_bar_fill", bar * 92.0f / 96.0f, {0, -0.4f, 0})
+        const engine::Vec3 barAt{0, -0.36f, 0};
+        part(*bomb, "progressBarBg", picture("UI/bomb_bar_bg"), bar, barAt, kOrderPicture)
             .SetActive(false);
-        part("progressBarTop", "UI/bomb_bar_frame", bar, {0, -0.4f, 0}).SetActive(false);
+        part(*bomb, "progressRenderer", picture("UI/bomb_bar_fill"), bar * 92.0f / 96.0f, barAt,
+             kOrderPicture)
+            .SetActive(false);
+        part(*bomb, "progressBarTop", picture("UI/bomb_bar_frame"), bar, barAt, kOrderPicture)
+            .SetActive(false);
+        for (int d = 0; d < 10; ++d)
+            nodes.bombDigits[static_cast<size_t>(d)] =
+                picture(("UI/bomb_digit_" + std::to_string(d)).c_str());
+        engine::Node& number = bomb->CreateChild("number");
+        number.SetLocalPosition({barAt.x * faceUnits, barAt.y * faceUnits, 0});
+        number.SetActive(false);
+        for (const char* digit : {"digit0", "digit1", "digit2"})
+            part(number, digit, nodes.bombDigits[0], BombController::DIGIT_WIDTH, {},
+                 kOrderSelection);
     }
     nodes.bombTemplate = std::move(bomb);
 
@@ -475,6 +490,10 @@ void GameScene::RegisterPanels(engine::Context& context) {
     // The explanation keeps taps from the board while the explained button on the bar
     // stays pressable: it halts the level but is no target of input itself.
     p.Add("boosterLesson", nodes_.panelGameController->panelBlockTouchTut, Kind{true, false});
+    // The bomb lesson's card: the level runs and the board takes taps under it.
+    const ui::PanelGameController* bar = nodes_.panelGameController.get();
+    p.Add(
+        "bombCard", [bar] { return bar->CardNode(); }, Kind{false, false});
     if (PanelBackgroundController* background = controller_->panelBackground.get())
         p.Add("background", background->panel, Kind{});
     if (PanelMusicSelectionController* music = controller_->panelMusicSelection.get()) {
@@ -542,9 +561,12 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     for (size_t i = 0; i < session.arrayBomb.size(); ++i) {
         const BombController* bomb = c->bombs().ControllerAt(i);
         if (!bomb || !bomb->GetBoomMap() || !bomb->tile || !bomb->tile->cell) continue;
-        bombs.push_back({{"cell", bomb->tile->cell->CellIndex},
-                         {"timeRemain", bomb->GetBoomMap()->timeRemain},
-                         {"timeLength", bomb->GetBoomMap()->timeLength}});
+        bombs.push_back(
+            {{"cell", bomb->tile->cell->CellIndex},
+             {"timeRemain", bomb->GetBoomMap()->timeRemain},
+             {"timeLength", bomb->GetBoomMap()->timeLength},
+             {"number", bomb->ShownNumber() >= 0 ? nlohmann::ordered_json(bomb->ShownNumber())
+                                                 : nlohmann::ordered_json()}});
     }
     state["bombs"] = std::move(bombs);
     auto panels = nlohmann::ordered_json::array();

@@ -6,6 +6,10 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 
+namespace engine {
+class Texture;
+}
+
 namespace ui {
 class PanelGameController;
 }
@@ -21,6 +25,8 @@ struct GameSceneNodes {
     std::unique_ptr<engine::Node> starTemplate;
     // A bomb with its countdown bar, made a child of the tile that carries it.
     std::unique_ptr<engine::Node> bombTemplate;
+    // The pictures of the digits 0 to 9 a bomb writes its seconds with.
+    std::array<std::shared_ptr<engine::Texture>, 10> bombDigits;
     engine::NodeRef explosionEffect;
 
     engine::NodeRef cardSelectedEffect;

@@ -1,6 +1,7 @@
 #include "play/level_bombs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
@@ -15,6 +16,14 @@
 #include "play/match_effects.h"
 
 namespace zunder {
+
+namespace {
+
+// Below this many window pixels of tile height the seconds would be too small to read;
+// the bar alone tells the time.
+constexpr float kReadableTilePixels = 44;
+
+}  // namespace
 
 LevelBombs::LevelBombs(engine::Context& context, const GameSceneNodes& nodes, LevelSession& session,
                        LevelDeal& deal, MatchEffects& effects, const LevelFeedback& feedback,
@@ -45,6 +54,18 @@ void LevelBombs::SpawBombAtCell(board::Cell& cell, const BoomMap& boomMap) {
     controller.progressBarBg = bomb.Find("progressBarBg");
     controller.progressRenderer = bomb.Find("progressRenderer");
     controller.progressBarTop = bomb.Find("progressBarTop");
+    controller.number = bomb.Find("number");
+    engine::Context* context = &context_;
+    const engine::NodeRef tile(tileNode);
+    controller.SetNumber(&nodes_.bombDigits, [context, tile] {
+        const engine::Node* t = tile.get();
+        if (!t || !t->sprite()) return false;
+        const engine::Vec3 p = t->WorldPosition();
+        const float h = t->sprite()->WorldSize().y * t->localScale().y;
+        const engine::Vec3 a = context->WorldToScreen(p);
+        const engine::Vec3 b = context->WorldToScreen({p.x, p.y + h, p.z});
+        return std::abs(a.y - b.y) >= kReadableTilePixels;
+    });
     controller.SetBombDelegate(this);
     auto map = std::make_shared<BoomMap>(boomMap.Duplicate());
     controller.SetBoomMap(map);
@@ -130,6 +151,10 @@ void LevelBombs::OnTimeRunOut(BombController& bomb) {
     host_.ShowTouchBlocker();
     context_.scheduler().Start(session_.scope.owner(),
                                AsyncPlayBombFire(engine::NodeRef(tileNode)));
+}
+
+void LevelBombs::OnCountDown(int remain) {
+    if (remain > 0 && remain <= BombController::URGENT_SECONDS) feedback_.TimeTick();
 }
 
 engine::Task LevelBombs::AsyncPlayBombFire(engine::NodeRef tileNode) {

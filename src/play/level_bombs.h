@@ -59,7 +59,8 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
     void DefuseBomb(BombController& bombController);
 
     void OnTimeRunOut(BombController& bomb) override;
-    void OnCountDown(int) override {}
+    // The last seconds of a bomb tick, one tick a second.
+    void OnCountDown(int remain) override;
 
     // The controller of the bomb object at a place of the session's list, or null.
     BombController* ControllerAt(size_t index) const;

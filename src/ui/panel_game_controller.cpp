@@ -1,6 +1,7 @@
 #include "ui/panel_game_controller.h"
 
 #include "engine/scene/node.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "storage/game_settings.h"
 
@@ -79,6 +80,7 @@ PanelGameController::PanelGameController(engine::Node& panelGame, engine::Vec2 b
     arrow.image()->SetRaycastTarget(false);
     arrow.SetActive(false);
     imgBoosterArrow = arrow;
+    arrowHomeY_ = barTop + 20;
 }
 
 void PanelGameController::UpdateBottomUI(const zunder::GameSettings& settings) {
@@ -127,7 +129,7 @@ void PanelGameController::ShowExplanation(UIButton& button, std::string text) {
     if (engine::Node* blocker = panelBlockTouchTut.get()) blocker->SetActive(true);
     const float x = button.root ? button.root->rect()->anchoredPosition().x : 0;
     if (engine::Node* arrow = imgBoosterArrow.get()) {
-        arrow->rect()->SetAnchoredPosition({x, arrow->rect()->anchoredPosition().y});
+        arrow->rect()->SetAnchoredPosition({x, arrowHomeY_});
         arrow->SetActive(true);
     }
     if (engine::Node* label = lblBosterExplain.get()) label->label()->SetText(std::move(text));
@@ -138,6 +140,33 @@ void PanelGameController::HideExplanation() {
     if (engine::Node* blocker = panelBlockTouchTut.get()) blocker->SetActive(false);
     if (engine::Node* arrow = imgBoosterArrow.get()) arrow->SetActive(false);
     if (engine::Node* bubble = explainBubble_.get()) bubble->SetActive(false);
+}
+
+void PanelGameController::ShowCard(std::string text) {
+    HideExplanation();
+    if (engine::Node* label = lblBosterExplain.get()) label->label()->SetText(std::move(text));
+    if (engine::Node* bubble = explainBubble_.get()) bubble->SetActive(true);
+}
+
+void PanelGameController::PointArrowAt(engine::Vec2 canvasPoint) {
+    engine::Node* arrow = imgBoosterArrow.get();
+    if (!arrow) return;
+    // The arrow's tip, the middle of its foot, moves onto the point.
+    const engine::Rect r = engine::Canvas::BoundsInCanvas(*arrow);
+    const engine::Vec2 tip{r.x + r.w / 2, r.y};
+    const engine::Vec2 at = arrow->rect()->anchoredPosition();
+    arrow->rect()->SetAnchoredPosition(
+        {at.x + canvasPoint.x - tip.x, at.y + canvasPoint.y - tip.y});
+    arrow->SetActive(true);
+}
+
+bool PanelGameController::CardShown() const {
+    const engine::Node* bubble = explainBubble_.get();
+    return bubble && bubble->activeSelf() && !ExplanationShown();
+}
+
+engine::Node* PanelGameController::CardNode() const {
+    return CardShown() ? explainBubble_.get() : nullptr;
 }
 
 bool PanelGameController::ExplanationShown() const {

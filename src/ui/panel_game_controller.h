@@ -53,6 +53,13 @@ class PanelGameController {
     void ShowExplanation(UIButton& button, std::string text);
     void HideExplanation();
     bool ExplanationShown() const;
+    // A card over the bar that leaves the board in play: the text, and the arrow pointing
+    // down at a canvas point (a tile) when one is given.
+    void ShowCard(std::string text);
+    void PointArrowAt(engine::Vec2 canvasPoint);
+    bool CardShown() const;
+    // The card's node while a card (not a lesson) shows, else null.
+    engine::Node* CardNode() const;
 
     UIButton btnHint;
     UIButton btnRandom;
@@ -65,6 +72,8 @@ class PanelGameController {
 
   private:
     engine::NodeRef explainBubble_;
+    // Where the arrow stands over the bar; a card may have moved it onto the board.
+    float arrowHomeY_ = 0;
 };
 
 }  // namespace ui

@@ -124,6 +124,60 @@ TEST_F(BombsTest, AFullBombShowsItsBarAfterASecondAndBurstsAfterItsLengthThenThe
     EXPECT_EQ(TileCount(), 16) << "the tile under the bomb stays";
 }
 
+// A bomb reads at a glance: its bar is at least a fifth of the tile's height and carries
+// the seconds left; in the last three seconds it turns red, throbs and ticks once a
+// second.
+TEST_F(BombsTest, TheBarIsAFifthOfTheTileWithTheSecondsAndTheLastThreeThrobAndTick) {
+    DealBombs({Bomb(1, 6, 6)});
+    Play(2);
+    ASSERT_EQ(session().arrayBomb.size(), 1u);
+    BombController& bomb = BombAt(0);
+    const engine::Node& bar = *bomb.progressBarBg;
+    const engine::Node& tile = *bomb.node().parent();
+    const float barHeight = bar.sprite()->WorldSize().y * bar.localScale().y;
+    EXPECT_GE(barHeight, 0.2f * tile.sprite()->WorldSize().y);
+    EXPECT_EQ(bomb.ShownNumber(), 5);
+    Listen();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "time_tick"), 0);
+    const float calm = bomb.icon->localScale().x;
+    std::set<float> scales;
+    for (int i = 0; i < 40; ++i) {
+        Play(0.05);
+        scales.insert(bomb.icon->localScale().x);
+    }
+    EXPECT_EQ(scales, std::set<float>{calm}) << "no throb while seconds are left";
+    Play(1);
+    EXPECT_EQ(bomb.ShownNumber(), 3);
+    scales.clear();
+    for (int i = 0; i < 40; ++i) {
+        Play(0.05);
+        scales.insert(bomb.icon->localScale().x);
+    }
+    EXPECT_GT(*scales.rbegin(), calm * 1.05f) << "the bomb throbs";
+    EXPECT_EQ(bomb.ShownNumber(), 1);
+    Listen();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "time_tick"), 3) << "3, 2 and 1";
+}
+
+// On a small window the tiles of a large board are too small for digits: the bar alone
+// tells the time there.
+TEST_F(BombsTest, TheSecondsShowOnlyOnTilesLargeEnoughToReadThem) {
+    struct Case {
+        engine::Vec2 window;
+        int columns, rows;
+        bool number;
+    };
+    for (const Case c : {Case{{720, 1280}, 4, 4, true}, Case{{360, 640}, 9, 16, false}}) {
+        SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+        context_.screen().SetWindowSize(c.window);
+        DealBombs({Bomb(0, 30, 30)}, c.columns, c.rows);
+        Play(2.5);
+        ASSERT_EQ(session().arrayBomb.size(), 1u);
+        EXPECT_TRUE(BombAt(0).progressRenderer->activeSelf());
+        EXPECT_EQ(BombAt(0).ShownNumber() >= 0, c.number);
+    }
+}
+
 TEST_F(BombsTest, ABombWithFourOfTenSecondsLeftGoesOffFourSecondsAfterItIsPlaced) {
     DealBombs({Bomb(2, 10, 4)});
     Play(2);

@@ -347,7 +347,9 @@ TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed)
     EXPECT_TRUE(Shown(controller().nodes.btnPause));
 }
 
-TEST_F(BoostersTest, TheBombLessonComesTwoSecondsIntoTheLevelAndHaltsItsBombs) {
+// The bomb lesson first lets the bomb tick under a card pointing at its tile, the level
+// running, then halts the level and its bombs for the defuse lesson.
+TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
     ForgetLesson(StoredKeys::TUT_REMOVE_BOMB_KEY);
     zunder::GameLevel level = Level(4, 4, 2);
     level.boomMaps = {Bomb(1, 30)};
@@ -356,12 +358,25 @@ TEST_F(BoostersTest, TheBombLessonComesTwoSecondsIntoTheLevelAndHaltsItsBombs) {
     EXPECT_EQ(Status(), TestController::GAME_PLAYING);
     EXPECT_FALSE(bar().btnHint.Enabled());
     Play(1.8);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
-    EXPECT_FALSE(PanelShown("boosterLesson"));
+    EXPECT_FALSE(PanelShown("bombCard"));
     ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
     Play(0.3);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_TRUE(PanelShown("bombCard"));
+    EXPECT_FALSE(PanelShown("boosterLesson"));
+    EXPECT_EQ(bar().lblBosterExplain->label()->text(), "Match this tile before its bomb goes off");
+    EXPECT_TRUE(Shown(bar().imgBoosterArrow));
+    EXPECT_FALSE(Shown(bar().panelBlockTouchTut)) << "the board stays in play under the card";
+    const double ticking = BombRemain(0);
+    Play(3);
+    EXPECT_LT(BombRemain(0), ticking) << "the bomb ticks under the card";
+    EXPECT_TRUE(PanelShown("bombCard"));
+
+    Play(2.1);
+    EXPECT_FALSE(PanelShown("bombCard"));
     EXPECT_EQ(Status(), TestController::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("boosterLesson"));
+    EXPECT_EQ(bar().lblBosterExplain->label()->text(), "Tap to remove the active bomb.");
     EXPECT_FALSE(bar().DefuseLeftOfChangeImage());
     const double bomb = BombRemain(0);
     Play(3);
@@ -374,6 +389,32 @@ TEST_F(BoostersTest, TheBombLessonComesTwoSecondsIntoTheLevelAndHaltsItsBombs) {
     EXPECT_TRUE(controller().session.spawBomb.empty());
     for (ui::UIButton* b : {&bar().btnHint, &bar().btnRandom, &bar().btnChangeImage})
         EXPECT_TRUE(b->Enabled());
+}
+
+// A player who matches the bomb's tile under the card has learnt the first half: the card
+// goes at once, and the defuse lesson waits for the level's next bomb.
+TEST_F(BoostersTest, ABombMatchedUnderTheCardLeavesTheDefuseLessonToTheNextBomb) {
+    ForgetLesson(StoredKeys::TUT_REMOVE_BOMB_KEY);
+    zunder::GameLevel level = Level(4, 4, 2);
+    BoomMap fixed = Bomb(1, 30);
+    fixed.genMode = BoomMap::BOOM_FIX_POSITION;
+    fixed.position = {0, 0};
+    level.boomMaps = {fixed, Bomb(6, 30)};
+    DealAt(3, level, {10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17});
+    Stocks(3, 3, 3, 3);
+    Play(2.1);
+    ASSERT_TRUE(PanelShown("bombCard"));
+    TapCell(0, 0);
+    TapCell(1, 0);
+    Frames(2, kStep);
+    EXPECT_TRUE(controller().session.spawBomb.empty());
+    EXPECT_FALSE(PanelShown("bombCard"));
+    EXPECT_FALSE(PanelShown("boosterLesson"));
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    Play(4);
+    EXPECT_EQ(controller().session.spawBomb.size(), 1u);
+    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_TRUE(PanelShown("boosterLesson"));
 }
 
 TEST_F(BoostersTest, OnlyTheExplainedButtonEndsALessonAndADisabledOneIgnoresTaps) {

@@ -127,13 +127,20 @@ emoji explosion 1F4A5 192 "$out/explosion.png"
 save -size 24x24 xc:none -fill '#FFE066' -draw 'circle 11.5,11.5 11.5,2' -blur 0x2 "$out/spark.png"
 
 # The bomb's countdown bar: a dark track, a warm fill whose width shrinks,
-# and a frame drawn on top.
-rounded 96 14 7 'rgba(60,30,20,0.75)' "$work/bar_bg.png" && save "$work/bar_bg.png" "$out/bomb_bar_bg.png"
-convert -size 92x10 gradient:'#FFE066'-'#FF5E3A' -rotate 90 -resize 92x10! -alpha set \
-  \( -size 92x10 xc:none -fill white -draw 'roundrectangle 0,0,91,9,5,5' \) \
+# and a frame drawn on top; thick enough to read at a glance (a fifth of the
+# tile's height), with the seconds left written over it in white digits.
+rounded 96 26 12 'rgba(60,30,20,0.8)' "$work/bar_bg.png" && save "$work/bar_bg.png" "$out/bomb_bar_bg.png"
+convert -size 92x22 gradient:'#FFE066'-'#FF5E3A' -rotate 90 -resize 92x22! -alpha set \
+  \( -size 92x22 xc:none -fill white -draw 'roundrectangle 0,0,91,21,10,10' \) \
   -compose DstIn -composite "$work/bar_fill.png" && save "$work/bar_fill.png" "$out/bomb_bar_fill.png"
-save -size 96x14 xc:none -fill none -stroke '#FFFFFF' -strokewidth 2 \
-  -draw 'roundrectangle 1,1,94,12,6,6' "$out/bomb_bar_frame.png"
+save -size 96x26 xc:none -fill none -stroke '#FFFFFF' -strokewidth 2 \
+  -draw 'roundrectangle 1,1,94,24,11,11' "$out/bomb_bar_frame.png"
+digit_font="$root/assets/fonts/Quicksand-Bold.ttf"
+for d in 0 1 2 3 4 5 6 7 8 9; do
+  save -size 40x56 xc:none -font "$digit_font" -pointsize 52 -gravity center \
+    -stroke '#3C1E14' -strokewidth 8 -fill '#3C1E14' -annotate +0+0 "$d" \
+    -stroke none -fill white -annotate +0+0 "$d" "$out/bomb_digit_$d.png"
+done
 
 # The star chest, closed and open.
 chest() {
