@@ -722,10 +722,22 @@ void SdlRenderBackend::Flush() {
     if (stillCount_ > 0 &&
         (!(stillOutput_ == output) || list_.CommonPrefix(stillList_, stillCount_) < stillCount_))
         stillCount_ = 0;
-    if (steady > stillCount_ &&
-        (stillCount_ > 0 || list_.BlendedArea(0, steady) * kStillWorth >= output.area()))
-        ExtendStill(steady);
     const PixelRect region = reuse ? Damage(previous_, list_) : output;
+    // A dim laid over everything as a panel opens is likely to stay: it goes into the still
+    // picture at once.
+    std::size_t keep = steady;
+    if (keep == prefix)
+        while (keep < list_.size() && list_.commands[keep].kind == DrawCommand::Kind::Fill &&
+               list_.commands[keep].bounds.area() * 10 >= output.area() * 9)
+            ++keep;
+    // Only a large redraw pays for the still picture's memory and making.
+    if (keep > stillCount_ && region.area() * kStillWorth >= output.area() &&
+        (stillCount_ > 0 || list_.BlendedArea(0, keep) * kStillWorth >= output.area()))
+        ExtendStill(keep);
+    if (stillCount_ == 0 && still_) {
+        SDL_DestroyTexture(still_);
+        still_ = nullptr;
+    }
     if (!region.empty()) DrawRegion(region);
     SDL_RenderSetClipRect(renderer_, nullptr);
     std::swap(previous_, list_);
