@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kHeight = 200;
 constexpr float kActionX = 128;
-constexpr engine::Color kNote{0.55f, 0.42f, 0.3f, 1};
+constexpr engine::Color kNote{0.45f, 0.33f, 0.23f, 1};
 constexpr engine::Color kUnavailable{1, 1, 1, 0.4f};
 
 engine::Node& RoundButton(ui::PanelArt& art, engine::Node& row, const char* name,

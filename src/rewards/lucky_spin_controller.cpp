@@ -106,9 +106,12 @@ void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward&
                 .image()
                 ->SetRaycastTarget(false);
         }
-        segment.textRewardAmounts.push_back(
+        engine::Node& amount =
             art.Text(arm, "Amount", {across, reward.amount > 0 ? 146.0f : 170.0f}, {120, 48}, "",
-                     reward.amount > 0 ? 38.0f : 32.0f, colours.caption));
+                     reward.amount > 0 ? 38.0f : 32.0f, colours.caption);
+        // White on the wheel's light segments reads only with a dark rim.
+        amount.label()->SetOutline(ui::PanelArt::ToneOf(""));
+        segment.textRewardAmounts.push_back(amount);
     }
 }
 

@@ -120,6 +120,7 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     art.Picture(bar, "icStar", "UI/star", {-300, 2}, {64, 61}).image()->SetRaycastTarget(false);
     lblAccumulatedStar =
         art.Text(bar, "lblAccumulatedStar", {0, 2}, {400, 40}, "0/1000", 30, data.caption);
+    lblAccumulatedStar->label()->SetOutline(ui::PanelArt::ToneOf(""));
     art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, "Stars of this level", 30, data.text);
 
     btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -180}, {270, 110},
@@ -164,7 +165,9 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
             ->SetRaycastTarget(false);
         engine::Node& badge = art.Picture(token, "Badge", "UI/badge", {36, -38}, {64, 44});
         badge.image()->SetRaycastTarget(false);
-        art.Text(badge, "Amount", {0, 2}, {60, 40}, "+0", 28, data.caption);
+        art.Text(badge, "Amount", {0, 2}, {60, 40}, "+0", 28, data.caption)
+            .label()
+            ->SetOutline(ui::PanelArt::ToneOf("UI/badge"));
         *tokens[i] = token;
     }
     engine::Node& list = engine::AddElement(reward, "rewardContainer", {0, -118}, {600, 50});

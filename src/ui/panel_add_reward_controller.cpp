@@ -29,6 +29,7 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
     engine::Node& badge = art.Picture(box, "NumberBadge", "UI/badge", {92, 62}, {96, 70});
     badge.image()->SetRaycastTarget(false);
     lbNumber = art.Text(badge, "lbNumber", {0, 2}, {90, 60}, "+2", 40, data.caption);
+    lbNumber->label()->SetOutline(PanelArt::ToneOf("UI/badge"));
     lbInfo = art.Text(box, "lbInfo", {0, -22}, {520, 60}, "", 36, data.text);
     buttonWatchVideo = art.Button(box, "buttonWatchVideo", "UI/btn_video", {0, -150}, {420, 110},
                                   "GET 2 FREE", {}, 40);

@@ -40,6 +40,21 @@ std::vector<std::string> PanelArt::WrapText(std::string_view text, float fontSiz
     return lines;
 }
 
+engine::Color PanelArt::ToneOf(std::string_view picture) {
+    const auto rgb = [](int r, int g, int b) {
+        return engine::Color{r / 255.f, g / 255.f, b / 255.f, 1};
+    };
+    const auto has = [picture](std::string_view part) {
+        return picture.find(part) != std::string_view::npos;
+    };
+    if (has("green") || has("btn_video")) return rgb(0x23, 0x70, 0x2F);
+    if (has("orange") || has("panel_title")) return rgb(0xA8, 0x52, 0x0E);
+    if (has("blue")) return rgb(0x1F, 0x5F, 0x99);
+    if (has("red") || has("badge")) return rgb(0x9E, 0x26, 0x26);
+    if (has("grey")) return rgb(0x6B, 0x61, 0x54);
+    return rgb(0x5B, 0x33, 0x15);
+}
+
 PanelArt::PanelArt(engine::RenderBackend& renderer, const engine::Resources& resources,
                    const ShellSceneData& data)
     : renderer_(renderer), resources_(resources), data_(data) {}
@@ -86,7 +101,9 @@ engine::Node& PanelArt::Card(engine::Node& parent, std::string name, std::string
     engine::Node& card = Picture(parent, std::move(name), picture, {}, size);
     engine::Node& ribbon = Picture(card, "Ribbon", "UI/panel_title", {0, size.y / 2}, {480, 96});
     ribbon.image()->SetRaycastTarget(false);
-    Text(ribbon, "Title", {0, 4}, {440, 80}, std::move(title), 44, data_.caption);
+    Text(ribbon, "Title", {0, 4}, {440, 80}, std::move(title), 44, data_.caption)
+        .label()
+        ->SetOutline(ToneOf("UI/panel_title"));
     return card;
 }
 
@@ -127,7 +144,9 @@ engine::Node& PanelArt::Button(engine::Node& parent, std::string name, std::stri
     }
     const float textWidth = size.x / 2 - 24 - textLeft;
     Text(button, "Text", {textLeft + textWidth / 2, 4}, {textWidth, size.y * 0.7f},
-         std::move(caption), fontSize, data_.caption);
+         std::move(caption), fontSize, data_.caption)
+        .label()
+        ->SetOutline(ToneOf(picture));
     return button;
 }
 

@@ -26,6 +26,9 @@ class PanelArt {
     PanelArt(engine::RenderBackend& renderer, const engine::Resources& resources,
              const ShellSceneData& data);
 
+    // The darker tone of a button, ribbon or badge picture, which rims the white text on
+    // it so the text reads at 3:1 or better; a deep brown for any other picture.
+    static engine::Color ToneOf(std::string_view picture);
     // A picture resource such as "UI/btn_green"; loaded once and shared.
     std::shared_ptr<engine::Texture> Picture(std::string_view name);
     const ShellSceneData& data() const { return data_; }

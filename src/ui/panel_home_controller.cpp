@@ -39,11 +39,19 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     }
     const ShellSceneData& data = art.data();
     art.Text(root, "TitleShadow", {5, 271}, {680, 150}, "ZUNDER", 132, {0.1f, 0.06f, 0.04f, 0.55f});
-    art.Text(root, "Title", {0, 278}, {680, 150}, "ZUNDER", 132, data.homeTitle);
+    // The home texts stand on whichever background the player chose: a dark rim keeps
+    // them readable on a pale one.
+    const engine::Color rim = PanelArt::ToneOf("");
+    art.Text(root, "Title", {0, 278}, {680, 150}, "ZUNDER", 132, data.homeTitle)
+        .label()
+        ->SetOutline(rim);
     art.Text(root, "Tagline", {0, 176}, {640, 50}, "Join twin tiles with up to three lines", 32,
-             data.homeTitle);
+             data.homeTitle)
+        .label()
+        ->SetOutline(rim);
 
     lbLevel = art.Text(root, "lbLevel", {0, 114}, {400, 56}, "Level 1", 44, data.homeTitle);
+    lbLevel->label()->SetOutline(rim);
     btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, 0}, {460, 150}, "PLAY",
                               "UI/ic_play", 60);
     btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -180}, {420, 120}, "REPLAY",
@@ -59,7 +67,9 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     engine::Node& marker =
         art.Picture(*btnSettings, "NotifyTimerMode", "UI/badge", {46, 46}, {48, 48});
     marker.image()->SetRaycastTarget(false);
-    art.Text(marker, "Text", {0, 2}, {40, 40}, "!", 34, data.caption);
+    art.Text(marker, "Text", {0, 2}, {40, 40}, "!", 34, data.caption)
+        .label()
+        ->SetOutline(PanelArt::ToneOf("UI/badge"));
     NotifyTimerMode = marker;
 
     AdjustDisplayOfNotifyTimeMode();

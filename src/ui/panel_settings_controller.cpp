@@ -58,7 +58,9 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
 
     engine::Node& marker = art.Picture(box, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
     marker.image()->SetRaycastTarget(false);
-    art.Text(marker, "Text", {0, 1}, {70, 34}, "NEW", 24, art.data().caption);
+    art.Text(marker, "Text", {0, 1}, {70, 34}, "NEW", 24, art.data().caption)
+        .label()
+        ->SetOutline(PanelArt::ToneOf("UI/badge"));
     NotifyTimerMode = marker;
 
     art.Picture(box, "Divider", "UI/progress_bg", {0, -102}, {540, 6})

@@ -28,8 +28,9 @@ engine::Node& RisingGain::Show(PanelArt& art, engine::Tweens& tweens, engine::No
         engine::AddImageElement(layer, "risingGain", at, {width, kHeight}, {1, 1, 1, 1});
     pill.image()->SetTexture(art.Picture("UI/btn_green"));
     pill.image()->SetRaycastTarget(false);
-    art.Text(pill, "Text", {0, 3}, {width, kHeight}, std::move(text), kFontSize,
-             art.data().caption);
+    art.Text(pill, "Text", {0, 3}, {width, kHeight}, std::move(text), kFontSize, art.data().caption)
+        .label()
+        ->SetOutline(PanelArt::ToneOf("UI/btn_green"));
     pill.AddCanvasGroup().SetBlocksRaycasts(false);
 
     engine::Node* node = &pill;

@@ -1,6 +1,7 @@
 #include "engine/app/frame_loop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/render_pass.h"
 #include "engine/scene/scene_changes.h"
@@ -84,20 +85,28 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
 }
 
 void FrameLoop::DrawFocusRing(const Node& button) {
-    // A frame around the button, just outside it, so the keyboard's place shows.
+    // A frame around the button, just outside it, so the keyboard's place shows: a
+    // bright yellow band between two dark blue ones, so that one of them stands out
+    // from any panel, light or dark.
     const Screen screen = context_.screen().InPixels();
     const Rect r = Canvas::BoundsInCanvas(button);
     const Vec2 topLeft = screen.CanvasToWindow({r.x, r.y + r.h});
     const float w = r.w * screen.scale(), h = r.h * screen.scale();
-    const float t = std::max(2.f, 6 * screen.scale()), gap = t;
-    const Color colour{1.f, 0.84f, 0.2f, 1.f};
-    const float x = topLeft.x - gap - t, y = topLeft.y - gap - t;
-    const float outerW = w + 2 * (gap + t), outerH = h + 2 * (gap + t);
+    const float t = std::max(2.f, std::round(6 * screen.scale())), gap = t;
+    const float edge = std::max(1.f, std::round(t / 2));
     RenderBackend& out = context_.renderer();
-    out.FillRect({x, y, outerW, t}, colour);
-    out.FillRect({x, y + outerH - t, outerW, t}, colour);
-    out.FillRect({x, y + t, t, outerH - 2 * t}, colour);
-    out.FillRect({x + outerW - t, y + t, t, outerH - 2 * t}, colour);
+    const auto band = [&out](float x, float y, float bw, float bh, float thick, Color colour) {
+        out.FillRect({x, y, bw, thick}, colour);
+        out.FillRect({x, y + bh - thick, bw, thick}, colour);
+        out.FillRect({x, y + thick, thick, bh - 2 * thick}, colour);
+        out.FillRect({x + bw - thick, y + thick, thick, bh - 2 * thick}, colour);
+    };
+    const Color dark{0.04f, 0.09f, 0.25f, 1.f}, bright{1.f, 0.9f, 0.35f, 1.f};
+    const float x = topLeft.x - gap - t - edge, y = topLeft.y - gap - t - edge;
+    const float outerW = w + 2 * (gap + t + edge), outerH = h + 2 * (gap + t + edge);
+    band(x, y, outerW, outerH, edge, dark);
+    band(x + edge, y + edge, outerW - 2 * edge, outerH - 2 * edge, t, bright);
+    band(x + edge + t, y + edge + t, outerW - 2 * (edge + t), outerH - 2 * (edge + t), edge, dark);
 }
 
 bool FrameLoop::Ambient() const {

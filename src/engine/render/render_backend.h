@@ -44,6 +44,11 @@ class RenderBackend {
     // unless wrap is set (then broken at the box's width) or it has newlines.
     virtual void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
                           TextAlign align, bool wrap, float degrees) = 0;
+    // The rim round the letters of the same text drawn with DrawText, outline
+    // pixels wide, to be drawn just before it; a backend may leave it out.
+    virtual void DrawTextOutline(const std::string& /*text*/, float /*pixelHeight*/,
+                                 float /*outline*/, Color /*color*/, const Rect& /*box*/,
+                                 TextAlign /*align*/, bool /*wrap*/, float /*degrees*/) {}
     // The size text takes when drawn at a pixel height (see TextMetrics);
     // wrapWidth above 0 breaks it into lines no wider.
     virtual Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) = 0;

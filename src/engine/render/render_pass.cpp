@@ -166,9 +166,14 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
         Color c = label->color();
         c.a *= alpha;
         const Rect box{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+        const float px = label->fontSize() * scale.y * screen.scale();
+        if (Color o = label->outline(); c.a > 0 && o.a > 0) {
+            o.a *= c.a;
+            backend.DrawTextOutline(label->text(), px, std::max(1.f, std::round(px / 12)), o, box,
+                                    label->align(), label->wrap(), degrees);
+        }
         if (c.a > 0)
-            backend.DrawText(label->text(), label->fontSize() * scale.y * screen.scale(), c, box,
-                             label->align(), label->wrap(), degrees);
+            backend.DrawText(label->text(), px, c, box, label->align(), label->wrap(), degrees);
     }
     Rect inner = clip;
     if (node.scrollView()) {

@@ -539,8 +539,8 @@ void SdlRenderBackend::DrawTriangles(const std::vector<Vertex>& vertices) {
 }
 
 SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, int pixelHeight,
-                                                     int wrapWidth, TextAlign align) {
-    const TextKey key{pixelHeight, wrapWidth, align, text};
+                                                     int wrapWidth, TextAlign align, int outline) {
+    const TextKey key{pixelHeight, wrapWidth, align, outline, text};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TTF_Font* font = metrics_.Font(pixelHeight);
@@ -551,10 +551,13 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+        // The font is shared with the letters themselves: its outline goes back to none.
+        TTF_SetFontOutline(font, outline);
         SDL_Surface* surface = lines
                                    ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                                     static_cast<Uint32>(wrapWidth))
                                    : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        TTF_SetFontOutline(font, 0);
         if (!surface) return nullptr;
         CachedText entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
                          frame_, ++lastTextSerial_};
@@ -567,40 +570,68 @@ SdlRenderBackend::CachedText* SdlRenderBackend::Text(const std::string& text, in
     return &it->second;
 }
 
+SdlRenderBackend::TextPlace SdlRenderBackend::Place(const CachedText& t, const Rect& box,
+                                                    TextAlign align, bool wrap) {
+    // Text larger than its box shrinks to fit, as a label on a small phone would.
+    float fit = 1;
+    if (t.width > box.w && box.w > 0) fit = box.w / static_cast<float>(t.width);
+    if (wrap && t.height * fit > box.h && box.h > 0) fit = box.h / static_cast<float>(t.height);
+    const float w = static_cast<float>(t.width) * fit, h = static_cast<float>(t.height) * fit;
+    float x = box.x + (box.w - w) / 2;
+    if (align == TextAlign::Left) x = box.x;
+    if (align == TextAlign::Right) x = box.x + box.w - w;
+    return {x, box.y + (box.h - h) / 2, fit};
+}
+
+void SdlRenderBackend::CopyText(const CachedText& t, Color color, const Rect& box, float x, float y,
+                                float fit, float degrees) {
+    const SDL_FRect dst{x, y, static_cast<float>(t.width) * fit,
+                        static_cast<float>(t.height) * fit};
+    DrawCommand copy;
+    copy.kind = DrawCommand::Kind::Copy;
+    copy.texture = t.texture;
+    copy.blend = true;
+    copy.rgba = Rgba(ToSdl(color));
+    copy.content = kTextContent | t.serial;
+    copy.x = dst.x;
+    copy.y = dst.y;
+    copy.w = dst.w;
+    copy.h = dst.h;
+    copy.degrees = degrees;
+    // Rotation turns the text about the box's centre.
+    copy.turnAboutPivot = true;
+    copy.pivotX = box.x + box.w / 2 - dst.x;
+    copy.pivotY = box.y + box.h / 2 - dst.y;
+    copy.exact =
+        degrees == 0 && static_cast<int>(dst.w) == t.width && static_cast<int>(dst.h) == t.height;
+    copy.bounds = Covered(dst.x, dst.y, dst.w, dst.h, degrees, copy.pivotX, copy.pivotY);
+    Record(copy);
+}
+
 void SdlRenderBackend::DrawText(const std::string& text, float pixelHeight, Color color,
                                 const Rect& box, TextAlign align, bool wrap, float degrees) {
     const int px = static_cast<int>(std::lround(pixelHeight));
     if (text.empty() || px <= 0) return;
     CachedText* t = Text(text, px, wrap ? std::max(1, static_cast<int>(box.w)) : 0, align);
     if (!t) return;
-    // Text larger than its box shrinks to fit, as a label on a small phone would.
-    float fit = 1;
-    if (t->width > box.w && box.w > 0) fit = box.w / static_cast<float>(t->width);
-    if (wrap && t->height * fit > box.h && box.h > 0) fit = box.h / static_cast<float>(t->height);
-    const float w = static_cast<float>(t->width) * fit, h = static_cast<float>(t->height) * fit;
-    float x = box.x + (box.w - w) / 2;
-    if (align == TextAlign::Left) x = box.x;
-    if (align == TextAlign::Right) x = box.x + box.w - w;
-    const SDL_FRect dst{x, box.y + (box.h - h) / 2, w, h};
-    // Rotation turns the text about the box's centre.
-    DrawCommand copy;
-    copy.kind = DrawCommand::Kind::Copy;
-    copy.texture = t->texture;
-    copy.blend = true;
-    copy.rgba = Rgba(ToSdl(color));
-    copy.content = kTextContent | t->serial;
-    copy.x = dst.x;
-    copy.y = dst.y;
-    copy.w = dst.w;
-    copy.h = dst.h;
-    copy.degrees = degrees;
-    copy.turnAboutPivot = true;
-    copy.pivotX = box.x + box.w / 2 - dst.x;
-    copy.pivotY = box.y + box.h / 2 - dst.y;
-    copy.exact =
-        degrees == 0 && static_cast<int>(dst.w) == t->width && static_cast<int>(dst.h) == t->height;
-    copy.bounds = Covered(dst.x, dst.y, dst.w, dst.h, degrees, copy.pivotX, copy.pivotY);
-    Record(copy);
+    const TextPlace at = Place(*t, box, align, wrap);
+    CopyText(*t, color, box, at.x, at.y, at.fit, degrees);
+}
+
+void SdlRenderBackend::DrawTextOutline(const std::string& text, float pixelHeight, float outline,
+                                       Color color, const Rect& box, TextAlign align, bool wrap,
+                                       float degrees) {
+    const int px = static_cast<int>(std::lround(pixelHeight));
+    const int rim = static_cast<int>(std::lround(outline));
+    if (text.empty() || px <= 0 || rim <= 0) return;
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    // Laid out as the letters are, then grown by the rim on every side.
+    CachedText* letters = Text(text, px, wrapWidth, align);
+    CachedText* t = letters ? Text(text, px, wrapWidth, align, rim) : nullptr;
+    if (!t) return;
+    const TextPlace at = Place(*letters, box, align, wrap);
+    CopyText(*t, color, box, at.x - static_cast<float>(rim) * at.fit,
+             at.y - static_cast<float>(rim) * at.fit, at.fit, degrees);
 }
 
 void SdlRenderBackend::DropUnusedText() {

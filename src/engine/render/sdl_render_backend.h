@@ -51,6 +51,8 @@ class SdlRenderBackend final : public RenderBackend {
     void DrawTriangles(const std::vector<Vertex>& vertices) override;
     void DrawText(const std::string& text, float pixelHeight, Color color, const Rect& box,
                   TextAlign align, bool wrap, float degrees) override;
+    void DrawTextOutline(const std::string& text, float pixelHeight, float outline, Color color,
+                         const Rect& box, TextAlign align, bool wrap, float degrees) override;
     Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) override {
         return metrics_.Measure(text, pixelHeight, wrapWidth);
     }
@@ -78,9 +80,18 @@ class SdlRenderBackend final : public RenderBackend {
         unsigned lastFrame = 0;
         std::uint64_t serial = 0;
     };
-    // Pixel height, wrap width (0: one line), alignment of wrapped lines, text.
-    using TextKey = std::tuple<int, int, TextAlign, std::string>;
-    CachedText* Text(const std::string& text, int pixelHeight, int wrapWidth, TextAlign align);
+    // Pixel height, wrap width (0: one line), alignment of wrapped lines, outline
+    // width (0: the letters themselves), text.
+    using TextKey = std::tuple<int, int, TextAlign, int, std::string>;
+    CachedText* Text(const std::string& text, int pixelHeight, int wrapWidth, TextAlign align,
+                     int outline = 0);
+    // Where text of that size goes in its box, and how much it shrinks to fit.
+    struct TextPlace {
+        float x, y, fit;
+    };
+    static TextPlace Place(const CachedText& t, const Rect& box, TextAlign align, bool wrap);
+    void CopyText(const CachedText& t, Color color, const Rect& box, float x, float y, float fit,
+                  float degrees);
     void DropUnusedText();
     // Gives a picture made from its file's header its pixels.
     void Decode(const SdlTexture& texture);

@@ -24,6 +24,10 @@ class Label {
     // Long text breaks into lines at the box's width; a newline always breaks.
     bool wrap() const { return wrap_; }
     void SetWrap(bool on) { SceneChanges::Assign(wrap_, on); }
+    // A rim round every letter in this colour (none while its alpha is 0), a
+    // twelfth of the letters' height wide, so light text reads on any face.
+    Color outline() const { return outline_; }
+    void SetOutline(Color color) { SceneChanges::Assign(outline_, color); }
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
@@ -31,6 +35,7 @@ class Label {
     std::string text_;
     float fontSize_ = 36;
     Color color_;
+    Color outline_{0, 0, 0, 0};
     TextAlign align_ = TextAlign::Center;
     bool wrap_ = false;
     bool raycastTarget_ = false;
