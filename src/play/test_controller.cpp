@@ -82,7 +82,7 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
 }
 
 TestController::~TestController() {
-    engine::SaveFailures::ClearListener();
+    engine::SaveFailures::ClearListener(this);
     deal_.ClearBoard();
     if (instance == this) instance = nullptr;
 }
@@ -118,7 +118,7 @@ void TestController::Start() {
     ShowHomePanel(false);
     // The player hears once, over the panels, that saving fails.
     engine::SaveFailures::SetListener(
-        [this](const std::string& message) { ShowToast(message, kSaveFailureToastSeconds); });
+        this, [this](const std::string& message) { ShowToast(message, kSaveFailureToastSeconds); });
 }
 
 engine::Task TestController::AsyncConfigUIOnLoad() {

@@ -5,11 +5,15 @@
 
 #include "engine/app/context.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/save_failures.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
 #include "play/game_scene.h"
 #include "tutorial/tutorial_controller.h"
+#include "ui/panel_art.h"
+#include "ui/panel_toast_controller.h"
+#include "ui/shell_scene_data.h"
 
 namespace zunder {
 
@@ -21,6 +25,8 @@ constexpr engine::Color kCard{1.0f, 0.98f, 0.94f, 0.95f};
 constexpr engine::Color kMarkerAhead{0.62f, 0.62f, 0.62f, 1};
 constexpr engine::Color kMarkerNow{1.0f, 0.78f, 0.35f, 1};
 // In front of the tiles, their pictures and the selection.
+// Long enough to read a folder's path.
+constexpr double kSaveToastSeconds = 4.0;
 constexpr int kOrderArrow = 6;
 constexpr int kOrderCursor = 5;
 // The arrows bob up and down once a second by this much, in world units.
@@ -50,6 +56,7 @@ TutorialScene::TutorialScene(std::optional<GameSceneData> data,
       tutorial_(tutorial ? std::move(*tutorial) : TutorialSceneData::Load()) {}
 
 TutorialScene::~TutorialScene() {
+    engine::SaveFailures::ClearListener(this);
     cursor_.reset();
     controller_.reset();
 }
@@ -82,6 +89,20 @@ void TutorialScene::Start(engine::Context& context) {
     BoardCursor* cursor = cursor_.get();
     context.input().AddKeyListener(*this, [cursor](engine::Key key) { return cursor->OnKey(key); });
     controller->Start();
+    BuildToasts(context);
+}
+
+void TutorialScene::BuildToasts(engine::Context& context) {
+    art_ = std::make_unique<ui::PanelArt>(context.renderer(), context.resources(),
+                                          ui::ShellSceneData::Load());
+    toasts_ = std::make_unique<ui::PanelToastController>(*art_, context.scheduler());
+    engine::Node& layer = context.tree().canvas().CreateChild("panelToastParent");
+    layer.AddRect().Stretch();
+    toastLayer_ = layer;
+    engine::SaveFailures::SetListener(this, [this](const std::string& message) {
+        if (engine::Node* parent = toastLayer_.get())
+            toasts_->ShowToast(*parent, message, kSaveToastSeconds);
+    });
 }
 
 void TutorialScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) {

@@ -10,6 +10,11 @@
 #include "play/game_scene_nodes.h"
 #include "tutorial/tutorial_scene_data.h"
 
+namespace ui {
+class PanelArt;
+class PanelToastController;
+}  // namespace ui
+
 namespace zunder {
 
 class BoardCursor;
@@ -37,6 +42,8 @@ class TutorialScene final : public engine::Scene {
     void BuildArrows(engine::Context& context);
     void ShowStep();
     void PlaceArrows(double deltaSeconds);
+    // A failed save is told here too: a first start is the tutorial.
+    void BuildToasts(engine::Context& context);
 
     std::optional<GameSceneData> data_;
     TutorialSceneData tutorial_;
@@ -50,6 +57,9 @@ class TutorialScene final : public engine::Scene {
     int shownStep_ = -2;
     std::unique_ptr<TutorialController> controller_;
     std::unique_ptr<BoardCursor> cursor_;
+    std::unique_ptr<ui::PanelArt> art_;
+    std::unique_ptr<ui::PanelToastController> toasts_;
+    engine::NodeRef toastLayer_;
 };
 
 }  // namespace zunder

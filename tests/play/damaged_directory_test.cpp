@@ -321,7 +321,7 @@ TEST_F(DamagedDirectoryTest, AReadOnlyDirectoryKeepsEverythingAndTellsThePlayerO
     ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
     engine::Log::Clear();
     std::vector<std::string> told;
-    engine::SaveFailures::SetListener([&](const std::string& m) { told.push_back(m); });
+    engine::SaveFailures::SetListener(this, [&](const std::string& m) { told.push_back(m); });
     const std::string settingsBefore = Slurp(path(Constant::SETTINGS_FILE));
 
     EXPECT_EQ(Load(), kLast);
@@ -340,7 +340,7 @@ TEST_F(DamagedDirectoryTest, AReadOnlyDirectoryKeepsEverythingAndTellsThePlayerO
     for (const auto& line : engine::Log::Lines())
         if (line.rfind("zunder: cannot save", 0) == 0) ++consoleLines;
     EXPECT_EQ(consoleLines, 1);
-    engine::SaveFailures::ClearListener();
+    engine::SaveFailures::ClearListener(this);
 }
 
 // A full disk: a save that does not fit leaves the last one whole, and the player is told.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "play/game_scene.h"
 #include "play/game_scene_data.h"
 #include "play/line_controller.h"
@@ -229,6 +231,24 @@ TEST_F(TutorialSceneTest, TheShippedLevelAndTextsFitTheScript) {
     StartTutorial();
     EXPECT_FALSE(engine::Log::Contains("does not fit its script"));
     EXPECT_FALSE(engine::Log::Contains("tutorial.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// A first start in a folder that cannot be written is the tutorial: it says so there.
+TEST_F(TutorialSceneTest, ASaveThatFailsIsToldInTheTutorial) {
+    const std::string blocker = dir_ / "blocker";
+    std::ofstream(blocker) << "a file, not a folder";
+    engine::DataDirectory::SetPath(blocker + "/zunder");
+    StartTutorial();
+    const engine::Node* layer = context_.tree().canvas().Find("panelToastParent");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->ChildCount(), 1u);
+    const engine::Node* label = layer->Child(0)->Find("lbToast");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->label()->text().find(blocker + "/zunder"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 namespace engine {
 
 SaveFailures::Listener SaveFailures::listener_;
+const void* SaveFailures::owner_ = nullptr;
 bool SaveFailures::reported_ = false;
 bool SaveFailures::delivered_ = false;
 
@@ -28,7 +29,8 @@ void SaveFailures::Report(std::string_view what) {
     }
 }
 
-void SaveFailures::SetListener(Listener listener) {
+void SaveFailures::SetListener(const void* owner, Listener listener) {
+    owner_ = owner;
     listener_ = std::move(listener);
     if (reported_ && !delivered_ && listener_) {
         delivered_ = true;
@@ -36,7 +38,9 @@ void SaveFailures::SetListener(Listener listener) {
     }
 }
 
-void SaveFailures::ClearListener() {
+void SaveFailures::ClearListener(const void* owner) {
+    if (owner != owner_) return;
+    owner_ = nullptr;
     listener_ = nullptr;
 }
 

@@ -17,8 +17,10 @@ class SaveFailures {
 
     // A save that did not reach the disk; `what` says which (a file name, "settings").
     static void Report(std::string_view what);
-    static void SetListener(Listener listener);
-    static void ClearListener();
+    // The scene that shows the message; a later scene's listener replaces an earlier one's.
+    static void SetListener(const void* owner, Listener listener);
+    // Drops the listener if `owner` set it.
+    static void ClearListener(const void* owner);
     // The message the player gets, naming the data directory.
     static std::string Message();
     static bool Reported();
@@ -27,6 +29,7 @@ class SaveFailures {
 
   private:
     static Listener listener_;
+    static const void* owner_;
     static bool reported_;
     static bool delivered_;
 };
