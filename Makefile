@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build run test sanitize bench fuzz content package clean
+.PHONY: deps build run test sanitize bench interleave fuzz content package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,13 @@ sanitize: deps
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+# The seeded random player's long run over the headless game: 100000 steps and the
+# invariant failures it found (`make interleave STEPS=N SEEDS=N` for another run).
+STEPS ?= 100000
+SEEDS ?= 10
+interleave: build
+	./build/bin/zunder-interleave $(STEPS) $(SEEDS)
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

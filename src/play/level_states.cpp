@@ -36,9 +36,26 @@ LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchE
 }
 
 void LevelStates::Step() {
+    const double now = context_.clock().WallSeconds();
+    // A level in play waits, clock and bombs, while a halting panel still stands in front
+    // of it (a chooser sliding away after its choice, say); that time is never counted.
+    const bool held = session_.timer.Playing() && host_.HaltingPanelShown();
+    if (held != held_) {
+        held_ = held;
+        // A level halted meanwhile keeps its bombs halted until it resumes.
+        if (held) {
+            bombs_.PauseBomb();
+        } else if (session_.timer.Playing()) {
+            bombs_.ResumeBomb();
+        }
+    }
+    if (held) {
+        session_.timer.currentTime = now;
+        return;
+    }
     // The setting as it is now decides whether time running out ends the level.
     const GameSettings* settings = feedback_.settings();
-    session_.timer.Step(context_.clock().WallSeconds(), settings && settings->timeMode);
+    session_.timer.Step(now, settings && settings->timeMode);
 }
 
 void LevelStates::ShowTime(int seconds) {

@@ -44,7 +44,7 @@ class LevelStates {
     LevelStates(const LevelStates&) = delete;
     LevelStates& operator=(const LevelStates&) = delete;
 
-    // Every frame.
+    // Every frame: the clock of a level in play, held while a halting panel is in front.
     void Step();
     void OnApplicationPause(bool paused);
 
@@ -71,6 +71,8 @@ class LevelStates {
     const LevelFeedback& feedback_;
     LevelHost& host_;
     engine::NodeRef timeLabel_;
+    // The level plays but a halting panel holds it.
+    bool held_ = false;
 };
 
 }  // namespace zunder

@@ -111,15 +111,18 @@ bool WindowGame::ClickCentre(const Json& rect) {
 
 bool WindowGame::Click(const std::string& button, double seconds) {
     Json last;
+    int looks = 0;
+    // Three looks a little apart at the same place: a loaded machine may draw no new frame
+    // between two of them while a panel still springs in.
     const bool still = WaitFor(
         [&] {
             state_ = Read();
             const Json* now = VisibleButton(state_, button);
             if (!now) return false;
-            const bool same = *now == last;
+            looks = *now == last ? looks + 1 : 0;
             last = *now;
-            if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(120));
-            return same;
+            if (looks < 2) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            return looks >= 2;
         },
         seconds);
     return still && ClickCentre(last);
