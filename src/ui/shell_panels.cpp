@@ -180,9 +180,16 @@ void ShellPanels::OnRatingOkButtonClicked() {
     Click();
     rating_.updateRatingShow(game_.CurrentGameIndex(), true);
     const ShellSceneData& data = art_.data();
-    const std::string& link =
-        data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
-    OpenOrShow(link, "Rate us at:", link);
+    if (!data.appStreamId.empty()) {
+        OpenOrShow("appstream://" + data.appStreamId, "Rate us at:", data.projectPage);
+    } else {
+        const std::string& link =
+            data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
+        OpenOrShow(link, "Rate us at:", link);
+    }
+    // The page opens outside the game (or its address stands in a toast): the panel has
+    // done its work.
+    CloseRating();
 }
 
 void ShellPanels::OnRatingLaterButtonClicked() {
@@ -191,6 +198,10 @@ void ShellPanels::OnRatingLaterButtonClicked() {
 
 void ShellPanels::OnRatingClosedButtonClicked() {
     Click();
+    CloseRating();
+}
+
+void ShellPanels::CloseRating() {
     blocker_.Hide();
     rating_.Hide();
     if (!_openRatingFromSetting) {

@@ -108,6 +108,8 @@ class ShellPanels : public engine::Owner {
     // Opens `url`; when the system cannot, now or when its helper reports later, a toast
     // says `why` and shows the address to open by hand.
     void OpenOrShow(const std::string& url, const std::string& why, const std::string& address);
+    // The rating panel goes; the next level follows, or the settings come back.
+    void CloseRating();
     void Bind(const engine::NodeRef& button, std::function<void()> handler);
     void BindButtons();
 

@@ -15,6 +15,8 @@ using zunder::json_record::Reader;
 void ReadFields(Reader& in, const Json& j, ShellSceneData& d) {
     in.Field(j, "AndroidLinkToGame", d.AndroidLinkToGame);
     in.Field(j, "AmazonLinkToGame", d.AmazonLinkToGame);
+    in.Field(j, "appStreamId", d.appStreamId);
+    in.Field(j, "projectPage", d.projectPage);
     in.Field(j, "supportAddress", d.supportAddress);
     in.Object(j, "help",
               [&](const Json& help) { in.Field(help, "displayDuration", d.helpDisplayDuration); });

@@ -12,6 +12,11 @@ namespace ui {
 struct ShellSceneData {
     std::string AndroidLinkToGame;
     std::string AmazonLinkToGame;
+    // On the desktop, Rate opens the game's page in the software centre
+    // (appstream://ID); where no program takes such addresses, the project's page is
+    // shown to open by hand. Without an id the store pages above are opened.
+    std::string appStreamId;
+    std::string projectPage;
     std::string supportAddress;
     double helpDisplayDuration = 0.45;
     double imageSetDisplayDuration = 0.45;

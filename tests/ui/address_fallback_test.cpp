@@ -25,7 +25,7 @@ class AddressFallbackTest : public ShellTest {
 };
 
 TEST_F(AddressFallbackTest, AnAddressTheSystemCannotOpenIsShownToOpenByHand) {
-    const std::string rate = "Rate us at:\n" + data.AndroidLinkToGame;
+    const std::string rate = "Rate us at:\n" + data.projectPage;
     const std::string mail = "Write to us at:\n" + data.supportAddress;
     struct Case {
         Outcome outcome;

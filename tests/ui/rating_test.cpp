@@ -79,9 +79,10 @@ TEST_F(RatingTest, AcceptingOnceEndsTheOffersButNotTheSettingsButton) {
     shell->ShowRatingPannel();
     Click(shell->rating().btnOk);
     EXPECT_EQ(store.GetInt(Rating::RATING_SHOWED, 0), 1);
-    EXPECT_EQ(opener.Opened(), (std::vector<std::string>{data.AndroidLinkToGame}));
-    EXPECT_TRUE(shell->rating().IsShown()) << "the player leaves it with later or close";
-    Click(shell->rating().btnLater);
+    EXPECT_EQ(opener.Opened(), (std::vector<std::string>{"appstream://org.example.Zunder"}));
+    EXPECT_FALSE(shell->rating().IsShown()) << "the panel closes with the page opened";
+    EXPECT_FALSE(shell->blocker().IsShown());
+    EXPECT_EQ(journal.back(), "next level");
 
     for (int level : {10, 15, 100}) EXPECT_FALSE(shell->rating().WilShowRatingDialog(level));
     Click(shell->home().btnSettings);
@@ -89,7 +90,24 @@ TEST_F(RatingTest, AcceptingOnceEndsTheOffersButNotTheSettingsButton) {
     EXPECT_TRUE(shell->rating().IsShown());
 }
 
-TEST_F(RatingTest, StorePageFallsBackToTheSecondAddress) {
+// Rate from the settings with no program for the software centre's addresses: the project's
+// page stands in a toast, the panel closes and the settings come back.
+TEST_F(RatingTest, WithoutASoftwareCentreRateShowsTheProjectsPageAndStillCloses) {
+    Build();
+    opener.outcome = engine::RecordingUrlOpener::Outcome::FailsLater;
+    Click(shell->home().btnSettings);
+    Click(shell->settingsPanel().btnRate);
+    Click(shell->rating().btnOk);
+    opener.Poll();
+    EXPECT_FALSE(shell->rating().IsShown());
+    EXPECT_TRUE(shell->settingsPanel().IsShown());
+    ASSERT_EQ(shell->toastParent().ChildCount(), 1u);
+    EXPECT_EQ(shell->toastParent().Child(0)->Find("lbToast")->label()->text(),
+              "Rate us at:\nhttps://zunder.example");
+}
+
+TEST_F(RatingTest, WithoutAnAppStreamIdTheStorePageFallsBackToTheSecondAddress) {
+    data.appStreamId.clear();
     data.AndroidLinkToGame.clear();
     Build();
     shell->ShowRatingPannel();

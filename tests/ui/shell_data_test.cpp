@@ -46,7 +46,8 @@ TEST_F(ShellTest, BuildsOnASceneWithTheShippedAddresses) {
     shipped->OnRatingOkButtonClicked();
     ASSERT_EQ(urls.Opened().size(), 2u);
     EXPECT_EQ(urls.Opened()[0].rfind("mailto:" + data.supportAddress + "?subject=", 0), 0u);
-    EXPECT_EQ(urls.Opened()[1], data.AndroidLinkToGame);
+    EXPECT_EQ(urls.Opened()[1], "appstream://" + data.appStreamId);
+    EXPECT_EQ(data.appStreamId, "org.zunder.Zunder") << "the id of the installed metainfo";
 }
 
 }  // namespace

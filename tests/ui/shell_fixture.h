@@ -70,6 +70,8 @@ class ShellTest : public ::testing::Test {
         engine::Log::SetQuiet(true);
         data.AndroidLinkToGame = "https://play.example/zunder";
         data.AmazonLinkToGame = "https://amazon.example/zunder";
+        data.appStreamId = "org.example.Zunder";
+        data.projectPage = "https://zunder.example";
         data.supportAddress = "help@zunder.example";
     }
     ~ShellTest() override {
