@@ -236,6 +236,13 @@ void TestController::OnLuckySpinClicked() {
     if (rewardPanels) rewardPanels->OnLuckySpinClicked();
 }
 
+void TestController::OnReplayTutorialClicked() {
+    // A level under way is saved as on a close, so the game scene after the tutorial finds
+    // it on the home panel's Play.
+    states_.SaveLevelInPlay();
+    context.LoadScene(TUTORIAL_SCENE);
+}
+
 void TestController::OnMusicSwitched(bool on) {
     if (on) {
         SoundManager::PlayBackgroundMusic();

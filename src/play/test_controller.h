@@ -122,6 +122,9 @@ class TestController : public engine::Owner,
     // The home panel's daily-reward and lucky-spin buttons.
     void OnDailyClicked() override;
     void OnLuckySpinClicked() override;
+    void OnReplayTutorialClicked() override;
+    // The scene the tutorial plays on.
+    static constexpr int TUTORIAL_SCENE = 1;
     void OnButtonPlayPauseClicked() override;
     void OnButtonHomeReplayClicked() override;
     void OnButtonReplayClicked() override;

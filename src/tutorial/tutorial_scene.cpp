@@ -153,13 +153,20 @@ void TutorialScene::BuildCanvas(engine::Context& context, const GameBarLayout& b
                                                 t.topBar.size(), {1, 1, 1, 1});
     top.image()->SetTexture(Picture(context, "UI/top_bar"));
     top.image()->SetRaycastTarget(false);
+    top.SetActive(false);
+    // The step's pill stands where the top bar holds it, but on its own: the bar comes only
+    // after the first step and goes before the last match, the step count stays from the
+    // first step to the last.
+    const engine::Vec2 pillAt{t.topBar.at().x + t.stepPill.at().x,
+                              t.topBar.at().y + t.stepPill.at().y};
     engine::Node& pill =
-        engine::AddImageElement(top, "stepPill", t.stepPill.at(), t.stepPill.size(), {1, 1, 1, 1});
+        engine::AddImageElement(content, "stepPill", pillAt, t.stepPill.size(), {1, 1, 1, 1});
     pill.image()->SetTexture(Picture(context, "UI/tut_step"));
     pill.image()->SetRaycastTarget(false);
     stepLabel_ = engine::AddLabelElement(pill, "lbStep", {0, 0}, t.stepPill.size(), "",
                                          t.stepFontSize, kInk);
-    top.SetActive(false);
+    pill.SetActive(false);
+    stepPill_ = pill;
 
     engine::Node& skip =
         engine::AddButtonElement(content, "btnSkip", t.btnSkip.at(), t.btnSkip.size(), {1, 1, 1, 1},
@@ -210,6 +217,7 @@ void TutorialScene::ShowStep() {
     const int total = static_cast<int>(TutorialController::kSequence.size());
     if (engine::Node* label = stepLabel_.get(); label && step >= 0 && step < total)
         label->label()->SetText(StepCaption(tutorial_.stepCaption, step + 1, total));
+    if (engine::Node* pill = stepPill_.get()) pill->SetActive(step >= 0 && step < total);
     // The current step's marker stands out; those of steps over are white already.
     for (size_t i = 0; i < controller_->tutCaseDescriptionObjects.size(); ++i)
         if (engine::Node* marker = controller_->tutCaseDescriptionObjects[i].get()) {

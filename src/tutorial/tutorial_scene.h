@@ -51,6 +51,7 @@ class TutorialScene final : public engine::Scene {
     GameSceneNodes nodes_;
     engine::NodeRef description_;
     engine::NodeRef stepLabel_;
+    engine::NodeRef stepPill_;
     engine::NodeRef btnSkip_;
     std::array<engine::NodeRef, 2> arrows_;
     double arrowPhase_ = 0;

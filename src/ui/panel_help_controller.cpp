@@ -58,6 +58,12 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
         art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {308, 540}, 96);
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
+    btnReplayTutorial = art.Button(card, "btnReplayTutorial", "UI/btn_orange", {0, -384}, {400, 64},
+                                   REPLAY_TUTORIAL_TEXT, {}, 30);
+    btnReplayTutorial->button()->OnClick(*this, [this] {
+        Click();
+        if (onReplayTutorial) onReplayTutorial();
+    });
 
     btnPrevious->button()->OnClick(*this, [this] {
         Click();

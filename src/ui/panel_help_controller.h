@@ -39,6 +39,8 @@ class PanelHelpController : public engine::Owner {
 
     // The click sound of the sheet's buttons.
     std::function<void()> onButtonClick;
+    // The player asked to play the tutorial again.
+    std::function<void()> onReplayTutorial;
 
     engine::NodeRef panel;
     engine::NodeRef sheet;
@@ -48,6 +50,8 @@ class PanelHelpController : public engine::Owner {
     engine::NodeRef btnPrevious;
     engine::NodeRef btnNext;
     engine::NodeRef btnClose;
+    engine::NodeRef btnReplayTutorial;
+    static constexpr const char* REPLAY_TUTORIAL_TEXT = "Replay the tutorial";
 
     // Where the sheet rests while hidden, below the screen.
     static constexpr float kHiddenY = -100;

@@ -38,6 +38,8 @@ class ShellGame {
     // Home panel: the daily reward and the lucky spin.
     virtual void OnDailyClicked() {}
     virtual void OnLuckySpinClicked() {}
+    // Help: the tutorial scene again; the level in play is saved first.
+    virtual void OnReplayTutorialClicked() {}
     // The index of the level the home panel's Play deals next.
     virtual int NextPlayLevelIndex() { return CurrentGameIndex(); }
 };

@@ -53,6 +53,7 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
         if (onShowDaily) onShowDaily();
     };
     help_.onButtonClick = [this] { Click(); };
+    help_.onReplayTutorial = [this] { game_.OnReplayTutorialClicked(); };
     home_.nextLevel = [this] { return game_.NextPlayLevelIndex(); };
     BindButtons();
     services::AdManager::SetClosedEarlyListener(*this,

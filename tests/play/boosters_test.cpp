@@ -276,6 +276,13 @@ TEST_F(BoostersTest, DefuseWithoutABombSaysSoAndSpendsNothing) {
     Press(bar().btnDefuse);
     EXPECT_EQ(settings().totalDifuse, 3);
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"THERE IS NO BOMB ACTIVE!!!"}));
+    // The toast stands clear of the bar, whose buttons stay in sight and in reach.
+    Frames(2, kStep);
+    const engine::Rect bottom = engine::Canvas::BoundsInCanvas(*bar().bottomBar);
+    for (const auto& toast : shell().toastParent().children()) {
+        const engine::Rect r = engine::Canvas::BoundsInCanvas(*toast);
+        EXPECT_GE(r.y, bottom.y + bottom.h) << "the toast covers the booster bar";
+    }
 }
 
 TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/scene.h"
 #include "engine/system/recording_url_opener.h"
 #include "engine/ui/canvas.h"
 #include "play/level_end_panels.h"
@@ -13,6 +14,7 @@
 #include "services/ads/scripted_unit_ad_network.h"
 #include "storage/constant.h"
 #include "storage/record_file.h"
+#include "ui/panel_help_controller.h"
 #include "ui/shell_panels.h"
 
 namespace {
@@ -136,6 +138,36 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
         EXPECT_EQ(c.session.timer.remainTime, 58);
         TapElement(c.nodes.btnPause);
     }
+}
+
+// Help offers the tutorial again: from a paused level it opens the tutorial scene, and the
+// paused level stays saved for the home panel's Play after it.
+TEST_F(LevelStatesTest, HelpReplaysTheTutorialAndThePausedLevelStaysSaved) {
+    struct TutorialStandIn : engine::Scene {
+        void Start(engine::Context&) override {}
+    };
+    int tutorials = 0;
+    context_.scenes().Register(TestController::TUTORIAL_SCENE, [&tutorials] {
+        ++tutorials;
+        return std::make_unique<TutorialStandIn>();
+    });
+    DealLevel(60);
+    Play(3);
+    TapElement(controller().nodes.btnPause);
+    ASSERT_TRUE(shell().home().IsShown());
+    const nlohmann::json paused = SavedGame();
+    TapElement(shell().home().btnHelp);
+    Play(1);
+    const engine::NodeRef& replay = shell().help().btnReplayTutorial;
+    ASSERT_TRUE(Shown(replay));
+    EXPECT_EQ(replay->Find("Text")->label()->text(), "Replay the tutorial");
+    TakeSounds();
+    TapElement(replay);
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{"button_click"});
+    Frames(2, kStep);
+    EXPECT_EQ(tutorials, 1);
+    EXPECT_EQ(context_.sceneIndex(), TestController::TUTORIAL_SCENE);
+    EXPECT_EQ(SavedGame(), paused) << "the paused level waits for the player";
 }
 
 TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {

@@ -57,6 +57,11 @@ TEST_P(TutorialCourse, EachStepLightsOnePairAndTheLastOneOpensTheGameScene) {
         EXPECT_EQ(state["litKey"], key);
         EXPECT_EQ(state["tiles"].size(), static_cast<size_t>(TileCount()));
         EXPECT_EQ(scene().DescriptionText(), texts.descriptions[step]);
+        const engine::Node* pill = context_.tree().canvas().Find("uiContent/stepPill");
+        ASSERT_NE(pill, nullptr);
+        EXPECT_TRUE(pill->ActiveInHierarchy()) << "the count shows on every step, first and last";
+        EXPECT_EQ(pill->Find("lbStep")->label()->text(),
+                  "Step " + std::to_string(step + 1) + " of 12");
         ExpectOnlyLit(*this, key);
         const bool demonstration = step == 4 || step == 5;
         const int before = TileCount();
