@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     run.pixelDensity = static_cast<float>(options->pixelDensity);
     run.settings.seed = options->seed;
     run.startTime = options->startTime;
+    if (options->windowSize)
+        run.forcedWindowSize = engine::Vec2{static_cast<float>(options->windowSize->first),
+                                            static_cast<float>(options->windowSize->second)};
     // The same seed replays the same deals, reshuffles and bombs.
     if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.

@@ -23,12 +23,18 @@ int Cast(const CellGeometry& g, int count, float local) {
 }  // namespace
 
 engine::Vec3 CellGeometry::CellCentre(int columns, int rows, Vector2I cellPosition) const {
-    return {Centre(*this, columns, cellPosition.column), Centre(*this, rows, cellPosition.row), 0};
+    const float x = Centre(*this, columns, cellPosition.column);
+    const float y = Centre(*this, rows, cellPosition.row);
+    // The grid is centred, so the turn is a swap with one sign changed.
+    if (transposed) return {-y, x, 0};
+    return {x, y, 0};
 }
 
 Vector2I CellGeometry::CastLocalPosition(int columns, int rows, engine::Vec2 localPosition) const {
-    const int column = Cast(*this, columns, localPosition.x);
-    const int row = Cast(*this, rows, localPosition.y);
+    const engine::Vec2 model =
+        transposed ? engine::Vec2{localPosition.y, -localPosition.x} : localPosition;
+    const int column = Cast(*this, columns, model.x);
+    const int row = Cast(*this, rows, model.y);
     if (column < 0 || row < 0) return Vector2I();
     const Vector2I cell(column, row);
     return cell.Valid(columns, rows) ? cell : Vector2I();

@@ -6,14 +6,24 @@
 namespace board {
 
 // Where cells lie in the world: tiles of `tileSize` picture pixels with `spacing` between
-// them, 100 pixels to a world unit, the grid centred on the board node.
+// them, 100 pixels to a world unit, the grid centred on the board node. A transposed view
+// turns the grid a quarter turn anticlockwise: columns run up the screen and rows run
+// leftwards, so what falls down the model slides right on screen. Only where cells are
+// drawn changes; the grid itself never turns.
 struct CellGeometry {
     int tileSize = 100;
     int spacing = 0;
+    bool transposed = false;
 
     // World distance between the centres of neighbouring cells.
     float ShiftOneCellDistance() const {
         return static_cast<float>(tileSize) / 200.0f * 2.0f + static_cast<float>(spacing) / 100.0f;
+    }
+    // The world offset of a move by whole cells along the model's columns and rows.
+    engine::Vec3 Step(int columns, int rows) const {
+        const float d = ShiftOneCellDistance();
+        if (transposed) return {-static_cast<float>(rows) * d, static_cast<float>(columns) * d, 0};
+        return {static_cast<float>(columns) * d, static_cast<float>(rows) * d, 0};
     }
     // Centre of a cell (ring cells included) relative to the board node.
     engine::Vec3 CellCentre(int columns, int rows, Vector2I cellPosition) const;

@@ -257,6 +257,16 @@ PairPath PathSearch::CollectSegments(engine::Vec3 startPosition,
     path.StarPoints.push_back(startPosition);
     path.GridPoints = arrayPoints;
     engine::Vec3 position = startPosition;
+    const auto move = [&](int columns, int rows) {
+        const float c = static_cast<float>(columns) * step_, r = static_cast<float>(rows) * step_;
+        if (transposed_) {
+            position.x -= r;
+            position.y += c;
+        } else {
+            position.x += c;
+            position.y += r;
+        }
+    };
     for (size_t i = 1; i < arrayPoints.size(); ++i) {
         Vector2I at = arrayPoints[i - 1];
         const Vector2I to = arrayPoints[i];
@@ -264,11 +274,11 @@ PairPath PathSearch::CollectSegments(engine::Vec3 startPosition,
             if (at.column != to.column) {
                 const int d = at.column < to.column ? 1 : -1;
                 at.column += d;
-                position.x += static_cast<float>(d) * step_;
+                move(d, 0);
             } else {
                 const int d = at.row < to.row ? 1 : -1;
                 at.row += d;
-                position.y += static_cast<float>(d) * step_;
+                move(0, d);
             }
             path.StarPoints.push_back(position);
         }

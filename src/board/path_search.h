@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/cell_geometry.h"
 #include "board/records.h"
 #include "engine/core/math.h"
 
@@ -28,6 +29,9 @@ class PathSearch {
   public:
     explicit PathSearch(const Board& board, float shiftOneCellDistance = 1.0f)
         : board_(board), step_(shiftOneCellDistance) {}
+    // Lines drawn as the geometry places cells, turned with a transposed view.
+    PathSearch(const Board& board, const CellGeometry& geometry)
+        : board_(board), step_(geometry.ShiftOneCellDistance()), transposed_(geometry.transposed) {}
 
     std::optional<PairPath> ProcessPathForMatch(const Cell& startCell, const Cell& endCell) const;
     std::optional<PairPath> HorizontalOneSegmentMatch(const Cell& startCell,
@@ -63,6 +67,7 @@ class PathSearch {
 
     const Board& board_;
     float step_;
+    bool transposed_ = false;
 };
 
 }  // namespace board

@@ -33,6 +33,22 @@ void PlayField::CreateTiles() {
     }
 }
 
+void PlayField::SetTransposed(bool transposed) {
+    if (geometry_.transposed == transposed) return;
+    geometry_.transposed = transposed;
+    if (!board_) return;
+    for (ObjectKeyIndex& entry : objectKeyIndexes) {
+        for (const auto& tile : entry.tiles) {
+            if (!tile->cell) continue;
+            engine::Vec3 local = CastCellPosition(boardPosition_, geometry_, board_->TotalColumn,
+                                                  board_->TotalRow, tile->cell->Position());
+            local.z = tile->position.z - boardPosition_.z;
+            tile->move.reset();
+            tile->position = tile->tweenPosition = BoardToWorld(boardPosition_, local);
+        }
+    }
+}
+
 void PlayField::Deal(int columns, int rows, const std::vector<int>& keys) {
     NewBoard(columns, rows);
     PopulateKeyObject(*board_, keys, objectKeyIndexes, pairMatches);
@@ -142,8 +158,7 @@ MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection
     }
     outcome.accepted = true;
     Board& board = *board_;
-    outcome.path =
-        PathSearch(board, shiftOneCellDistance()).ProcessPathForMatch(startCell, endCell);
+    outcome.path = PathSearch(board, geometry_).ProcessPathForMatch(startCell, endCell);
 
     Cell& minCell = startCell.CellIndex < endCell.CellIndex ? startCell : endCell;
     Cell& maxCell = startCell.CellIndex < endCell.CellIndex ? endCell : startCell;
@@ -170,7 +185,7 @@ MatchOutcome PlayField::Match(Cell& startCell, Cell& endCell, int shiftDirection
     RemoveTile(maxCell);
     for (const ShiftCellInfo& r : records) RemovePair(pairMatches, board.GetCellAt(r.sourceCell));
     for (const ShiftCellInfo& r : records) board.GetCellAt(r.sourceCell).tile = nullptr;
-    for (const ShiftCellInfo& r : records) ShiftCell(board, r, shiftOneCellDistance());
+    for (const ShiftCellInfo& r : records) ShiftCell(board, r, geometry_);
 
     PairIndex index(board, objectKeyIndexes, pairMatches);
     Cell& minEmpty = board.GetCellAt(outcome.changes.minEmptyCell);

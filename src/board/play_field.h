@@ -67,6 +67,9 @@ class PlayField {
     const Board& gameBoard() const { return *board_; }
     bool HasBoard() const { return board_ != nullptr; }
     float shiftOneCellDistance() const { return geometry_.ShiftOneCellDistance(); }
+    // Turns the view of the board (the model stays as it is): every tile stands at once at
+    // its cell's new place, and later slides and lines follow the turned view.
+    void SetTransposed(bool transposed);
     const CellGeometry& geometry() const { return geometry_; }
 
     ObjectKeyIndexes objectKeyIndexes;

@@ -207,16 +207,32 @@ ChangedOneMatch CollectShiftVerticalInCells(const Board& board, const Cell& minC
     return Collect(board, minCell, maxCell, SHIFT_VERTICAL_IN);
 }
 
-void ShiftCell(Board& board, const ShiftCellInfo& info, float shiftOneCellDistance) {
+namespace {
+
+void MoveTile(Board& board, const ShiftCellInfo& info, engine::Vec3 step) {
     if (!info.tile) return;
     Cell& target = board.GetCellAt(info.targetCell);
     target.tile = info.tile;
     info.tile->cell = &target;
     engine::Vec3 to = info.tile->RestPosition();
-    to.x +=
-        static_cast<float>(info.targetCell.column - info.sourceCell.column) * shiftOneCellDistance;
-    to.y += static_cast<float>(info.targetCell.row - info.sourceCell.row) * shiftOneCellDistance;
+    to.x += step.x;
+    to.y += step.y;
     info.tile->MoveToPosition(to);
+}
+
+}  // namespace
+
+void ShiftCell(Board& board, const ShiftCellInfo& info, float shiftOneCellDistance) {
+    MoveTile(
+        board, info,
+        {static_cast<float>(info.targetCell.column - info.sourceCell.column) * shiftOneCellDistance,
+         static_cast<float>(info.targetCell.row - info.sourceCell.row) * shiftOneCellDistance, 0});
+}
+
+void ShiftCell(Board& board, const ShiftCellInfo& info, const CellGeometry& geometry) {
+    MoveTile(board, info,
+             geometry.Step(info.targetCell.column - info.sourceCell.column,
+                           info.targetCell.row - info.sourceCell.row));
 }
 
 void RemovePair(PairMatches& pairMatches, const Cell& cell) {

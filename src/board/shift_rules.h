@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/cell_geometry.h"
 #include "board/records.h"
 
 namespace board {
@@ -39,6 +40,8 @@ ChangedOneMatch CollectShiftVerticalInCells(const Board& board, const Cell& minC
 // Puts the record's tile on its target cell and starts its slide there. The caller has
 // emptied every source cell first, so records may be applied in any order.
 void ShiftCell(Board& board, const ShiftCellInfo& info, float shiftOneCellDistance);
+// The same, the tile sliding as the geometry draws cells (turned in a transposed view).
+void ShiftCell(Board& board, const ShiftCellInfo& info, const CellGeometry& geometry);
 
 // Drops every index entry with an end on this cell; the others keep their order.
 void RemovePair(PairMatches& pairMatches, const Cell& cell);

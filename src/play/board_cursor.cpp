@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/play_field.h"
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
@@ -45,23 +46,27 @@ bool BoardCursor::OnKey(engine::Key key) {
         tap_({window, context_.screen().WindowToCanvas(window)});
         return true;
     }
-    int dc = 0, dr = 0;
+    // The arrows move on screen: rows count up it, or leftwards when the view is turned.
+    int sx = 0, sy = 0;
     switch (key) {
         case engine::Key::Left:
-            dc = -1;
+            sx = -1;
             break;
         case engine::Key::Right:
-            dc = 1;
+            sx = 1;
             break;
-        case engine::Key::Up:  // rows count up the screen
-            dr = 1;
+        case engine::Key::Up:
+            sy = 1;
             break;
         case engine::Key::Down:
-            dr = -1;
+            sy = -1;
             break;
         default:
             return false;
     }
+    const bool turned = Geometry().transposed;
+    const int dc = turned ? sy : sx;
+    const int dr = turned ? -sx : sy;
     if (!at_) {
         at_ = board::Vector2I(board.TotalColumn / 2, board.TotalRow / 2);
     } else {
@@ -90,6 +95,10 @@ void BoardCursor::Hide() {
     if (engine::Node* node = node_.get()) node->SetActive(false);
 }
 
+const board::CellGeometry& BoardCursor::Geometry() const {
+    return session_.playField ? session_.playField->geometry() : geometry_;
+}
+
 std::optional<int> BoardCursor::cellIndex() const {
     const board::Board* board = session_.gameBoard();
     if (!at_ || !board || !Playing()) return std::nullopt;
@@ -98,7 +107,7 @@ std::optional<int> BoardCursor::cellIndex() const {
 
 engine::Vec3 BoardCursor::CellWorld(board::Vector2I cell) const {
     const board::Board& board = *session_.gameBoard();
-    const engine::Vec3 local = geometry_.CellCentre(board.TotalColumn, board.TotalRow, cell);
+    const engine::Vec3 local = Geometry().CellCentre(board.TotalColumn, board.TotalRow, cell);
     return boardTransform_->LocalToWorld(local);
 }
 

@@ -49,6 +49,8 @@ class BoardCursor {
     engine::Context& context_;
     const LevelSession& session_;
     engine::NodeRef boardTransform_;
+    // The board's own geometry (turned with its view), else the one given.
+    const board::CellGeometry& Geometry() const;
     board::CellGeometry geometry_;
     TapHandler tap_;
     engine::NodeRef node_;

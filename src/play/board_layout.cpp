@@ -28,6 +28,17 @@ float BoardLayout::FitOrthographicSize(int totalColumn, int totalRow, float rema
     return w / 100.0f * screenHeight / screenWidth * 0.5f;
 }
 
+float BoardLayout::FitInArea(int totalColumn, int totalRow, float remainWidth, float remainHeight,
+                             float canvasHeight) const {
+    const int columns = std::max(totalColumn, kMinFitColumns);
+    const auto w =
+        static_cast<float>(columns * tileSize + (columns - 1) * spacing + 2 * horizontalPadding);
+    const auto h =
+        static_cast<float>(totalRow * tileSize + (totalRow - 1) * spacing + 2 * horizontalPadding);
+    if (remainWidth <= 0 || remainHeight <= 0) return h / 200.0f;
+    return std::max(w / remainWidth, h / remainHeight) * canvasHeight / 200.0f;
+}
+
 CanvasMeasure CanvasMeasure::Of(float screenWidth, float screenHeight, float contentWidth,
                                 float contentHeight) {
     CanvasMeasure m;

@@ -21,6 +21,10 @@ struct BoardLayout {
     // its width across the whole screen.
     float FitOrthographicSize(int totalColumn, int totalRow, float remainWidth, float remainHeight,
                               float screenWidth, float screenHeight) const;
+    // The same for a canvas that fills the window: the board, padding included, as large as
+    // the free area holds it (canvas units; the canvas is canvasHeight tall).
+    float FitInArea(int totalColumn, int totalRow, float remainWidth, float remainHeight,
+                    float canvasHeight) const;
 };
 
 // The free area of the canvas between the top and bottom bars, measured once the canvas

@@ -48,9 +48,11 @@ void CameraFit::KeepBoardUnderItsArea() {
     const engine::Node* board = nodes_.boardTransform.get();
     if (!board) return;
     engine::Node& camera = context_.tree().mainCamera();
-    const float drift = board->WorldPosition().y - ContentToWorld(boardCentre_).y;
+    const engine::Vec3 area = ContentToWorld(boardCentre_);
     engine::Vec3 at = camera.WorldPosition();
-    at.y += drift;
+    at.y += board->WorldPosition().y - area.y;
+    // Beside the bars the area may stand off the window's middle.
+    if (landscape) at.x += board->WorldPosition().x - area.x;
     camera.SetWorldPosition(at);
 }
 
@@ -64,19 +66,49 @@ void CameraFit::PlaceWorldStar() {
     starUIWorldPoint = star->WorldPosition();
 }
 
+void CameraFit::Measure() {
+    const engine::Vec2 screen = ViewportSize(context_);
+    const engine::Vec2 content = nodes_.uiContent ? engine::Canvas::SizeOf(*nodes_.uiContent)
+                                                  : context_.screen().referenceSize();
+    if (landscape && nodes_.gameBoardUI) {
+        const engine::Vec2 area = engine::Canvas::SizeOf(*nodes_.gameBoardUI);
+        remainWidth = area.x;
+        remainHeight = area.y;
+        boardCentre_ = ContentPosition(nodes_.gameBoardUI);
+    } else {
+        const CanvasMeasure m = measure(screen.x, screen.y, content.x, content.y);
+        remainWidth = m.remainWidth;
+        remainHeight = m.remainHeight;
+        boardCentre_ = {ContentPosition(nodes_.gameBoardUI).x, m.boardCentreY};
+    }
+    starUIPosition_ = ContentPosition(nodes_.starUI);
+}
+
+void CameraFit::Remeasure() {
+    Measure();
+    PlaceWorldStar();
+}
+
+float CameraFit::OrthographicSizeFor(int columns, int rows) const {
+    if (landscape)
+        return layout_.FitInArea(columns, rows, remainWidth, remainHeight,
+                                 context_.screen().referenceSize().y);
+    const engine::Vec2 screen = ViewportSize(context_);
+    return layout_.FitOrthographicSize(columns, rows, remainWidth, remainHeight, screen.x,
+                                       screen.y);
+}
+
+bool CameraFit::TransposeGivesLargerTiles(int totalColumn, int totalRow) const {
+    return landscape && OrthographicSizeFor(totalRow, totalColumn) <
+                            OrthographicSizeFor(totalColumn, totalRow) * 0.99f;
+}
+
 engine::Task CameraFit::AsyncConfigUIOnLoad() {
     co_await engine::nextFrame();
     engine::Context& context = context_;
-    const engine::Vec2 screen = ViewportSize(context);
-    const engine::Vec2 content = nodes_.uiContent ? engine::Canvas::SizeOf(*nodes_.uiContent)
-                                                  : context.screen().referenceSize();
-    const CanvasMeasure m = measure(screen.x, screen.y, content.x, content.y);
-    remainWidth = m.remainWidth;
-    remainHeight = m.remainHeight;
-    const engine::Vec2 boardCentre{ContentPosition(nodes_.gameBoardUI).x, m.boardCentreY};
-    boardCentre_ = boardCentre;
+    Measure();
+    const engine::Vec2 boardCentre = boardCentre_;
     const engine::Vec2 higher{boardCentre.x, boardCentre.y + kStarCanvasHeight};
-    starUIPosition_ = ContentPosition(nodes_.starUI);
 
     co_await engine::nextFrame();
     const engine::Vec3 centreWorld = ContentToWorld(boardCentre);
@@ -102,11 +134,14 @@ engine::Task CameraFit::AsyncConfigUIOnLoad() {
 
 engine::Task CameraFit::AsyncConfigCamera(int totalColumn, int totalRow) {
     co_await engine::nextFrame();
+    FitNow(totalColumn, totalRow);
+}
+
+void CameraFit::FitNow(int totalColumn, int totalRow) {
     engine::Context& context = context_;
-    const engine::Vec2 screen = ViewportSize(context);
     context.tree().mainCamera().camera()->orthographicSize =
-        layout_.FitOrthographicSize(totalColumn, totalRow, remainWidth, remainHeight, screen.x,
-                                    screen.y) +
+        (transposed ? OrthographicSizeFor(totalRow, totalColumn)
+                    : OrthographicSizeFor(totalColumn, totalRow)) +
         extraOrthographicSize;
     KeepBoardUnderItsArea();
     if (cameraRaise != 0) {

@@ -27,6 +27,18 @@ class CameraFit {
     // the scene started.
     engine::Task AsyncConfigUIOnLoad();
     engine::Task AsyncConfigCamera(int totalColumn, int totalRow);
+    // Fits the camera to a board of that size now, in the arrangement and view set.
+    void FitNow(int totalColumn, int totalRow);
+    // Measures the canvas again after the arrangement changed: the board's area and the
+    // star counter's place.
+    void Remeasure();
+    // Whether a turned view shows a board of that size with larger tiles here.
+    bool TransposeGivesLargerTiles(int totalColumn, int totalRow) const;
+
+    // The canvas fills a window wider than tall and the board has the area between the
+    // bars beside it; its view may be turned.
+    bool landscape = false;
+    bool transposed = false;
     // Whether the canvas has been measured and the board node placed, so that tiles dealt
     // now stand where they will be drawn.
     bool LaidOut() const { return laidOut_; }
@@ -55,6 +67,9 @@ class CameraFit {
     // An element's pivot in the canvas content's coordinates.
     engine::Vec2 ContentPosition(const engine::NodeRef& element) const;
     void PlaceWorldStar();
+    // Takes the board's area and the star counter's place from the canvas.
+    void Measure();
+    float OrthographicSizeFor(int columns, int rows) const;
 
     // Moves the camera vertically so that the board's area of the canvas lies over the
     // board node, whatever the zoom.

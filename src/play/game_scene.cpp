@@ -19,6 +19,7 @@
 #include "play/test_controller.h"
 #include "rewards/reward_panels.h"
 #include "storage/game_settings.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_game_controller.h"
 #include "ui/shell_panels.h"
 
@@ -26,8 +27,8 @@ namespace zunder {
 
 namespace {
 
-constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
-constexpr engine::Color kPill{1.0f, 0.98f, 0.94f, 0.92f};
+// The canvas of a phone-shaped window; a wide one keeps its height.
+constexpr engine::Vec2 kPortraitCanvas{720, 1280};
 constexpr engine::Color kSkyTop{0.20f, 0.45f, 0.70f, 1};
 
 // Draw order in the world: tile faces, their pictures, the selection, the line, bursts.
@@ -130,7 +131,11 @@ engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
 GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data)) {}
 
 GameScene::~GameScene() {
-    if (context_) context_->input().SetInputScope({});
+    if (context_) {
+        context_->input().SetInputScope({});
+        // The next scene starts on the phone's canvas.
+        context_->screen().SetReferenceSize(kPortraitCanvas);
+    }
     cursor_.reset();
     controller_.reset();
     rewards_.reset();
@@ -141,25 +146,33 @@ GameScene::~GameScene() {
 GameSceneData GameScene::LoadSceneData() {
     const std::filesystem::path path = engine::AssetDirectory() / "scene" / "game.json";
     std::string error;
+    GameSceneData data;
     if (const auto text = engine::Files::ReadAll(path.string())) {
-        if (auto data = GameSceneData::Parse(*text, &error)) return std::move(*data);
+        if (auto read = GameSceneData::Parse(*text, &error)) {
+            data = std::move(*read);
+        } else {
+            engine::Log::Write("scene/game.json: " + error + "; the built-in settings are used");
+        }
     } else {
-        error = "cannot be read";
+        engine::Log::Write("scene/game.json cannot be read; the built-in settings are used");
     }
-    engine::Log::Write("scene/game.json: " + error + "; the built-in layout is used");
-    return {};
+    data.layouts = ui::LayoutSet::Load("game_bar");
+    return data;
 }
 
 void GameScene::Start(engine::Context& context) {
     context_ = &context;
     const GameSceneData data = data_ ? *data_ : LoadSceneData();
+    layouts_ = data.layouts;
+    arrangement_ = ui::ArrangementFor(context.screen().windowSize());
+    FitCanvas(context);
     StartSound(context, data);
     BuildWorld(context, data, nodes_);
-    BuildCanvas(context, data.gameBar);
+    BuildCanvas(context);
 
     controller_ = std::make_unique<TestController>(context, data, nodes_);
     controller_->panels = &panels_;
-    StartShell(context, data.gameBar);
+    StartShell(context);
     RegisterPanels(context);
     TestController* controller = controller_.get();
     context.input().AddTapListener(
@@ -220,10 +233,11 @@ void GameScene::Start(engine::Context& context) {
         button->button()->Click();
         return true;
     });
-    nodes_.btnPause->button()->OnClick(*controller,
-                                       [controller] { controller->OnButtonPauseClicked(); });
+    if (engine::Node* pause = nodes_.btnPause.get(); pause && pause->button())
+        pause->button()->OnClick(*controller, [controller] { controller->OnButtonPauseClicked(); });
     ui::PanelGameController& bar = *nodes_.panelGameController;
     const auto bind = [controller](const ui::UIButton& button, void (TestController::*handler)()) {
+        if (!button.image || !button.image->button()) return;
         button.image->button()->OnClick(*controller,
                                         [controller, handler] { (controller->*handler)(); });
     };
@@ -231,10 +245,40 @@ void GameScene::Start(engine::Context& context) {
     bind(bar.btnRandom, &TestController::OnButtonShuffleClicked);
     bind(bar.btnDefuse, &TestController::OnButtonDefuseClicked);
     bind(bar.btnChangeImage, &TestController::OnButtonChangeImageClicked);
+    controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
     controller->Start();
 }
 
+void GameScene::FitCanvas(engine::Context& context) {
+    const engine::Vec2 window = context.screen().windowSize();
+    // Portrait keeps the phone's canvas, letterboxed; landscape widens the canvas to the
+    // window, so the bars stand beside the board and panels keep their size in its middle.
+    engine::Vec2 reference = kPortraitCanvas;
+    if (arrangement_ == ui::Arrangement::Landscape && window.y > 0)
+        reference = {kPortraitCanvas.y * window.x / window.y, kPortraitCanvas.y};
+    context.screen().SetReferenceSize(reference);
+    if (engine::RectTransform* rect = context.tree().canvas().rect()) rect->SetSizeDelta(reference);
+    fittedWindow_ = window;
+}
+
+void GameScene::FollowWindow(engine::Context& context) {
+    const engine::Vec2 window = context.screen().windowSize();
+    if (window.x == fittedWindow_.x && window.y == fittedWindow_.y) return;
+    const ui::Arrangement arrangement = ui::ArrangementFor(window);
+    // A portrait window of another shape keeps its canvas; only the bars change.
+    if (arrangement == arrangement_ && arrangement == ui::Arrangement::Portrait) {
+        fittedWindow_ = window;
+        return;
+    }
+    arrangement_ = arrangement;
+    FitCanvas(context);
+    if (layout_) layout_->Arrange(arrangement);
+    if (nodes_.panelGameController) nodes_.panelGameController->Arrange(arrangement);
+    if (controller_) controller_->FollowArrangement(arrangement == ui::Arrangement::Landscape);
+}
+
 void GameScene::Update(double) {
+    if (context_) FollowWindow(*context_);
     if (controller_) controller_->Update();
     if (cursor_) cursor_->Update();
 }
@@ -381,75 +425,48 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data,
     nodes.threeLineSegment = line("threeLineSegment");
 }
 
-void GameScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) {
+void GameScene::BuildCanvas(engine::Context& context) {
     engine::Resources& resources = context.resources();
     engine::Node& canvas = context.tree().canvas();
+    layout_ = std::make_unique<ui::LayoutBuilder>([&context, &resources](std::string_view name) {
+        return Picture(context, resources, name);
+    });
 
     engine::Node& content = engine::AddElement(canvas, "uiContent", {}, {});
     content.rect()->Stretch();
     nodes_.uiContent = content;
-    // Where the board sits between the bars; the camera fit measures from it.
-    nodes_.gameBoardUI =
-        engine::AddElement(content, "gameBoardUI", bar.gameBoardUI.at(), bar.gameBoardUI.size());
-
-    // The in-level bar: level number, time left and the star counter.
-    engine::Node& game = engine::AddElement(content, "panelGame", {}, {});
-    game.rect()->Stretch();
-    // The top bar: the pause button and three pills. The star's pill leaves the icon's
-    // place open, since the icon shown there during a level is the world star that stars
-    // fly to.
-    engine::Node& top = engine::AddElement(game, "topBar", bar.topBar.at(), bar.topBar.size());
-    const auto pill = [&](engine::Node& parent, const char* name,
-                          const ElementPlace& place) -> engine::Node& {
-        engine::Node& node = engine::AddImageElement(parent, name, place.at(), place.size(), kPill);
-        node.image()->SetTexture(Picture(context, resources, "UI/counter_bg"));
-        node.image()->SetRaycastTarget(false);
-        return node;
+    const auto build = [&](engine::Node& parent, std::string_view name) -> engine::Node* {
+        const ui::LayoutElement* element = layouts_.Find(name);
+        if (!element) {
+            engine::Log::Write("no layout " + std::string(name));
+            return nullptr;
+        }
+        return &layout_->Build(parent, *element, arrangement_);
     };
-    engine::Node& pause = engine::AddImageElement(top, "btnPause", bar.btnPause.at(),
-                                                  bar.btnPause.size(), {1, 1, 1, 1});
-    pause.image()->SetTexture(Picture(context, resources, "UI/btn_round_cream"));
+    // Where the board sits between the bars; the camera fit measures from it. Then the
+    // in-level bars: level number, time left and the star counter above, the boosters
+    // below. The star's pill leaves the icon's place open, since the icon shown there
+    // during a level is the world star that stars fly to.
+    nodes_.gameBoardUI = build(content, "gameBoardUI");
+    engine::Node* game = build(content, "panelGame");
+    if (!game) game = &engine::AddElement(content, "panelGame", {}, {});
+    const auto find = [game](std::string_view path) { return engine::NodeRef(game->Find(path)); };
+    nodes_.btnPause = find("topBar/btnPause");
     // Escape pauses the level as this button does.
-    pause.AddButton().SetCancel(true);
-    engine::Node& pauseIcon = engine::AddImageElement(pause, "Icon", bar.pauseIcon.at(),
-                                                      bar.pauseIcon.size(), {1, 1, 1, 1});
-    pauseIcon.image()->SetTexture(Picture(context, resources, "UI/ic_pause"));
-    pauseIcon.image()->SetRaycastTarget(false);
-    nodes_.btnPause = pause;
-    engine::Node& levelPill = pill(top, "levelPill", bar.levelPill);
-    // The caption is a label of its own: the level label shows the number alone.
-    engine::AddLabelElement(levelPill, "lbLevelCaption", bar.lbLevelCaption.at(),
-                            bar.lbLevelCaption.size(), "Level", bar.levelCaptionFontSize, kInk);
-    nodes_.lbLevel = engine::AddLabelElement(levelPill, "lbLevel", bar.lbLevel.at(),
-                                             bar.lbLevel.size(), "1", bar.levelFontSize, kInk);
-    engine::Node& timePanel = pill(top, "timePanel", bar.timePanel);
-    engine::AddImageElement(timePanel, "icTimer", bar.icTimer.at(), bar.icTimer.size(),
-                            {1, 1, 1, 1})
-        .image()
-        ->SetTexture(Picture(context, resources, "UI/ic_timer"));
-    nodes_.lbTime = engine::AddLabelElement(timePanel, "lbTime", bar.lbTime.at(), bar.lbTime.size(),
-                                            "00:00", bar.timeFontSize, kInk);
-    nodes_.timePanel = timePanel;
-    engine::Node& panelStar =
-        engine::AddElement(top, "panelStar", bar.panelStar.at(), bar.panelStar.size());
-    pill(panelStar, "starPill", bar.starPill);
-    engine::Node& starUI = engine::AddImageElement(panelStar, "starUI", bar.starUI.at(),
-                                                   bar.starUI.size(), {1, 1, 1, 1});
-    starUI.image()->SetTexture(Picture(context, resources, "UI/star"));
-    nodes_.starUI = starUI;
-    nodes_.lbStar = engine::AddLabelElement(panelStar, "lbStar", bar.lbStar.at(), bar.lbStar.size(),
-                                            "0", bar.starFontSize, kInk);
-    nodes_.panelStar = panelStar;
-    nodes_.panelGameController = std::make_shared<ui::PanelGameController>(
-        game, bar.bottomBar.at(), bar.bottomBar.size(), context.tweens(),
-        [&context, &resources](std::string_view name) {
-            return Picture(context, resources, name);
-        });
-    game.SetActive(false);
-    nodes_.panelGame = game;
+    if (engine::Node* pause = nodes_.btnPause.get(); pause && pause->button())
+        pause->button()->SetCancel(true);
+    nodes_.lbLevel = find("topBar/levelPill/lbLevel");
+    nodes_.timePanel = find("topBar/timePanel");
+    nodes_.lbTime = find("topBar/timePanel/lbTime");
+    nodes_.panelStar = find("topBar/panelStar");
+    nodes_.starUI = find("topBar/panelStar/starUI");
+    nodes_.lbStar = find("topBar/panelStar/lbStar");
+    nodes_.panelGameController = std::make_shared<ui::PanelGameController>(*game, context.tweens());
+    nodes_.panelGameController->Arrange(arrangement_);
+    nodes_.panelGame = *game;
 }
 
-void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
+void GameScene::StartShell(engine::Context& context) {
     TestController* c = controller_.get();
     shell_ =
         ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
@@ -473,12 +490,8 @@ void GameScene::StartShell(engine::Context& context, const GameBarLayout& bar) {
     nodes_.btnPlayPause = home.btnPlayPause;
     nodes_.panelToastParent = context.tree().canvas().Find("panelToastParent");
     // The developer level field, under Play; shown only in developer builds.
-    engine::Node& field = engine::AddImageElement(*home.panel, "tfTestLevel", bar.tfTestLevel.at(),
-                                                  bar.tfTestLevel.size(), {1, 1, 1, 0.9f});
-    engine::AddLabelElement(field, "Text", bar.tfTestLevelText.at(), bar.tfTestLevelText.size(), "",
-                            bar.testLevelFontSize, kInk);
-    field.SetActive(false);
-    nodes_.tfTestLevel = field;
+    if (const ui::LayoutElement* field = layouts_.Find("tfTestLevel"); field && home.panel)
+        nodes_.tfTestLevel = layout_->Build(*home.panel, *field, arrangement_);
 }
 
 void GameScene::RegisterPanels(engine::Context& context) {
@@ -530,6 +543,8 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     if (!c || !context_) return;
     const LevelSession& session = c->session;
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
+    state["arrangement"] = std::string(ui::ArrangementName(arrangement_));
+    state["transposed"] = c->BoardTransposed();
     state["level"] = c->currentGameIndex;
     const board::Board* board = session.gameBoard();
     state["columns"] = board ? board->TotalColumn : 0;

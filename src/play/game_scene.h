@@ -10,8 +10,9 @@
 #include "ui/panel_stack.h"
 
 namespace ui {
+class LayoutBuilder;
 class ShellPanels;
-}
+}  // namespace ui
 
 namespace rewards {
 class RewardPanels;
@@ -55,12 +56,22 @@ class GameScene final : public engine::Scene {
                                              int tileSize);
 
   private:
-    void BuildCanvas(engine::Context& context, const GameBarLayout& bar);
-    void StartShell(engine::Context& context, const GameBarLayout& bar);
+    void BuildCanvas(engine::Context& context);
+    void StartShell(engine::Context& context);
+    // The canvas's size for the arrangement in this window.
+    void FitCanvas(engine::Context& context);
+    // After the window changed size: the arrangement it asks for, the bars moved there and
+    // the board fitted again.
+    void FollowWindow(engine::Context& context);
     // Makes every panel known to the stack, once all are built, and lets input follow it.
     void RegisterPanels(engine::Context& context);
 
     std::optional<GameSceneData> data_;
+    // The layouts the canvas was built from; the builder keeps pointing into them.
+    ui::LayoutSet layouts_;
+    std::unique_ptr<ui::LayoutBuilder> layout_;
+    ui::Arrangement arrangement_ = ui::Arrangement::Portrait;
+    engine::Vec2 fittedWindow_;
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
     ui::PanelStack panels_;

@@ -11,11 +11,6 @@ ZUNDER_JSON_RECORD_READ(LineStyle, initWidth, targetWidth, animateDuration, visi
                         startColor, endColor)
 
 ZUNDER_JSON_RECORD_READ(ElementPlace, x, y, w, h)
-ZUNDER_JSON_RECORD_READ(GameBarLayout, gameBoardUI, topBar, btnPause, pauseIcon, levelPill,
-                        lbLevelCaption, lbLevel, timePanel, icTimer, lbTime, panelStar, starPill,
-                        starUI, lbStar, bottomBar, tfTestLevel, tfTestLevelText,
-                        levelCaptionFontSize, levelFontSize, timeFontSize, starFontSize,
-                        testLevelFontSize)
 
 ZUNDER_JSON_RECORD_READ(TimeWarningStyle, seconds, color, pulseScale, pulseSeconds)
 
@@ -29,7 +24,6 @@ void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
     in.Field(j, "TestLevel", d.TestLevel);
     in.Field(j, "CompleteLevelAtPause", d.CompleteLevelAtPause);
     in.Field(j, "line", d.line);
-    in.Field(j, "gameBar", d.gameBar);
     in.Field(j, "timeWarning", d.timeWarning);
     in.Object(j, "sounds", [&](const Json& s) {
         SoundClips& c = d.sounds;

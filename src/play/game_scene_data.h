@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "play/board_layout.h"
 #include "play/time_warning.h"
+#include "ui/layout_element.h"
 
 namespace zunder {
 
@@ -33,41 +34,13 @@ struct ElementPlace {
     engine::Vec2 size() const { return {w, h}; }
 };
 
-// Where the in-level bar's elements stand and how large their text is. The shipped
-// values live in assets/scene/game.json ("gameBar"); these are the fallback when that
-// file cannot be read.
-struct GameBarLayout {
-    // The board's area between the bars, which the camera fit measures from.
-    ElementPlace gameBoardUI{0, 90, 720, 886};
-    ElementPlace topBar{0, 592, 720, 96};
-    ElementPlace btnPause{-304, 0, 84, 84};
-    ElementPlace pauseIcon{0, 3, 48, 48};
-    ElementPlace levelPill{-156, 0, 196, 64};
-    ElementPlace lbLevelCaption{-34, 0, 112, 60};
-    ElementPlace lbLevel{56, 0, 72, 60};
-    ElementPlace timePanel{42, 0, 184, 64};
-    ElementPlace icTimer{-64, 2, 50, 50};
-    ElementPlace lbTime{22, 0, 130, 60};
-    ElementPlace panelStar{252, 0, 200, 64};
-    ElementPlace starPill{22, 0, 152, 56};
-    ElementPlace starUI{-70, 0, 60, 60};
-    ElementPlace lbStar{22, 0, 140, 60};
-    ElementPlace bottomBar{0, -550, 720, 180};
-    // The developer level field on the home panel, and its text.
-    ElementPlace tfTestLevel{0, -150, 260, 80};
-    ElementPlace tfTestLevelText{0, 0, 240, 70};
-    float levelCaptionFontSize = 30;
-    float levelFontSize = 34;
-    float timeFontSize = 36;
-    float starFontSize = 36;
-    float testLevelFontSize = 40;
-};
-
 // The game scene's settings, kept as data next to the scene rather than in code.
 struct GameSceneData {
     BoardLayout layout;
     LineStyle line;
-    GameBarLayout gameBar;
+    // The in-level bars, the board's area between them and the developer level field, in
+    // both arrangements (assets/scene/layout/game_bar.json).
+    ui::LayoutSet layouts;
     TimeWarningStyle timeWarning;
     // Where the music list is fetched from; empty fetches nothing.
     std::string MusicListUrl;

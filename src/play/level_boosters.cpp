@@ -142,7 +142,7 @@ void LevelBoosters::ShowHint() {
                                    geometry.CellCentre(board->TotalColumn, board->TotalRow,
                                                        board::Vector2I(cell.Column, cell.Row)));
     };
-    const board::PathSearch search(*board, geometry.ShiftOneCellDistance());
+    const board::PathSearch search(*board, geometry);
     if (const auto route = search.FindRoute(*pair.minCell, *pair.maxCell))
         effects_.DrawPath(search.CollectSegments(centre(*pair.minCell), route->Points()));
     ShowHintAt(nodes_.cardSelectedEffect1.get(), *pair.minCell, centre(*pair.minCell));
@@ -157,6 +157,23 @@ void LevelBoosters::ShowHintAt(engine::Node* effect, const board::Cell& cell, en
     if (!effect) return;
     effects_.ShowCardSelected(*effect, cell);
     effect->SetWorldPosition(at);
+}
+
+void LevelBoosters::FollowBoardView() {
+    const board::Board* board = session_.gameBoard();
+    if (!hint_ || !board || !session_.playField) return;
+    const board::CellGeometry& geometry = session_.playField->geometry();
+    const engine::Node* boardNode = nodes_.boardTransform.get();
+    const engine::Vec3 boardAt = boardNode ? boardNode->WorldPosition() : engine::Vec3{};
+    const auto place = [&](engine::Node* effect, int cellIndex) {
+        const board::Cell& cell = board->GetCellAt(cellIndex);
+        if (effect && effect->activeSelf())
+            effect->SetWorldPosition(board::BoardToWorld(
+                boardAt, geometry.CellCentre(board->TotalColumn, board->TotalRow,
+                                             board::Vector2I(cell.Column, cell.Row))));
+    };
+    place(nodes_.cardSelectedEffect1.get(), hint_->first);
+    place(nodes_.cardSelectedEffect2.get(), hint_->second);
 }
 
 void LevelBoosters::HideHint() {

@@ -100,6 +100,8 @@ class LevelBoosters : public engine::Owner {
     void UpdateBottomUI();
     // The hint effects go.
     void HideHint();
+    // The hint effects move with a board whose view has turned.
+    void FollowBoardView();
     // The pair the hint shows now, by cell index, or none.
     std::optional<std::pair<int, int>> ShownHint() const;
 

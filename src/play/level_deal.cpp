@@ -77,7 +77,7 @@ void LevelDeal::LoadNewGame(const GameLevel& level, const TexturePackDataList& p
 
     engine::Node* boardNode = nodes_.boardTransform.get();
     const engine::Vec3 boardPosition = boardNode ? boardNode->WorldPosition() : engine::Vec3{};
-    const board::CellGeometry geometry{layout_.tileSize, layout_.spacing};
+    const board::CellGeometry geometry{layout_.tileSize, layout_.spacing, transposed_};
     session_.playField = std::make_unique<board::PlayField>(geometry, boardPosition);
     if (arrayKeyObject && static_cast<int>(arrayKeyObject->size()) != level.Cells()) {
         engine::Log::Write("a laid-out deal needs one key per cell; dealing at random");
@@ -109,7 +109,7 @@ void LevelDeal::LoadOnProgressGame(const GameLevel& level, const TexturePackData
 
     engine::Node* boardNode = nodes_.boardTransform.get();
     const engine::Vec3 boardPosition = boardNode ? boardNode->WorldPosition() : engine::Vec3{};
-    const board::CellGeometry geometry{layout_.tileSize, layout_.spacing};
+    const board::CellGeometry geometry{layout_.tileSize, layout_.spacing, transposed_};
     session_.playField = std::make_unique<board::PlayField>(geometry, boardPosition);
     std::vector<board::PlayField::SavedTile> tiles;
     tiles.reserve(gameOnProgress.tileMaps.size());
@@ -166,6 +166,16 @@ void LevelDeal::ChangeTexturePack(const TexturePackDataList& packs, int packInde
     LoadTexturePack(packs);
     for (auto& [tile, view] : views_)
         if (engine::Node* node = view.node.get()) PaintTile(*node, *tile);
+}
+
+void LevelDeal::SetTransposed(bool transposed) {
+    transposed_ = transposed;
+    if (!session_.playField) return;
+    session_.playField->SetTransposed(transposed);
+    for (auto& [tile, view] : views_) {
+        view.move.Kill();
+        if (engine::Node* node = view.node.get()) node->SetWorldPosition(tile->position);
+    }
 }
 
 void LevelDeal::SlideTile(board::TileGO& tile, const board::TileMove& move) {

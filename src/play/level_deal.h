@@ -52,6 +52,11 @@ class LevelDeal {
     // loaded, and every tile on the board repainted with the picture of its key.
     void ChangeTexturePack(const TexturePackDataList& packs, int packIndex);
 
+    // Shows the board turned a quarter (or back): every tile at once at its cell's place in
+    // that view; later deals keep it.
+    void SetTransposed(bool transposed);
+    bool transposed() const { return transposed_; }
+
     // The node of a tile on the board, or null.
     engine::Node* NodeOf(const board::TileGO& tile) const;
 
@@ -65,6 +70,7 @@ class LevelDeal {
     std::function<void(engine::Node& tileNode)> onTileRemoved;
 
   private:
+    bool transposed_ = false;
     struct TileView {
         engine::NodeRef node;
         engine::TweenHandle move;

@@ -170,6 +170,29 @@ void TestController::SetBackgroundImage() {
     background->SetActive(true);
 }
 
+void TestController::ChooseBoardView(int totalColumn, int totalRow) {
+    const bool turned = cameraFit_.TransposeGivesLargerTiles(totalColumn, totalRow);
+    cameraFit_.transposed = turned;
+    deal_.SetTransposed(turned);
+}
+
+void TestController::FollowArrangement(bool landscape) {
+    cameraFit_.landscape = landscape;
+    SetBackgroundImage();
+    if (!cameraFit_.LaidOut()) return;
+    cameraFit_.Remeasure();
+    const board::Board* board = session.gameBoard();
+    if (!board) {
+        // The next deal chooses its view; a portrait window never turns it.
+        if (!landscape) ChooseBoardView(0, 0);
+        return;
+    }
+    ChooseBoardView(board->TotalColumn, board->TotalRow);
+    if (session.pickedCell) effects_.ShowCardSelected(*session.pickedCell);
+    boosters_.FollowBoardView();
+    cameraFit_.FitNow(board->TotalColumn, board->TotalRow);
+}
+
 void TestController::Update() {
     if (shellPanels) shellPanels->Update(ShouldShowDaily);
     states_.Step();
@@ -204,6 +227,7 @@ void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyOb
         ShowHomePanel(false);
         return;
     }
+    ChooseBoardView(level.totalColumn, level.totalRow);
     context.scheduler().Start(*this,
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
     std::optional<std::vector<int>> keys;
@@ -334,6 +358,7 @@ int TestController::NextPlayLevelIndex() {
 void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     currentGameIndex = gameOnProgress.gameLevelIndex;
     const GameLevel& level = CurrentLevel();
+    ChooseBoardView(level.totalColumn, level.totalRow);
     context.scheduler().Start(*this,
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
     session.scope.End();

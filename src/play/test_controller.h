@@ -179,7 +179,14 @@ class TestController : public engine::Owner,
     // The lesson of a level with index 0 to 3, or its bar and play at once.
     void ShowBoosterTut();
 
+    // The window's arrangement changed (or the canvas's width in it): the board is fitted
+    // to its new area, turned when that shows larger tiles, and the background covers the
+    // new view. The level, the selection and any hint stay as they are.
+    void FollowArrangement(bool landscape);
+    bool BoardTransposed() const { return deal_.transposed(); }
+
     const CameraFit& cameraFit() const { return cameraFit_; }
+    const LevelDeal& deal() const { return deal_; }
     LevelBoosters& boosters() { return boosters_; }
     const LevelBoosters& boosters() const { return boosters_; }
     const BoosterLessons& lessons() const { return lessons_; }
@@ -241,6 +248,9 @@ class TestController : public engine::Owner,
     // and shows the board.
     void ShowLevelPanels(bool shown);
     void ShowHomePanel(bool pauseForm);
+    // Turns the board's view for a level of that size when the arrangement asks for it,
+    // before its tiles are dealt.
+    void ChooseBoardView(int totalColumn, int totalRow);
     // Every tile goes, with the bombs on them and those still waiting.
     void ClearLevel();
     engine::Task AsyncPlayWhenLaidOut();

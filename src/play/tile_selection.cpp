@@ -1,6 +1,7 @@
 #include "play/tile_selection.h"
 
 #include "board/pair_index.h"
+#include "board/play_field.h"
 #include "engine/app/context.h"
 #include "engine/time/scheduler.h"
 #include "play/level_feedback.h"
@@ -12,8 +13,10 @@ namespace zunder {
 board::Vector2I TileSelection::CastLocalPosition(engine::Vec3 localPosition) const {
     const board::Board* board = session_.gameBoard();
     if (!board) return {};
-    return geometry_.CastLocalPosition(board->TotalColumn, board->TotalRow,
-                                       {localPosition.x, localPosition.y});
+    const board::CellGeometry& geometry =
+        session_.playField ? session_.playField->geometry() : geometry_;
+    return geometry.CastLocalPosition(board->TotalColumn, board->TotalRow,
+                                      {localPosition.x, localPosition.y});
 }
 
 void TileSelection::OnBoardTapped(const engine::Tap& tap) {

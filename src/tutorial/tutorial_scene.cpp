@@ -66,7 +66,7 @@ void TutorialScene::Start(engine::Context& context) {
     const GameSceneData data = data_ ? *data_ : GameScene::LoadSceneData();
     GameScene::StartSound(context, data);
     GameScene::BuildWorld(context, data, nodes_);
-    BuildCanvas(context, data.gameBar);
+    BuildCanvas(context, data.layouts);
     BuildArrows(context);
 
     controller_ = std::make_unique<TutorialController>(context, data, nodes_);
@@ -105,14 +105,19 @@ void TutorialScene::BuildToasts(engine::Context& context) {
     });
 }
 
-void TutorialScene::BuildCanvas(engine::Context& context, const GameBarLayout& bar) {
+void TutorialScene::BuildCanvas(engine::Context& context, const ui::LayoutSet& layouts) {
     const TutorialSceneData& t = tutorial_;
     engine::Node& canvas = context.tree().canvas();
     engine::Node& content = engine::AddElement(canvas, "uiContent", {}, {});
     content.rect()->Stretch();
     nodes_.uiContent = content;
-    nodes_.gameBoardUI =
-        engine::AddElement(content, "gameBoardUI", bar.gameBoardUI.at(), bar.gameBoardUI.size());
+    // The board's area as the game has it in portrait.
+    if (const ui::LayoutElement* area = layouts.Find("gameBoardUI")) {
+        nodes_.gameBoardUI =
+            engine::AddElement(content, "gameBoardUI", area->portrait.place, area->portrait.size);
+    } else {
+        nodes_.gameBoardUI = engine::AddElement(content, "gameBoardUI", {}, {});
+    }
 
     // The step's description above the board and a marker per step below it.
     engine::Node& game = engine::AddElement(content, "panelGame", {}, {});

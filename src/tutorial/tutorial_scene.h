@@ -38,7 +38,7 @@ class TutorialScene final : public engine::Scene {
     std::string DescriptionText() const;
 
   private:
-    void BuildCanvas(engine::Context& context, const GameBarLayout& bar);
+    void BuildCanvas(engine::Context& context, const ui::LayoutSet& layouts);
     void BuildArrows(engine::Context& context);
     void ShowStep();
     void PlaceArrows(double deltaSeconds);

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
+#include "ui/layout_element.h"
 #include "ui/ui_button.h"
 
 namespace engine {
@@ -26,17 +27,18 @@ namespace ui {
 // from the board, an arrow at the explained button and the explanation's text.
 class PanelGameController {
   public:
-    using Pictures = std::function<std::shared_ptr<engine::Texture>(std::string_view name)>;
-
     static constexpr int REWARD_KIND_HINT = 1001;
     static constexpr int REWARD_KIND_RANDOM = 1002;
     static constexpr int REWARD_KIND_DEFUSE = 1003;
     static constexpr int REWARD_KIND_CHANGE_TEXTURE = 1004;
 
-    // Builds the lesson layer and the bar (at its place on the canvas) under the game panel,
-    // in front of what is there.
-    PanelGameController(engine::Node& panelGame, engine::Vec2 barAt, engine::Vec2 barSize,
-                        engine::Tweens& tweens, const Pictures& pictures);
+    // Looks up the lesson layer, the bar and its buttons in the game panel built from its
+    // layout.
+    PanelGameController(engine::Node& panelGame, engine::Tweens& tweens);
+
+    // After the layout moved the bar to another arrangement: the buttons keep their order
+    // and a lesson shown keeps pointing at its button.
+    void Arrange(Arrangement arrangement);
 
     // Each button's badge shows its stock.
     void UpdateBottomUI(const zunder::GameSettings& settings);
@@ -71,9 +73,15 @@ class PanelGameController {
     engine::NodeRef lblBosterExplain;
 
   private:
+    void PointAt(const UIButton& button);
+
     engine::NodeRef explainBubble_;
-    // Where the arrow stands over the bar; a card may have moved it onto the board.
-    float arrowHomeY_ = 0;
+    Arrangement arrangement_ = Arrangement::Portrait;
+    bool swapped_ = false;
+    // Where the arrow stands by the bar in this arrangement; a card may have moved it onto
+    // the board.
+    engine::Vec2 arrowHome_;
+    const UIButton* explained_ = nullptr;
 };
 
 }  // namespace ui

@@ -84,19 +84,25 @@ TEST_F(GameStartTest, TheBackgroundCoversTheViewAndCropsOnlyItsLongerSide) {
 TEST_F(GameStartTest, TheGameBarStandsWhereTheSceneDataPutsIt) {
     const zunder::GameSceneData shipped = zunder::GameScene::LoadSceneData();
     zunder::GameSceneData moved = shipped;
-    moved.gameBar.btnPause = {-200, -10, 100, 90};
-    moved.gameBar.lbTime.w = 150;
-    moved.gameBar.starFontSize = 30;
+    ui::LayoutElement& bar = *moved.layouts.Find("panelGame");
+    bar.Find("topBar/btnPause")->portrait.place = {-200, -10};
+    bar.Find("topBar/btnPause")->portrait.size = {100, 90};
+    bar.Find("topBar/timePanel/lbTime")->portrait.size.x = 150;
+    bar.Find("topBar/panelStar/lbStar")->fontSize = 30;
     for (const zunder::GameSceneData& data : {shipped, moved}) {
         StartScene(data);
         const zunder::GameSceneNodes& n = controller().nodes;
+        const ui::LayoutElement& game = *data.layouts.Find("panelGame");
+        const ui::LayoutPlacement& wanted = game.Find("topBar/btnPause")->portrait;
         const engine::Rect pause = engine::Canvas::BoundsInCanvas(*n.btnPause);
         const engine::Rect top = engine::Canvas::BoundsInCanvas(*n.btnPause->parent());
-        EXPECT_FLOAT_EQ(pause.x + pause.w / 2 - (top.x + top.w / 2), data.gameBar.btnPause.x);
-        EXPECT_FLOAT_EQ(pause.y + pause.h / 2 - (top.y + top.h / 2), data.gameBar.btnPause.y);
-        EXPECT_FLOAT_EQ(pause.w, data.gameBar.btnPause.w);
-        EXPECT_FLOAT_EQ(engine::Canvas::BoundsInCanvas(*n.lbTime).w, data.gameBar.lbTime.w);
-        EXPECT_FLOAT_EQ(n.lbStar->label()->fontSize(), data.gameBar.starFontSize);
+        EXPECT_FLOAT_EQ(pause.x + pause.w / 2 - (top.x + top.w / 2), wanted.place.x);
+        EXPECT_FLOAT_EQ(pause.y + pause.h / 2 - (top.y + top.h / 2), wanted.place.y);
+        EXPECT_FLOAT_EQ(pause.w, wanted.size.x);
+        EXPECT_FLOAT_EQ(engine::Canvas::BoundsInCanvas(*n.lbTime).w,
+                        game.Find("topBar/timePanel/lbTime")->portrait.size.x);
+        EXPECT_FLOAT_EQ(n.lbStar->label()->fontSize(),
+                        game.Find("topBar/panelStar/lbStar")->fontSize);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/shell/shell_options.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "engine/time/civil_time.h"
 #include "engine/time/shifted_clock.h"
@@ -71,6 +72,17 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
                 error = "--start-time needs a local time YYYY-MM-DDTHH:MM:SS";
                 return std::nullopt;
             }
+        } else if (a == "--window-size") {
+            if (!value(v)) return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            // Past what any display holds it is no window size.
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 1 ||
+                h < 1 || w > 16384 || h > 16384) {
+                error = "--window-size needs WIDTHxHEIGHT in pixels, each 1 to 16384";
+                return std::nullopt;
+            }
+            o.windowSize = std::make_pair(w, h);
         } else if (a == "--music-list") {
             // An empty address is a choice here: the chooser then says there is no list.
             if (i + 1 >= args.size()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/time/clock.h"
@@ -23,6 +24,8 @@ struct ShellOptions {
     std::optional<engine::LocalTime> startTime;
     // The music list of this run in place of the scene's; an empty address means none.
     std::optional<std::string> musicList;
+    // --window-size WxH: the window's size in pixels for this run (headless too).
+    std::optional<std::pair<int, int>> windowSize;
     bool help = false;
     bool verbose = false;  // the debug log on the console too
 };
@@ -30,7 +33,7 @@ struct ShellOptions {
 inline constexpr const char* kUsage =
     "usage: zunder [--headless --frames N] [--frames N] [--screenshot PATH] [--seed N] "
     "[--data-dir DIR] [--dump-state PATH] [--music-list URL] [--verbose] "
-    "[--start-time YYYY-MM-DDTHH:MM:SS] [--pixel-density N]";
+    "[--start-time YYYY-MM-DDTHH:MM:SS] [--pixel-density N] [--window-size WxH]";
 
 // Empty with a reason in error when the arguments are not understood.
 std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& args,

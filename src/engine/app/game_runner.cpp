@@ -81,7 +81,9 @@ void RememberWindowSize(Vec2 size) {
 }
 
 int RunGame(const RunOptions& options) {
-    const Vec2 size = options.headless ? Vec2{720, 1280} : RememberedWindowSize(options.windowSize);
+    const Vec2 size = options.forcedWindowSize ? *options.forcedWindowSize
+                      : options.headless       ? Vec2{720, 1280}
+                                               : RememberedWindowSize(options.windowSize);
     auto platform = SdlPlatform::Create(options.headless, size, FontPath(options.settings),
                                         options.pixelDensity);
     if (!platform) return 1;

@@ -15,6 +15,9 @@ struct RunOptions {
     // Headless: picture pixels per window pixel, as on a high-density screen.
     float pixelDensity = 1;
     Vec2 windowSize{450, 800};
+    // The window's size asked for on the command line, over the remembered one (and the
+    // headless run's phone size).
+    std::optional<Vec2> forcedWindowSize;
     EngineSettings settings;
     // The local moment the wall clock starts at; it then runs at real speed. Unset: now.
     std::optional<LocalTime> startTime;

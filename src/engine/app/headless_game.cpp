@@ -36,6 +36,11 @@ HeadlessGame::HeadlessGame(Vec2 windowSize)
       context_(renderer_, HeadlessServices(clock_, audio_, http_, urlOpener_, device_)),
       loop_(context_) {}
 
+void HeadlessGame::ResizeWindow(Vec2 size) {
+    renderer_.SetOutputSize(size);
+    context_.screen().SetWindowSize(size);
+}
+
 void HeadlessGame::LoadScene(int index) {
     context_.LoadScene(index);
     Frame();

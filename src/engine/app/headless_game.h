@@ -30,6 +30,8 @@ class HeadlessGame {
     RecordingUrlOpener& urlOpener() { return *urlOpener_; }
     HeadlessDevice& device() { return *device_; }
 
+    // Resizes the window, as a player dragging its edge does; the next frame sees it.
+    void ResizeWindow(Vec2 size);
     // Loads the scene and runs the frame that starts it.
     void LoadScene(int index);
     // Moves the clock by seconds and runs one frame with that delta.

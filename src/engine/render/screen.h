@@ -25,6 +25,11 @@ class Screen {
         viewport_ = {(size.x - w) / 2, (size.y - h) / 2, w, h};
         scale_ = s;
     }
+    // The canvas's own size; a game that lays a wide window out otherwise widens it.
+    void SetReferenceSize(Vec2 size) {
+        reference_ = size;
+        SetWindowSize(window_);
+    }
     Vec2 windowSize() const { return window_; }
     Vec2 referenceSize() const { return reference_; }
     const Rect& viewport() const { return viewport_; }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/node_ref.h"
+#include "ui/layout_element.h"
+
+namespace engine {
+class Node;
+class Texture;
+}  // namespace engine
+
+namespace ui {
+
+// Makes the nodes of layout element trees and moves them between the arrangements. The
+// nodes carry the elements' names, so a controller finds each one by its path once.
+class LayoutBuilder {
+  public:
+    using Pictures = std::function<std::shared_ptr<engine::Texture>(std::string_view)>;
+
+    explicit LayoutBuilder(Pictures pictures) : pictures_(std::move(pictures)) {}
+
+    // The element and its children under parent, placed for the arrangement.
+    engine::Node& Build(engine::Node& parent, const LayoutElement& element,
+                        Arrangement arrangement = Arrangement::Portrait);
+
+    // Moves every element built so far, and still there, to its place in the arrangement.
+    void Arrange(Arrangement arrangement);
+
+    // Places a node as an element says, in one arrangement.
+    static void Place(engine::Node& node, const LayoutPlacement& placement);
+
+  private:
+    struct Built {
+        engine::NodeRef node;
+        const LayoutElement* element;
+    };
+
+    engine::Node& BuildOne(engine::Node& parent, const LayoutElement& element,
+                           Arrangement arrangement);
+
+    Pictures pictures_;
+    std::vector<Built> built_;
+};
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace ui {
+
+// The two ways the game stands in its window: a phone-shaped column, or spread across a
+// window wider than tall.
+enum class Arrangement { Portrait, Landscape };
+
+// Portrait unless the window is wider than tall.
+Arrangement ArrangementFor(engine::Vec2 windowSize);
+std::string_view ArrangementName(Arrangement arrangement);
+
+// Where an element stands in its parent in one arrangement: the point of the parent its
+// anchor names (fractions of the parent, {0.5, 0.5} its centre), its centre's offset from
+// that point, and its size, in canvas units. A stretched element spans its parent, less
+// its size on each axis.
+struct LayoutPlacement {
+    engine::Vec2 anchor{0.5f, 0.5f};
+    engine::Vec2 place;
+    engine::Vec2 size;
+    bool stretch = false;
+};
+
+// One element of a panel's tree, as the layout files give it.
+struct LayoutElement {
+    std::string name;
+    // "element" (a bare rectangle), "image", "label" or "button" (an image that is pressed).
+    std::string kind = "element";
+    std::string picture;
+    LayoutPlacement portrait;
+    // Where it stands in a wide window; missing, as in portrait.
+    std::optional<LayoutPlacement> landscape;
+    std::string text;
+    float fontSize = 0;
+    engine::Color color{1, 1, 1, 1};
+    // A label's rim, in its face's darker tone; clear: none.
+    engine::Color outline{0, 0, 0, 0};
+    // Whether an image catches taps.
+    bool raycast = true;
+    // Shown when built; a controller shows it when its moment comes.
+    bool active = true;
+    // May stand over its panel's edge (a badge on a corner, a glow around a button).
+    bool mayCross = false;
+    std::vector<LayoutElement> children;
+
+    const LayoutPlacement& PlacementIn(Arrangement arrangement) const {
+        return arrangement == Arrangement::Landscape && landscape ? *landscape : portrait;
+    }
+    // The element at a path of names below this one ("topBar/btnPause"), or null.
+    const LayoutElement* Find(std::string_view path) const;
+    LayoutElement* Find(std::string_view path) {
+        return const_cast<LayoutElement*>(std::as_const(*this).Find(path));
+    }
+};
+
+// A file's layouts by name: {"gameBar": {element}, ...}. Nothing when the text is not such
+// an object or an element is malformed; error then says why.
+struct LayoutSet {
+    std::vector<LayoutElement> layouts;
+
+    const LayoutElement* Find(std::string_view name) const;
+    LayoutElement* Find(std::string_view name) {
+        return const_cast<LayoutElement*>(std::as_const(*this).Find(name));
+    }
+    static std::optional<LayoutSet> Parse(std::string_view text, std::string* error = nullptr);
+    // assets/scene/layout/NAME.json's layouts; empty (and logged) when it cannot be read.
+    static LayoutSet Load(std::string_view file);
+};
+
+}  // namespace ui

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/text_metrics.h"
+#include "engine/resources/asset_directory.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/storage/files.h"
+#include "engine/ui/canvas.h"
+#include "play/game_scene_fixture.h"
+#include "ui/layout_builder.h"
+#include "ui/panel_game_controller.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CanvasCase {
+    const char* what;
+    engine::Vec2 size;
+    ui::Arrangement arrangement;
+};
+
+// The phone's canvas, a 16:9 desktop and the squarest window that is still landscape.
+const CanvasCase kCanvases[] = {
+    {"portrait", {720, 1280}, ui::Arrangement::Portrait},
+    {"landscape 16:9", {1280.0f * 16 / 9, 1280}, ui::Arrangement::Landscape},
+    {"landscape nearly square", {1300, 1280}, ui::Arrangement::Landscape},
+};
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 0.01f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kSlack &&
+           inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+std::string Describe(const engine::Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
+           " x " + std::to_string(r.h) + ")";
+}
+
+// Walks an element and the node built from it together.
+void Check(const ui::LayoutElement& element, const engine::Node& node, const std::string& path,
+           engine::TextMetrics& metrics) {
+    const engine::Rect box = engine::Canvas::BoundsInCanvas(node);
+    if (element.kind == "label" && !element.text.empty()) {
+        const engine::Vec2 text = metrics.Measure(element.text, element.fontSize);
+        EXPECT_LE(text.x, box.w) << path << ": \"" << element.text << "\" is wider than its box";
+        EXPECT_LE(text.y, box.h) << path << ": \"" << element.text << "\" is taller than its box";
+    }
+    if (const engine::Node* parent = node.parent(); parent && !element.mayCross)
+        EXPECT_TRUE(Inside(box, engine::Canvas::BoundsInCanvas(*parent)))
+            << path << " " << Describe(box) << " crosses its parent's edge "
+            << Describe(engine::Canvas::BoundsInCanvas(*parent));
+    for (const ui::LayoutElement& child : element.children) {
+        const engine::Node* built = nullptr;
+        for (const auto& c : node.children())
+            if (c->name() == child.name) built = c.get();
+        ASSERT_NE(built, nullptr) << path << "/" << child.name << " was not built";
+        Check(child, *built, path + "/" + child.name, metrics);
+    }
+}
+
+TEST(Layouts, EveryLayoutFitsItsTextsAndStaysInsideItsPanelInBothArrangements) {
+    engine::TextMetrics metrics(engine::ShippedFontPath());
+    const fs::path folder = engine::AssetDirectory() / "scene" / "layout";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        const std::string file = entry.path().filename().string();
+        std::string error;
+        const auto text = engine::Files::ReadAll(entry.path().string());
+        ASSERT_TRUE(text) << file;
+        const auto set = ui::LayoutSet::Parse(*text, &error);
+        ASSERT_TRUE(set) << file << ": " << error;
+        for (const CanvasCase& canvas : kCanvases) {
+            SCOPED_TRACE(file + ", " + canvas.what);
+            engine::SceneTree tree;
+            tree.Reset(canvas.size.x, canvas.size.y);
+            ui::LayoutBuilder builder(nullptr);
+            for (const ui::LayoutElement& layout : set->layouts) {
+                engine::Node& built = builder.Build(tree.canvas(), layout, canvas.arrangement);
+                Check(layout, built, layout.name, metrics);
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST(Layouts, AMalformedElementIsRefusedWithItsPlace) {
+    std::string error;
+    EXPECT_FALSE(
+        ui::LayoutSet::Parse(R"({"bar": {"children": [{"name": "a", "kind": "knob"}]}})", &error));
+    EXPECT_NE(error.find("bar"), std::string::npos) << error;
+    EXPECT_FALSE(ui::LayoutSet::Parse(R"({"bar": {"place": [1, 2, 3]}})", &error));
+    EXPECT_FALSE(ui::LayoutSet::Parse("[]", &error));
+    const auto set = ui::LayoutSet::Parse(
+        R"({"bar": {"place": [1, 2], "size": [3, 4], "landscape": {"anchor": [0, 0.5]}}})");
+    ASSERT_TRUE(set);
+    const ui::LayoutElement& bar = *set->Find("bar");
+    // Landscape takes what it does not say from portrait.
+    EXPECT_EQ(bar.PlacementIn(ui::Arrangement::Landscape).place.x, 1);
+    EXPECT_EQ(bar.PlacementIn(ui::Arrangement::Landscape).anchor.x, 0);
+    EXPECT_EQ(bar.PlacementIn(ui::Arrangement::Portrait).anchor.x, 0.5f);
+}
+
+// Every node the game scene's controllers look up by name came out of its layout.
+TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
+    const zunder::GameSceneNodes& n = controller().nodes;
+    for (const engine::NodeRef* ref :
+         {&n.gameBoardUI, &n.panelGame, &n.btnPause, &n.lbLevel, &n.timePanel, &n.lbTime,
+          &n.panelStar, &n.starUI, &n.lbStar, &n.tfTestLevel})
+        EXPECT_TRUE(*ref);
+    const ui::PanelGameController& bar = *n.panelGameController;
+    for (const ui::UIButton* button :
+         {&bar.btnHint, &bar.btnRandom, &bar.btnDefuse, &bar.btnChangeImage}) {
+        EXPECT_TRUE(button->root);
+        EXPECT_TRUE(button->image);
+        EXPECT_TRUE(button->icon);
+        EXPECT_TRUE(button->title);
+        EXPECT_TRUE(button->glowImage);
+    }
+    for (const engine::NodeRef* ref :
+         {&bar.bottomBar, &bar.panelBlockTouchTut, &bar.imgBoosterArrow, &bar.lblBosterExplain})
+        EXPECT_TRUE(*ref);
+    EXPECT_TRUE(n.btnPause->button() && n.btnPause->button()->cancel());
+}
+
+}  // namespace
