@@ -30,37 +30,38 @@ const CanvasCase kCanvases[] = {
     {"landscape nearly square", {1300, 1280}, ui::Arrangement::Landscape},
 };
 
-bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+bool InsideOf(const engine::Rect& inner, const engine::Rect& outer) {
     constexpr float kSlack = 0.01f;
     return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
            inner.x + inner.w <= outer.x + outer.w + kSlack &&
            inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
-std::string Describe(const engine::Rect& r) {
+std::string RectText(const engine::Rect& r) {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
            " x " + std::to_string(r.h) + ")";
 }
 
 // Walks an element and the node built from it together.
-void Check(const ui::LayoutElement& element, const engine::Node& node, const std::string& path,
-           engine::TextMetrics& metrics) {
+void CheckElement(const ui::LayoutElement& element, const engine::Node& node,
+                  const std::string& path, engine::TextMetrics& metrics) {
     const engine::Rect box = engine::Canvas::BoundsInCanvas(node);
     if (element.kind == "label" && !element.text.empty()) {
         const engine::Vec2 text = metrics.Measure(element.text, element.fontSize);
         EXPECT_LE(text.x, box.w) << path << ": \"" << element.text << "\" is wider than its box";
         EXPECT_LE(text.y, box.h) << path << ": \"" << element.text << "\" is taller than its box";
     }
-    if (const engine::Node* parent = node.parent(); parent && !element.mayCross)
-        EXPECT_TRUE(Inside(box, engine::Canvas::BoundsInCanvas(*parent)))
-            << path << " " << Describe(box) << " crosses its parent's edge "
-            << Describe(engine::Canvas::BoundsInCanvas(*parent));
+    if (const engine::Node* parent = node.parent(); parent && !element.mayCross) {
+        EXPECT_TRUE(InsideOf(box, engine::Canvas::BoundsInCanvas(*parent)))
+            << path << " " << RectText(box) << " crosses its parent's edge "
+            << RectText(engine::Canvas::BoundsInCanvas(*parent));
+    }
     for (const ui::LayoutElement& child : element.children) {
         const engine::Node* built = nullptr;
         for (const auto& c : node.children())
             if (c->name() == child.name) built = c.get();
         ASSERT_NE(built, nullptr) << path << "/" << child.name << " was not built";
-        Check(child, *built, path + "/" + child.name, metrics);
+        CheckElement(child, *built, path + "/" + child.name, metrics);
     }
 }
 
@@ -84,7 +85,7 @@ TEST(Layouts, EveryLayoutFitsItsTextsAndStaysInsideItsPanelInBothArrangements) {
             ui::LayoutBuilder builder(nullptr);
             for (const ui::LayoutElement& layout : set->layouts) {
                 engine::Node& built = builder.Build(tree.canvas(), layout, canvas.arrangement);
-                Check(layout, built, layout.name, metrics);
+                CheckElement(layout, built, layout.name, metrics);
             }
         }
     }

@@ -24,7 +24,8 @@ namespace engine {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+// What one frame moves the fake clock of a headless run by.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // While hidden, the loop wakes this often to keep timers going.
 constexpr int kHiddenWaitMs = 250;
 // The longest delta a frame hands on: after a stall or a stay in the
@@ -128,7 +129,7 @@ int RunGame(const RunOptions& options) {
             loop.ForceRedraw();
             window.redraw = false;
         }
-        if (fakeClock) fakeClock->Advance(kFrameSeconds);
+        if (fakeClock) fakeClock->Advance(kHeadlessFrameSeconds);
         const double dt = std::clamp(now() - last, 0.0, kMaxFrameSeconds);
         last = now();
         const bool lastFrame = options.frames > 0 && frame >= options.frames;
