@@ -27,6 +27,7 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
     if (e.kind == "label") {
         made =
             &engine::AddLabelElement(parent, e.name, p.place, p.size, e.text, e.fontSize, e.color);
+        if (e.outline.a > 0) made->label()->SetOutline(e.outline);
     } else if (e.kind == "image" || e.kind == "button") {
         made = &engine::AddImageElement(parent, e.name, p.place, p.size, e.color);
         if (!e.picture.empty() && pictures_) made->image()->SetTexture(pictures_(e.picture));
