@@ -34,7 +34,8 @@ constexpr double kMaxFrameSeconds = 1.0 / 3;
 // A window that stays hidden at start still gets its sound and network.
 constexpr int kFramesBeforeServices = 10;
 
-// The audio device and the network open after the first frame is shown.
+// The audio device opens after the first frame is shown; the network with its first
+// request.
 Services RealServices(MixerAudio*& audio, CurlHttp*& http,
                       const std::optional<LocalTime>& startTime) {
     Services s;
@@ -160,7 +161,6 @@ int RunGame(const RunOptions& options) {
         if (http && servicesDue) {
             // Pads plugged in already arrive as plugged in now.
             context.SetGamepads(Gamepads::Open());
-            http->StartOpening();
             http = nullptr;
             platform->SetIcon((AssetDirectory() / "resources" / "UI" / "app_icon.png").string());
         }

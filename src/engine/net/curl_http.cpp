@@ -1,6 +1,8 @@
 #include "engine/net/curl_http.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/curl_library.h"
+#include "engine/net/file_url.h"
 
 namespace engine {
 
@@ -59,9 +62,46 @@ void CurlHttp::StartOpening() {
     if (!open_ && !loading_.valid()) loading_ = std::async(std::launch::async, &Curl);
 }
 
+void CurlHttp::StartLocal(Request request) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(request);
+    const HttpOptions& options = transfer->request.options;
+    const auto path = FileUrlPath(transfer->request.url);
+    if (!options.localFiles) {
+        transfer->failed = HttpResult::Failure("HTTP: local files are not fetched here");
+    } else if (!path) {
+        transfer->failed = HttpResult::Failure("HTTP: not a file address that can be read");
+    } else {
+        std::ifstream in(*path, std::ios::binary);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(*path, error);
+        if (!in || error || !std::filesystem::is_regular_file(*path, error)) {
+            transfer->failed = HttpResult::Failure("HTTP: cannot read " + *path);
+        } else if (size > options.maxBytes) {
+            transfer->failed = HttpResult::Failure("Response larger than " +
+                                                   std::to_string(options.maxBytes) + " bytes");
+        } else {
+            std::string body(static_cast<std::size_t>(size), '\0');
+            in.read(body.data(), static_cast<std::streamsize>(body.size()));
+            transfer->failed = in ? HttpResult::Success(std::move(body), 0)
+                                  : HttpResult::Failure("HTTP: cannot read " + *path);
+        }
+    }
+    const HttpRequestId id = transfer->request.id;
+    transfers_.emplace(id, std::move(transfer));
+}
+
 void CurlHttp::Start(Request request) {
+    // Local files are read without libcurl, which with its dependencies is loaded only for
+    // the network.
+    if (request.url.starts_with("file://")) {
+        StartLocal(std::move(request));
+        return;
+    }
     if (!open_) {
+        // libcurl and its dependencies are loaded when the first request needs them.
         waiting_.push_back(std::move(request));
+        StartOpening();
         return;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -145,7 +185,7 @@ void CurlHttp::Poll() {
         loading_.get();
         Open();
     }
-    if (!open_ || transfers_.empty()) return;
+    if (transfers_.empty()) return;
 
     // Finish every completed transfer before running any callback: a callback may start
     // or cancel other requests.
@@ -155,8 +195,9 @@ void CurlHttp::Poll() {
 
     int running = 0;
     int queued = 0;
-    if (multi_) curl_->multi_perform(Multi(multi_), &running);
-    while (CURLMsg* message = multi_ ? curl_->multi_info_read(Multi(multi_), &queued) : nullptr) {
+    if (open_ && multi_) curl_->multi_perform(Multi(multi_), &running);
+    while (CURLMsg* message =
+               open_ && multi_ ? curl_->multi_info_read(Multi(multi_), &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
         curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);

@@ -35,6 +35,8 @@ class CurlHttp final : public Http {
     struct Transfer;
 
     void Start(Request request) override;
+    // Reads a file:// address; the answer comes with the next Poll().
+    void StartLocal(Request request);
     HttpResult Finish(Transfer& transfer, int code);
 
     bool open_ = false;

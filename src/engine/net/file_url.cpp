@@ -1,10 +1,8 @@
 #include "engine/net/file_url.h"
 
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
-#include "engine/net/curl_library.h"
 #include "engine/system/url_escape.h"
 
 namespace engine {
@@ -41,15 +39,7 @@ std::optional<std::string> FileUrlPath(const std::string& url) {
     if (!host.empty() && host != "localhost") return std::nullopt;
     std::string_view path = rest.substr(slash);
     path = path.substr(0, path.find_first_of("?#"));
-
-    const CurlLibrary* curl = Curl();
-    if (!curl) return std::nullopt;
-    int length = 0;
-    std::unique_ptr<char, decltype(curl->free)> decoded(
-        curl->easy_unescape(nullptr, path.data(), static_cast<int>(path.size()), &length),
-        curl->free);
-    if (!decoded) return std::nullopt;
-    return std::string(decoded.get(), static_cast<std::size_t>(length));
+    return UnescapeUrl(path);
 }
 
 }  // namespace engine

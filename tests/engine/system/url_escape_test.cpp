@@ -23,4 +23,20 @@ TEST(EscapeUrl, EncodesTextForAQueryValue) {
     for (const Case& c : cases) EXPECT_EQ(engine::EscapeUrl(c.text), c.escaped) << c.text;
 }
 
+TEST(UnescapeUrl, DecodesEscapesAndLeavesTheRest) {
+    struct Case {
+        const char* escaped;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a%20b", "a b"}, {"%2f%2F", "//"},   {"100%", "100%"},
+        {"%4", "%4"},     {"%zz%41", "%zzA"}, {"caf%C3%A9", "caf\xC3\xA9"},
+        {"+", "+"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::UnescapeUrl(c.escaped), c.text) << c.escaped;
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    EXPECT_EQ(engine::UnescapeUrl(engine::EscapeUrl(every)), every);
+}
+
 }  // namespace
