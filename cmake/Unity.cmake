@@ -6,8 +6,13 @@
 # absolute paths), so every worktree writes the same units and ccache shares
 # their objects between checkouts.
 function(zunder_unity_build target batch)
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  get_target_property(listed ${target} SOURCES)
+  list(FILTER listed INCLUDE REGEX "\\.cpp$")
+  set(sources)
+  foreach(source IN LISTS listed)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND sources "${source}")
+  endforeach()
   list(SORT sources)
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/unity")
   set(units)
