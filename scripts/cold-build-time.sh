@@ -23,11 +23,8 @@ for arg in "$@"; do
   [[ $prev == -o ]] && out=$arg
   prev=$arg
 done
-"$@"
-status=$?
-read -r user sys < <(times | tail -n 1)
-echo "$user $sys $out" >>"$ZUNDER_UNIT_LOG"
-exit $status
+TIMEFORMAT="%U %S $out"
+{ time "$@" 2>&3; } 3>&2 2>>"$ZUNDER_UNIT_LOG"
 TIMED
 chmod +x "$work/timed"
 
@@ -40,5 +37,4 @@ time {
   taskset -c "$cpus" cmake --build --preset default -j 2 >/dev/null
 }
 echo "slowest of $(wc -l <"$ZUNDER_UNIT_LOG") compiles and links (CPU seconds):"
-awk '{ split($1, u, "m"); split($2, s, "m"); printf "%7.1f  %s\n", u[1] * 60 + u[2] + s[1] * 60 + s[2], $3 }' \
-  "$ZUNDER_UNIT_LOG" | sort -rn | head -n "$count"
+awk '{ printf "%7.1f  %s\n", $1 + $2, $3 }' "$ZUNDER_UNIT_LOG" | sort -rn | head -n "$count"
