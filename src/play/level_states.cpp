@@ -38,8 +38,10 @@ LevelStates::LevelStates(engine::Context& context, LevelSession& session, MatchE
 void LevelStates::Step() {
     const double now = context_.clock().WallSeconds();
     // A level in play waits, clock and bombs, while a halting panel still stands in front
-    // of it (a chooser sliding away after its choice, say); that time is never counted.
-    const bool held = session_.timer.Playing() && host_.HaltingPanelShown();
+    // of it (a chooser sliding away after its choice, say) or while the game is away in the
+    // background (a level dealt meanwhile); that time is never counted.
+    const bool held =
+        session_.timer.Playing() && (context_.input().paused() || host_.HaltingPanelShown());
     if (held != held_) {
         held_ = held;
         // A level halted meanwhile keeps its bombs halted until it resumes.

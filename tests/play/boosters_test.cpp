@@ -496,6 +496,22 @@ class ChangeImageTest : public BoostersTest {
     }
 };
 
+TEST_F(ChangeImageTest, TheLevelWaitsWhileTheChooserSlidesAwayAfterItsChoice) {
+    DealAt(5, Level(4, 4, 2));
+    Stocks(3, 3, 3, 3);
+    Press(bar().btnChangeImage);
+    Play(0.5);
+    const int other = OtherSet();
+    ASSERT_GE(other, 0);
+    const double counted = controller().session.timer.progressTime;
+    TapSet(other);
+    ASSERT_TRUE(chooser().IsShown()) << "still sliding away";
+    while (chooser().IsShown()) Frames(1, kStep);
+    EXPECT_EQ(controller().session.timer.progressTime, counted) << "halted until it has gone";
+    Play(1);
+    EXPECT_NEAR(controller().session.timer.progressTime, counted + 1, 0.02);
+}
+
 TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
     DealFull();
     Stocks(3, 3, 3, 1);

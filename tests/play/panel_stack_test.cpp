@@ -195,6 +195,20 @@ TEST_F(PanelStackTest, ABurstDuringTheExtraTimeVideoLeavesNoBombFrozenOnceItIsEa
     EXPECT_EQ(Session().timer.remainTime, 97);
 }
 
+TEST_F(PanelStackTest, ALevelThatStartsWhileTheGameIsAwayWaitsForItsReturn) {
+    // A won level's next one may be dealt by the end of its sequence while the game is
+    // in the background.
+    context_.input().SetPaused(true);
+    Frames(1, kStep);
+    DealWithBombs(60, {Bomb(0, 20)});
+    Play(30);
+    EXPECT_EQ(Session().timer.progressTime, 0);
+    context_.input().SetPaused(false);
+    Play(2);
+    EXPECT_NEAR(Session().timer.progressTime, 2, 0.05);
+    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+}
+
 TEST_F(PanelStackTest, ASettingsSubPanelStandsAloneAndTheSettingsComeBackAfterIt) {
     const auto closeButtons = [&] {
         int shown = 0;

@@ -1,6 +1,8 @@
 #include "interleaving_driver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -27,8 +29,6 @@ namespace {
 
 using zunder::TestController;
 
-// The panels a player may be shown that do not halt the level.
-const std::set<std::string> kNotHalting = {"toast"};
 // The panels whose buttons hand out rewards.
 const std::set<std::string> kRewardPanels = {"daily", "spin", "reward", "chest"};
 
@@ -49,6 +49,8 @@ bool Listed(const nlohmann::json& state, const std::string& panel) {
 
 InterleavingDriver::InterleavingDriver(std::uint64_t seed)
     : seed_(seed), rng_(seed), store_(dir_ / "kv.sqlite3") {
+    // ZUNDER_INTERLEAVE_TRACE=STEP prints the forty steps up to STEP, to follow a failure.
+    if (const char* trace = std::getenv("ZUNDER_INTERLEAVE_TRACE")) trace_ = std::atol(trace);
     engine::Log::SetQuiet(true);
     engine::DataDirectory::SetPath(dir_.str());
     board::Util::Seed(static_cast<int>(seed % 100000));
@@ -114,8 +116,8 @@ InterleavingDriver::Observed InterleavingDriver::Observe() {
         o.status = c->session.timer.gamePlayStatus;
         o.level = c->currentGameIndex;
     }
-    for (const auto& panel : o.state.value("panels", nlohmann::json::array()))
-        if (!kNotHalting.contains(panel.get<std::string>())) o.halting = true;
+    if (const auto* scene = static_cast<const zunder::GameScene*>(context_->scene()))
+        o.halting = scene->panels().Halting();
     o.lostPanel = Listed(o.state, "lost");
     for (const auto& bomb : o.state.value("bombs", nlohmann::json::array()))
         o.bombSeconds += static_cast<int>(Number(bomb, "timeRemain"));
@@ -228,7 +230,9 @@ void InterleavingDriver::CheckStart(const Observed& now) {
     if (now.level < e.levelAtLeast)
         Fail("start deals a level before the last won",
              "level " + std::to_string(now.level) + ", won " + std::to_string(e.levelAtLeast - 1));
-    if (e.level && now.level == *e.level && c->session.starCollected < e.stars)
+    // A time mode switched since the save deals the level anew, as it should.
+    const bool sameMode = c->gameSettings && c->gameSettings->timeMode == e.timeMode;
+    if (e.level && now.level == *e.level && sameMode && c->session.starCollected < e.stars)
         Fail("start restores fewer stars than saved",
              std::to_string(c->session.starCollected) + " of " + std::to_string(e.stars));
     expectation_.reset();
@@ -292,7 +296,12 @@ void InterleavingDriver::Key() {
     static const engine::Key keys[] = {engine::Key::Back,     engine::Key::Next,
                                        engine::Key::Previous, engine::Key::Activate,
                                        engine::Key::Left,     engine::Key::Up};
-    context_->input().KeyDown(keys[std::uniform_int_distribution<int>(0, 5)(rng_)]);
+    const engine::Key key = keys[std::uniform_int_distribution<int>(0, 5)(rng_)];
+    const auto panels = last_.state.value("panels", nlohmann::json::array());
+    if (key == engine::Key::Activate && !panels.empty() &&
+        kRewardPanels.contains(panels.back().get<std::string>()))
+        ++creditBudget_;
+    context_->input().KeyDown(key);
     Frame(1.0 / 60);
 }
 
@@ -326,6 +335,8 @@ void InterleavingDriver::CloseAndStart() {
     // What the save holds decides what the next start must offer.
     Expectation e;
     e.levelAtLeast = lastWon_ + 1;
+    if (const TestController* c = Controller())
+        e.timeMode = c->gameSettings && c->gameSettings->timeMode;
     const std::string text =
         zunder::RecordFile::ReadText(zunder::Constant::GAME_ON_PROGRESS_FILE).text;
     const auto record = nlohmann::json::parse(text, nullptr, false);
@@ -349,6 +360,12 @@ void InterleavingDriver::Step() {
     ++figures_.steps;
     Act();
     const Observed now = Observe();
+    if (trace_ && figures_.steps + 40 >= trace_ && figures_.steps <= trace_)
+        std::fprintf(stderr, "step %ld action %d: level %d status %d stars %d/%d panels %s\n",
+                     figures_.steps, action_, now.level, now.status,
+                     Controller() ? Controller()->session.starCollected : -1,
+                     Controller() ? Controller()->session.starCounter : -1,
+                     now.state.value("panels", nlohmann::json::array()).dump().c_str());
     // A restart begins a new run of observations.
     if (!restarted_) Check(last_, now);
     restarted_ = false;
@@ -358,6 +375,7 @@ void InterleavingDriver::Step() {
 
 void InterleavingDriver::Act() {
     const int action = std::uniform_int_distribution<int>(0, 99)(rng_);
+    action_ = action;
     if (action < 36) {
         MatchPair();
     } else if (action < 42) {

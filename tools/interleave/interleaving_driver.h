@@ -78,6 +78,8 @@ class InterleavingDriver {
         int levelAtLeast = 0;
         std::optional<int> level;
         int stars = 0;
+        // The time-mode setting at the close.
+        bool timeMode = false;
     };
 
     void StartGame();
@@ -117,6 +119,8 @@ class InterleavingDriver {
     int lastWon_ = -1;
     std::optional<Expectation> expectation_;
     bool restarted_ = false;
+    long trace_ = 0;
+    int action_ = 0;
     // Rewards the player may be given: one per video watched to the end and per press on
     // a reward panel; each rise of a booster stock spends one.
     long creditBudget_ = 0;

@@ -1,6 +1,7 @@
-// zunder-interleave [STEPS [SEEDS]]: the seeded random player's long run (100000 steps over
-// 10 seeds unless told), with its figures: steps, frames, wins, restarts, the invariant
-// failures by kind with the first few in full, and the time it took.
+// zunder-interleave [STEPS [SEEDS [FIRST]]]: the seeded random player's long run (100000
+// steps over seeds 1 to 10 unless told; seeds FIRST on, to follow one), with its figures: steps,
+// frames, wins, restarts, the invariant failures by kind with the first few in full, and the time
+// it took.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,16 @@
 int main(int argc, char** argv) {
     const long steps = argc > 1 ? std::atol(argv[1]) : 100000;
     const long seeds = argc > 2 ? std::atol(argv[2]) : 10;
+    const long first = argc > 3 ? std::atol(argv[3]) : 1;
     if (steps <= 0 || seeds <= 0) {
-        std::fprintf(stderr, "usage: zunder-interleave [STEPS [SEEDS]]\n");
+        std::fprintf(stderr, "usage: zunder-interleave [STEPS [SEEDS [FIRST]]]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
     InterleavingDriver::Figures total;
-    for (long seed = 1; seed <= seeds; ++seed) {
-        InterleavingDriver driver(static_cast<std::uint64_t>(seed));
-        driver.Run(steps / seeds + (seed <= steps % seeds ? 1 : 0));
+    for (long i = 0; i < seeds; ++i) {
+        InterleavingDriver driver(static_cast<std::uint64_t>(first + i));
+        driver.Run(steps / seeds + (i < steps % seeds ? 1 : 0));
         const InterleavingDriver::Figures& f = driver.figures();
         total.steps += f.steps;
         total.frames += f.frames;
