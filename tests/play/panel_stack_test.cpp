@@ -257,11 +257,11 @@ TEST_F(PanelStackTest, TheFocusFrameBelongsToTheFrontPanelAndGoesWhenItChanges) 
     press(engine::Key::Next);
     ASSERT_NE(context_.input().focusedButton(), nullptr);
     EXPECT_TRUE(context_.input().Reaches(*context_.input().focusedButton()));
-    // Escape closes the front panel, and the home panel's focus starts afresh.
+    // Escape closes the front panel, and the focus is back on the button that opened it.
     press(engine::Key::Back);
     Play(0.5);
     EXPECT_EQ(Panels(), (std::vector<std::string>{"home"}));
-    EXPECT_EQ(context_.input().focusedButton(), nullptr);
+    EXPECT_EQ(context_.input().focusedButton(), shell().home().btnSettings.get());
 }
 
 }  // namespace

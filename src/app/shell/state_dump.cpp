@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/input/focus_order.h"
 #include "engine/ui/canvas.h"
 #include "rewards/daily_reward_controller.h"
 #include "rewards/lucky_spin_controller.h"
@@ -66,6 +67,21 @@ void AddRewards(nlohmann::ordered_json& state) {
 
 }  // namespace
 
+std::string FocusName(const engine::Node& button) {
+    // A list's items share their names: the item's place in its list (from 1) tells them apart.
+    const engine::Node* list = engine::FocusOrder::ListOf(button);
+    const engine::Node* content = list ? list->scrollView()->content().get() : nullptr;
+    if (!content) return button.name();
+    const engine::Node* item = &button;
+    while (item->parent() && item->parent() != content) item = item->parent();
+    int place = 0;
+    for (const auto& child : content->children()) {
+        if (child->activeSelf()) ++place;
+        if (child.get() == item) return button.name() + " " + std::to_string(place);
+    }
+    return button.name();
+}
+
 bool HomePanelShown(engine::Context& context) {
     const engine::Node* play = FindPressable(context.tree().canvas(), "btnPlayPause");
     return play && engine::Canvas::GroupAlpha(*play) > 0 && Uncovered(*play, context);
@@ -79,7 +95,8 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     state["buttons"] = std::move(buttons);
     state["fullscreen"] = context.screen().fullscreen();
     const engine::Node* focused = context.input().focusedButton();
-    state["focus"] = focused ? nlohmann::ordered_json(focused->name()) : nlohmann::ordered_json();
+    state["focus"] =
+        focused ? nlohmann::ordered_json(FocusName(*focused)) : nlohmann::ordered_json();
     state["gamepads"] = context.gamepadCount();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
     AddRewards(state);

@@ -26,6 +26,10 @@ class StateDump {
     std::string last_;
 };
 
+// The dump's name of a focused button: its own, with its item's place in a list after
+// it ("ImageSetItem 3") when it stands in one.
+std::string FocusName(const engine::Node& button);
+
 // Whether the home panel's Play button shows and takes a tap: the moment
 // start-up is over for a player.
 bool HomePanelShown(engine::Context& context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/focus_order.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/ui/canvas.h"
@@ -46,6 +47,8 @@ void InputRouter::AddKeyListener(const Owner& owner, KeyListener listener) {
 }
 
 void InputRouter::ClearListeners() {
+    kept_.clear();
+    lastScopeSet_ = false;
     taps_.clear();
     pauses_.clear();
     keys_.clear();
@@ -73,12 +76,37 @@ std::vector<Node*> InputRouter::ScopedButtons(Node& canvasRoot) const {
     return buttons;
 }
 
+std::vector<Node*> InputRouter::FocusableButtons(Node& canvasRoot) const {
+    auto buttons = FocusOrder::Of(canvasRoot, inputScope(), ScopedButtons(canvasRoot));
+    std::erase_if(buttons, [this](const Node* b) { return !Reaches(*b); });
+    return buttons;
+}
+
+void InputRouter::Focus(Node* button) {
+    focused_ = button ? NodeRef(*button) : NodeRef();
+    if (button) FocusOrder::ScrollIntoView(*button);
+    SceneChanges::Mark();
+}
+
 void InputRouter::FollowScope() {
     Node* scope = inputScope();
-    if (scope == lastScope_.get()) return;
+    if (lastScopeSet_ && (scope ? scope == lastScope_.get() : lastCanvas_)) return;
+    if (lastScopeSet_ && focused_.get()) kept_.push_back({lastScope_, lastCanvas_, focused_});
     lastScope_ = scope ? NodeRef(*scope) : NodeRef();
-    if (focused_.get()) {
-        focused_ = {};
+    lastCanvas_ = !scope;
+    lastScopeSet_ = true;
+    const auto same = [scope](const Kept& k) { return scope ? k.scope.get() == scope : k.canvas; };
+    const auto it = std::find_if(kept_.begin(), kept_.end(), same);
+    Node* back = nullptr;
+    if (it != kept_.end()) {
+        back = it->focus.get();
+        kept_.erase(it, kept_.end());
+    }
+    // Panels gone for good keep nothing.
+    std::erase_if(kept_, [](const Kept& k) { return !k.canvas && !k.scope.get(); });
+    if (back && !(Canvas::Pressable(*back) && Reaches(*back))) back = nullptr;
+    if (back || focused_.get()) {
+        focused_ = back ? NodeRef(*back) : NodeRef();
         SceneChanges::Mark();
     }
 }
@@ -90,6 +118,7 @@ void InputRouter::Process(Node& canvasRoot, const Screen& screen,
     std::erase_if(keys_, [](const auto& b) { return b.owner.expired(); });
     auto events = std::move(events_);
     events_.clear();
+    FollowScope();
     for (const Event& e : events) {
         FollowScope();
         switch (e.kind) {
@@ -214,6 +243,10 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
             return;
         }
     }
+    // Page keys walk the lists of a panel in front, or what the focus stands in.
+    if ((key == Key::PageUp || key == Key::PageDown || key == Key::Home || key == Key::End) &&
+        (focusedButton() || inputScope()) && MoveFocusFar(canvasRoot, key))
+        return;
     if (key == Key::Back) {
         const auto buttons = ScopedButtons(canvasRoot);
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
@@ -240,7 +273,7 @@ void InputRouter::HandleKey(Node& canvasRoot, Key key) {
 }
 
 void InputRouter::MoveFocusToward(Node& canvasRoot, Key key) {
-    const auto buttons = ScopedButtons(canvasRoot);
+    const auto buttons = FocusableButtons(canvasRoot);
     Node* from = focusedButton();
     if (!from || std::find(buttons.begin(), buttons.end(), from) == buttons.end()) {
         MoveFocus(canvasRoot, key == Key::Up || key == Key::Left ? -1 : 1);
@@ -269,21 +302,57 @@ void InputRouter::MoveFocusToward(Node& canvasRoot, Key key) {
             bestScore = score;
         }
     }
-    if (!best) return;
-    focused_ = best;
-    SceneChanges::Mark();
+    if (best) Focus(best);
+}
+
+bool InputRouter::MoveFocusFar(Node& canvasRoot, Key key) {
+    const auto buttons = FocusableButtons(canvasRoot);
+    if (buttons.empty()) return false;
+    Node* from = focusedButton();
+    Node* list = from ? FocusOrder::ListOf(*from) : nullptr;
+    std::vector<Node*> range = buttons;
+    if (list)
+        std::erase_if(range, [list](const Node* b) { return FocusOrder::ListOf(*b) != list; });
+    if (key == Key::Home || key == Key::End || !from) {
+        Focus(key == Key::Home || key == Key::PageUp ? range.front() : range.back());
+        return true;
+    }
+    // A page: the farthest one that way within the list's (or the canvas's) height.
+    const Rect start = Canvas::BoundsInCanvas(*from);
+    const float page =
+        list ? Canvas::BoundsInCanvas(*list).h : Canvas::BoundsInCanvas(canvasRoot).h;
+    const bool down = key == Key::PageDown;
+    Node* best = from;
+    float bestReach = 0;
+    for (Node* b : range) {
+        const Rect r = Canvas::BoundsInCanvas(*b);
+        // Canvas y grows upwards: down the page is a smaller y.
+        const float reach = down ? start.y - r.y : r.y - start.y;
+        if (reach <= 0 || reach > page - start.h / 2 + 1) continue;
+        if (reach > bestReach || (reach == bestReach && r.x < Canvas::BoundsInCanvas(*best).x)) {
+            best = b;
+            bestReach = reach;
+        }
+    }
+    // Nothing within a page: the next one that way, if any.
+    if (best == from) {
+        const auto at = std::find(range.begin(), range.end(), from);
+        if (down && at != range.end() && at + 1 != range.end()) best = *(at + 1);
+        if (!down && at != range.begin() && at != range.end()) best = *(at - 1);
+    }
+    Focus(best);
+    return true;
 }
 
 void InputRouter::MoveFocus(Node& canvasRoot, int step) {
-    const auto buttons = ScopedButtons(canvasRoot);
+    const auto buttons = FocusableButtons(canvasRoot);
     if (buttons.empty()) return;
     const auto n = static_cast<int>(buttons.size());
     const auto at = std::find(buttons.begin(), buttons.end(), focusedButton());
     // From no focus, Tab starts at the first button and Shift+Tab at the last.
     const int from =
         at == buttons.end() ? (step > 0 ? -1 : n) : static_cast<int>(at - buttons.begin());
-    focused_ = buttons[static_cast<std::size_t>(((from + step) % n + n) % n)];
-    SceneChanges::Mark();
+    Focus(buttons[static_cast<std::size_t>(((from + step) % n + n) % n)]);
 }
 
 }  // namespace engine

@@ -23,7 +23,9 @@ class Node;
 // application are queued here too, so everything reaches the game in the frame's input step.
 //
 // Keys: Tab and Shift+Tab move a focus between the buttons of the front panel, and
-// Enter or Space clicks the focused one; Back presses the front-most cancel button.
+// Enter or Space clicks the focused one; Back presses the front-most cancel button. Tab
+// goes in reading order and into scrolled lists, which scroll to show what it stands
+// on; Page Up and Down and Home and End jump through a list (or the panel).
 // A key none of these takes goes to the key listeners (the board's cursor); arrows
 // they leave move the focus to the nearest button that way. A press of the pointer
 // takes the focus away. The mouse wheel scrolls the scroll view under
@@ -67,6 +69,9 @@ class InputRouter {
     // The canvas's reachable buttons (Canvas::ReachableButtons) that the input scope lets
     // through, in drawing order.
     std::vector<Node*> ScopedButtons(Node& canvasRoot) const;
+    // The buttons Tab walks, in its order (see FocusOrder): those of the scope, also
+    // the items of its lists scrolled out of sight.
+    std::vector<Node*> FocusableButtons(Node& canvasRoot) const;
     // The button that Tab moved to, while it can still be pressed and takes input; else null.
     Node* focusedButton() const;
     void ClearListeners();
@@ -93,8 +98,13 @@ class InputRouter {
     void Drag(Vec2 canvas);
     void HandleKey(Node& canvasRoot, Key key);
     void MoveFocus(Node& canvasRoot, int step);
-    // Drops the focus when the scope names another panel than last time.
+    // When the scope names another panel than last time, the focus goes: the
+    // panel left keeps its own, which comes back when it is in front again (a
+    // sub-panel closed returns the focus to the button that opened it).
     void FollowScope();
+    void Focus(Node* button);
+    // Page Up and Down, Home and End: within the focused list, else the panel.
+    bool MoveFocusFar(Node& canvasRoot, Key key);
     // To the nearest button in the arrow's direction.
     void MoveFocusToward(Node& canvasRoot, Key key);
 
@@ -105,6 +115,14 @@ class InputRouter {
     NodeRef focused_;
     InputScope scope_;
     NodeRef lastScope_;
+    bool lastScopeSet_ = false;
+    bool lastCanvas_ = false;  // the last scope was the whole canvas
+    struct Kept {
+        NodeRef scope;  // empty: the whole canvas
+        bool canvas = false;
+        NodeRef focus;
+    };
+    std::vector<Kept> kept_;
     bool paused_ = false;
     bool down_ = false;
     bool pressCaught_ = false;  // the press landed on the canvas
