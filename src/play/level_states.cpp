@@ -42,18 +42,17 @@ void LevelStates::Step() {
     // background (a level dealt meanwhile); that time is never counted.
     const bool held =
         session_.timer.Playing() && (context_.input().paused() || host_.HaltingPanelShown());
-    if (held != held_) {
-        held_ = held;
-        // A level halted meanwhile keeps its bombs halted until it resumes.
-        if (held) {
-            bombs_.PauseBomb();
-        } else if (session_.timer.Playing()) {
-            bombs_.ResumeBomb();
-        }
-    }
     if (held) {
+        // Every frame, so a bomb placed or restored meanwhile waits too.
+        bombs_.PauseBomb();
         session_.timer.currentTime = now;
+        held_ = true;
         return;
+    }
+    if (held_) {
+        held_ = false;
+        // A level halted meanwhile keeps its bombs halted until it resumes.
+        if (session_.timer.Playing()) bombs_.ResumeBomb();
     }
     // The setting as it is now decides whether time running out ends the level.
     const GameSettings* settings = feedback_.settings();
