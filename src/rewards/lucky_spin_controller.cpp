@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/log.h"
@@ -71,10 +72,10 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
     art.Picture(card, "Pointer", "UI/spin_pointer", {0, kWheelY + kWheelSize / 2 + 14}, {72, 90})
         .image()
         ->SetRaycastTarget(false);
-    FreeSpinButton = art.Button(card, "FreeSpinButton", "UI/btn_green", {0, -300}, {380, 110},
+    FreeSpinButton = art.Button(card, "FreeSpinButton", "UI/btn_green", {0, -262}, {380, 110},
                                 "FREE SPIN", "UI/ic_spin", 42);
     WatchVideoButton =
-        art.Button(card, "WatchVideoButton", "UI/btn_video", {0, -300}, {380, 110}, "SPIN", {}, 44);
+        art.Button(card, "WatchVideoButton", "UI/btn_video", {0, -262}, {380, 110}, "SPIN", {}, 44);
     if (engine::Node* text = WatchVideoButton->Find("Text"))
         text->rect()->SetAnchoredPosition({40, 4});
     btnClose =
@@ -113,11 +114,32 @@ void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward&
         amount.label()->SetOutline(ui::PanelArt::ToneOf(""));
         segment.textRewardAmounts.push_back(amount);
     }
+    arms_.push_back({arm, false});
+    KeepLabelsUpright();
+}
+
+void LuckySpinController::KeepLabelsUpright() {
+    for (Arm& arm : arms_) {
+        engine::Node* node = arm.node.get();
+        if (!node) continue;
+        // The arm's up direction on screen, from its turn and the wheel's.
+        const float radians = (node->rotation() + angle_) * std::numbers::pi_v<float> / 180;
+        const bool turn = std::cos(radians) < 0;
+        if (turn == arm.turned) continue;
+        arm.turned = turn;
+        for (const auto& label : node->children()) {
+            label->SetRotation(turn ? 180 : 0);
+            // Side by side labels keep their order across the segment as read.
+            const engine::Vec2 at = label->rect()->anchoredPosition();
+            label->rect()->SetAnchoredPosition({-at.x, at.y});
+        }
+    }
 }
 
 void LuckySpinController::SetAngle(float degrees) {
     angle_ = Normalised(degrees);
     Circle->SetRotation(angle_);
+    KeepLabelsUpright();
 }
 
 std::optional<std::int64_t> LuckySpinController::GetLastTimeReceiveFreeSpin() {

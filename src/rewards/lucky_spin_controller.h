@@ -95,11 +95,20 @@ class LuckySpinController : public engine::Owner {
   private:
     void Init();
     void BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment);
+    // Turns each segment's labels half round while their arm points below the wheel's
+    // middle, so no label reads upside down, whatever the wheel's angle.
+    void KeepLabelsUpright();
     // The free-spin button, or the watch-video button in its place.
     void ShowSpinButtons(bool free);
 
     RewardServices services_;
     float angle_ = 0;
+    // The segments' arms and whether their labels are turned now.
+    struct Arm {
+        engine::NodeRef node;
+        bool turned = false;
+    };
+    std::vector<Arm> arms_;
     std::uint64_t wheelRandom_;
     engine::TaskHandle repeatedCheck_;
     engine::TaskHandle spinFrames_;

@@ -111,13 +111,14 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     panelMain = main;
     art.Text(main, "lbPrompt", {0, 62}, {560, 50}, "Fill the chest with 1000 stars", 32, data.text);
     engine::Node& bar =
-        art.Picture(main, "imgProgressBar", "UI/progress_bg", {0, kProgressY}, {600, 40});
+        art.Picture(main, "imgProgressBar", "UI/progress_bg", {0, kProgressY}, {500, 40});
     imgProgressBar = bar;
     engine::Node& fill = art.Picture(bar, "imgProgress", "UI/progress_fill",
                                      {-PROGRESS_WIDTH / 2, 0}, {PROGRESS_WIDTH, 40});
     fill.rect()->SetPivot({0, 0.5f});
     imgProgress = fill;
-    art.Picture(bar, "icStar", "UI/star", {-300, 2}, {64, 61}).image()->SetRaycastTarget(false);
+    // The star sits on the bar's left end, inside the card's frame.
+    art.Picture(bar, "icStar", "UI/star", {-250, 2}, {64, 61}).image()->SetRaycastTarget(false);
     lblAccumulatedStar =
         art.Text(bar, "lblAccumulatedStar", {0, 2}, {400, 40}, "0/1000", 30, data.caption);
     lblAccumulatedStar->label()->SetOutline(ui::PanelArt::ToneOf(""));

@@ -43,7 +43,7 @@ class PanelOpenChestController : public engine::Owner {
         zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY;
     static constexpr std::int32_t STAR_COUNT_STEP = 5;
     static constexpr std::int32_t CHEST_TARGET = 1000;
-    static constexpr float PROGRESS_WIDTH = 584;
+    static constexpr float PROGRESS_WIDTH = 484;
     static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
 
     using Callback = std::function<void(bool bonusCollected, std::int32_t bonusRate)>;

@@ -48,7 +48,8 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
     CanvasGroup->SetBlocksRaycasts(false);
     CanvasGroup->SetAlpha(0);
     art.Dim(root);
-    engine::Node& card = art.Card(root, "Content", "UI/panel_medium", {636, 600}, "YOU GOT");
+    // Tall enough that the claim button stands inside the frame.
+    engine::Node& card = art.Card(root, "Content", "UI/panel_medium", {636, 700}, "YOU GOT");
     Content = card;
     const ui::ShellSceneData& data = art.data();
     art.Picture(card, "Glow", "UI/glow", {0, kRowY + 10}, {420, 300})

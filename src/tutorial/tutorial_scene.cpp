@@ -140,9 +140,11 @@ void TutorialScene::BuildCanvas(engine::Context& context, const ui::LayoutSet& l
                                                        t.stepRow.size(), kMarkerAhead);
         marker.image()->SetTexture(Picture(context, "UI/btn_round_cream"));
         marker.image()->SetRaycastTarget(false);
-        // The first child shows once the step is over.
-        engine::Node& done =
-            engine::AddImageElement(marker, "done", {0, 0}, t.stepRow.size(), {1, 1, 1, 1});
+        // The first child shows once the step is over: a tick on the marker's lower right
+        // corner, leaving the number readable.
+        const engine::Vec2 tick{t.stepRow.w * 0.55f, t.stepRow.h * 0.55f};
+        engine::Node& done = engine::AddImageElement(
+            marker, "done", {t.stepRow.w * 0.36f, -t.stepRow.h * 0.36f}, tick, {1, 1, 1, 1});
         done.image()->SetTexture(Picture(context, "UI/collected_tick"));
         done.image()->SetRaycastTarget(false);
         done.SetActive(false);

@@ -97,11 +97,11 @@ engine::Node& PanelArt::Text(engine::Node& parent, std::string name, engine::Vec
 }
 
 engine::Node& PanelArt::Card(engine::Node& parent, std::string name, std::string_view picture,
-                             engine::Vec2 size, std::string title) {
+                             engine::Vec2 size, std::string title, float titleSize) {
     engine::Node& card = Picture(parent, std::move(name), picture, {}, size);
     engine::Node& ribbon = Picture(card, "Ribbon", "UI/panel_title", {0, size.y / 2}, {480, 96});
     ribbon.image()->SetRaycastTarget(false);
-    Text(ribbon, "Title", {0, 4}, {440, 80}, std::move(title), 44, data_.caption)
+    Text(ribbon, "Title", {0, 4}, {440, 80}, std::move(title), titleSize, data_.caption)
         .label()
         ->SetOutline(ToneOf("UI/panel_title"));
     return card;

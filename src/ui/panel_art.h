@@ -47,9 +47,10 @@ class PanelArt {
     engine::Node& Text(engine::Node& parent, std::string name, engine::Vec2 position,
                        engine::Vec2 size, std::string text, float fontSize, engine::Color color,
                        engine::TextAlign align = engine::TextAlign::Center);
-    // A card with a ribbon title at its top edge.
+    // A card with a ribbon title at its top edge; a long title takes a smaller size so it
+    // keeps clear of the ribbon's ends.
     engine::Node& Card(engine::Node& parent, std::string name, std::string_view picture,
-                       engine::Vec2 size, std::string title);
+                       engine::Vec2 size, std::string title, float titleSize = 44);
     // A card anchored by its foot to the screen's bottom edge, as a sheet that slides up:
     // at 0 it stands fully on screen; it starts at hiddenY, below the screen.
     engine::Node& Sheet(engine::Node& parent, std::string name, engine::Vec2 size,

@@ -15,7 +15,8 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
     engine::Node& root = art.FullScreenPanel(canvas, "panelRating");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {636, 660}, "ENJOYING ZUNDER?");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_medium", {636, 660}, "ENJOYING ZUNDER?", 36);
     card = box;
     const ShellSceneData& data = art.data();
     for (int i = 0; i < 5; ++i) {

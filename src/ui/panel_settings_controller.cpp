@@ -72,8 +72,9 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
                          "UI/ic_help", 38);
     btnImageSets = art.Button(box, "btnImageSets", "UI/btn_green", {-142, -306}, {264, 96}, "TILES",
                               "UI/ic_image_sets", 38);
+    // The longest caption of the grid: a size that leaves it room beside its icon.
     btnContactUs = art.Button(box, "btnContactUs", "UI/btn_blue", {142, -306}, {264, 96}, "CONTACT",
-                              "UI/ic_mail", 38);
+                              "UI/ic_mail", 31);
     // The two choosers, under the other buttons.
     btnMusicSelection = art.Button(box, "btnMusicSelection", "UI/btn_orange", {-142, -422},
                                    {264, 96}, "MUSIC", "UI/ic_music", 38);

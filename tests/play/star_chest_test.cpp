@@ -203,8 +203,10 @@ TEST_F(StarChestTest, ASmallPileIsDrawnAsFiftyWhenOpeningAndAsCountedDuringTheFl
         int pile;
         float width;
     };
-    for (const Case& k : {Case{0, 0}, Case{1, 29.2f}, Case{30, 29.2f}, Case{50, 29.2f},
-                          Case{51, 29.784f}, Case{500, 292}}) {
+    constexpr float kFull = rewards::PanelOpenChestController::PROGRESS_WIDTH;
+    for (const Case& k :
+         {Case{0, 0}, Case{1, kFull / 20}, Case{30, kFull / 20}, Case{50, kFull / 20},
+          Case{51, kFull * 51 / 1000}, Case{500, kFull / 2}}) {
         SCOPED_TRACE(k.pile);
         Open(k.pile, 10);
         EXPECT_NEAR(BarWidth(), k.width, 1e-3);
@@ -212,7 +214,7 @@ TEST_F(StarChestTest, ASmallPileIsDrawnAsFiftyWhenOpeningAndAsCountedDuringTheFl
     Open(30, 10);
     TapElement(chest().btnCollectStar);
     ASSERT_TRUE(PlayUntil([&] { return PileLabel() == "32/1000"; }, 3));
-    EXPECT_NEAR(BarWidth(), 584 * 32 / 1000.0, 1e-3) << "the first arrival, unclamped";
+    EXPECT_NEAR(BarWidth(), kFull * 32 / 1000, 1e-3) << "the first arrival, unclamped";
 }
 
 }  // namespace
