@@ -20,6 +20,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/temp_directory.h"
+#include "engine/system/headless_device.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene.h"
 #include "play/test_controller.h"
@@ -74,6 +75,8 @@ class ContrastTest : public ::testing::Test {
              {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
               zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
             context_.keyValueStore().SetInt(key, 1);
+        // A desktop, whose vibration switch carries a note under its name.
+        static_cast<engine::HeadlessDevice&>(context_.device()).SetVibrator(false);
         context_.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
         context_.LoadScene(2);
         context_.ApplyPendingScene();
