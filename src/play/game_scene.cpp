@@ -18,6 +18,7 @@
 #include "play/line_controller.h"
 #include "play/test_controller.h"
 #include "rewards/reward_panels.h"
+#include "services/ads/canvas_house_ad_view.h"
 #include "storage/game_settings.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_game_controller.h"
@@ -587,6 +588,14 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     auto panels = nlohmann::ordered_json::array();
     for (const std::string& name : panels_.Names()) panels.push_back(name);
     state["panels"] = std::move(panels);
+    // The house video's tip while one plays; its node is named after the tip.
+    if (const engine::Node* video = context_->tree().canvas().Find("HouseAd");
+        video && !video->destroyed()) {
+        constexpr std::string_view prefix = services::CanvasHouseAdView::TIP_NODE_PREFIX;
+        for (const auto& child : video->children())
+            if (child->name().starts_with(prefix))
+                state["video"] = {{"tip", child->name().substr(prefix.size())}};
+    }
     AddChooserState(*c, state);
     if (shell_ && shell_->home().IsShown()) {
         state["homeLevel"] = shell_->home().shownLevel();

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "play/level_end_panels.h"
 #include "play/level_play_fixture.h"
+#include "services/ads/canvas_house_ad_view.h"
 #include "ui/panel_game_controller.h"
 #include "ui/rising_gain.h"
 
@@ -136,6 +137,26 @@ TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     EXPECT_GT(start.y, badge.y);
     Play(ui::RisingGain::SECONDS + 0.1);
     EXPECT_EQ(Gain(), nullptr);
+}
+
+// While a house video plays, the dump names its tip and lists the video among the panels.
+TEST_F(PlayerCuesTest, TheStateNamesTheTipOfTheHouseVideoOnScreen) {
+    DealLevel(60);
+    services::CanvasHouseAdView view(context_, context_.resources(), services::HouseAdLook{},
+                                     1.25f);
+    view.Open(5, [] {});
+    Frames(1, kStep);
+    nlohmann::ordered_json state;
+    static_cast<zunder::GameScene*>(context_.scene())->AddState(state);
+    ASSERT_TRUE(state.contains("video"));
+    EXPECT_EQ(state["video"]["tip"], view.TipId());
+    EXPECT_FALSE(view.TipId().empty());
+    const auto panels = state["panels"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "video"), panels.end());
+    view.Close();
+    nlohmann::ordered_json after;
+    static_cast<zunder::GameScene*>(context_.scene())->AddState(after);
+    EXPECT_FALSE(after.contains("video"));
 }
 
 TEST_F(PlayerCuesTest, AVideoClosedEarlySaysNoRewardWasGiven) {

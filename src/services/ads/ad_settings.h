@@ -11,7 +11,8 @@ namespace services {
 // How long the house network's own video runs.
 struct HouseAdTiming {
     float countdownSeconds = 5;
-    // The clip brings one pair of tiles together in this time, then the next.
+    // The tip's beat: a pair is tapped, joined and gone in about one beat, and the tiles
+    // have slid by the end of the second.
     float pairSeconds = 1.25f;
 };
 
@@ -20,7 +21,8 @@ struct HouseAdLook {
     // Opaque: nothing of the game shows through while the video runs.
     engine::Color backdropColor{0.05f, 0.07f, 0.12f, 1};
     engine::Color textColor{1, 1, 1, 1};
-    // Pictures of the pairs the clip matches, as resource names.
+    // Pictures of the tiles on the tips' boards, as resource names; the pair the tip joins
+    // shows the first.
     std::vector<std::string> tilePictures{"Tiles/fruit/apple", "Tiles/fruit/banana",
                                           "Tiles/fruit/avocado", "Tiles/fruit/blueberries"};
     float tileSize = 150;

@@ -5,8 +5,12 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/render/headless_render_backend.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
+#include "services/ads/canvas_house_ad_view.h"
+#include "services/ads/house_tips.h"
+#include "support/temp_dir.h"
 
 namespace services::testing {
 namespace {
@@ -18,7 +22,8 @@ using ::testing::IsEmpty;
 // overlay on a headless canvas, run frame by frame as the game runs.
 class DesktopAdManagerTest : public ::testing::Test {
   protected:
-    DesktopAdManagerTest() : context(backend), loop(context) {
+    DesktopAdManagerTest()
+        : store(dir / "kv.sqlite3"), context(backend, Services()), loop(context) {
         settings = LoadAdSceneSettings();
         manager = CreateDesktopAdManager(context, settings);
         manager->Start();
@@ -52,10 +57,38 @@ class DesktopAdManagerTest : public ::testing::Test {
         EXPECT_EQ(ad->adProvider, AD_PROVIDER_PLACEMENT);
         manager->ShowRewardAd(*ad, [this](bool earned) { results.push_back(earned); });
     }
+    // The tip the overlay plays, from the name of its node.
+    std::string Tip() {
+        const engine::Node* overlay = context.tree().canvas().Find("HouseAd");
+        if (!overlay) return {};
+        const std::string prefix = CanvasHouseAdView::TIP_NODE_PREFIX;
+        for (const auto& child : overlay->children())
+            if (child->name().rfind(prefix, 0) == 0) return child->name().substr(prefix.size());
+        return {};
+    }
+    // One video watched to its end and closed; its tip.
+    std::string WatchOne() {
+        Watch();
+        Frames(1);
+        const std::string tip = Tip();
+        Frames(static_cast<int>(settings.house.countdownSeconds * 60) + 2);
+        TapCanvas(CentreOf("HouseAd/Close"));
+        Frames(2);
+        return tip;
+    }
     std::string Countdown() {
         return context.tree().canvas().Find("HouseAd/Countdown")->label()->text();
     }
 
+    // The tips seen are the player's own: a store of this test's.
+    engine::Services Services() {
+        engine::Services services;
+        services.keyValueStore = &store;
+        return services;
+    }
+
+    testing_support::TempDir dir;
+    engine::KeyValueStore store;
     engine::HeadlessRenderBackend backend;
     engine::Context context;
     engine::FrameLoop loop;
@@ -172,6 +205,86 @@ TEST_F(DesktopAdManagerTest, TheOverlayHidesTheGameAndItsSecondsStandLarge) {
     Frames(static_cast<int>(settings.house.countdownSeconds * 60));
     EXPECT_FALSE(seconds.activeSelf());
     EXPECT_TRUE(overlay.Find("SecondsBadge/Earned")->activeSelf());
+}
+
+// Each video is a tip; the rotation plays every tip once, in order, before any again, and
+// a new round goes on from the last one shown, also after the game starts anew.
+TEST_F(DesktopAdManagerTest, TipsRotateThroughTheUnseenOnesFirst) {
+    const std::vector<HouseTip>& tips = HouseTips();
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < tips.size(); ++i) shown.push_back(WatchOne());
+    for (size_t i = 0; i < tips.size(); ++i) EXPECT_EQ(shown[i], tips[i].id);
+    EXPECT_EQ(WatchOne(), tips[0].id) << "a new round once every tip was seen";
+    manager.reset();
+    manager = CreateDesktopAdManager(context, settings);
+    manager->Start();
+    EXPECT_EQ(WatchOne(), tips[1].id) << "what was seen is remembered across runs";
+}
+
+// The board tips are played by the board engine: the line has at most three segments, the
+// ring tip leaves the board, and each shift tip slides its tiles the way its rule says.
+TEST(HouseTips, EachBoardTipTeachesTheRealRule) {
+    struct Slide {
+        const char* id;
+        int dx, dy;  // the sign each move takes on each axis; 2 means either way
+    };
+    const Slide slides[] = {{"shift_left", -1, 0}, {"shift_right", 1, 0}, {"shift_up", 0, 1},
+                            {"shift_down", 0, -1}, {"shift_h_out", 2, 0}, {"shift_v_out", 0, 2},
+                            {"shift_h_in", 2, 0},  {"shift_v_in", 0, 2}};
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const HouseTip& tip : HouseTips()) {
+        SCOPED_TRACE(tip.id);
+        const TipMatch match = PlayTip(tip);
+        if (tip.kind == HouseTip::Kind::PictureSet) {
+            EXPECT_TRUE(match.corners.empty());
+            continue;
+        }
+        ASSERT_GE(match.corners.size(), 2u) << "the pair joins";
+        EXPECT_LE(match.corners.size(), 4u) << "at most three segments";
+        if (tip.id == "ring") {
+            bool outside = false;
+            for (const auto& p : match.corners) outside |= p.column < 0 || p.row >= tip.rows;
+            EXPECT_TRUE(outside) << "the line runs round the outside";
+            EXPECT_EQ(match.corners.size(), 4u);
+        }
+        for (const Slide& s : slides) {
+            if (tip.id != s.id) continue;
+            ASSERT_FALSE(match.moves.empty()) << "tiles slide";
+            for (const TipMatch::Move& m : match.moves) {
+                const int dx = sign(m.to.column - m.from.column);
+                const int dy = sign(m.to.row - m.from.row);
+                if (s.dx != 2) {
+                    EXPECT_EQ(dx, s.dx);
+                }
+                if (s.dy != 2) {
+                    EXPECT_EQ(dy, s.dy);
+                }
+            }
+        }
+    }
+}
+
+// Timing, countdown and reward stay as they were; the tip plays within them, the pair
+// gone and the tiles slid before the countdown ends.
+TEST_F(DesktopAdManagerTest, ATipPlaysOutWithinTheCountdown) {
+    Watch();
+    Frames(1);
+    ASSERT_EQ(Tip(), "ring");
+    engine::Node& overlay = *context.tree().canvas().Find("HouseAd");
+    EXPECT_EQ(overlay.Find("Title")->label()->text(), "Round the outside");
+    int dots = 0;
+    for (const auto& child : overlay.Find("Tip/ring")->children()) dots += child->name() == "Dot";
+    EXPECT_GT(dots, 6);
+    Frames(static_cast<int>(settings.house.countdownSeconds * 60 * 0.7));
+    int tiles = 0;
+    for (const auto& child : overlay.Find("Tip/ring")->children())
+        tiles += child->name() == "Tile" && child->activeSelf();
+    EXPECT_EQ(tiles, 10) << "the pair is gone";
+    Frames(static_cast<int>(settings.house.countdownSeconds * 60 * 0.3) + 2);
+    EXPECT_EQ(Countdown(), "Reward earned!");
+    TapCanvas(CentreOf("HouseAd/Close"));
+    Frames(1);
+    EXPECT_THAT(results, ElementsAre(true));
 }
 
 }  // namespace
