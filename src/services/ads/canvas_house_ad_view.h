@@ -38,8 +38,8 @@ class CanvasHouseAdView : public HouseAdView, public engine::Owner {
     bool IsOpen() const override;
     // The tip on screen, or empty while none plays.
     std::string TipId() const { return IsOpen() ? tip_.id : std::string(); }
-    // The name of the overlay's node that carries the tip's id (as "Tip/ID").
-    static constexpr const char* TIP_NODE_PREFIX = "Tip/";
+    // The name of the overlay's node that carries the tip's id (as "Tip:ID").
+    static constexpr const char* TIP_NODE_PREFIX = "Tip:";
 
   private:
     std::shared_ptr<engine::Texture> Picture(std::string_view name) const;

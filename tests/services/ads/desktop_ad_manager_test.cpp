@@ -273,11 +273,11 @@ TEST_F(DesktopAdManagerTest, ATipPlaysOutWithinTheCountdown) {
     engine::Node& overlay = *context.tree().canvas().Find("HouseAd");
     EXPECT_EQ(overlay.Find("Title")->label()->text(), "Round the outside");
     int dots = 0;
-    for (const auto& child : overlay.Find("Tip/ring")->children()) dots += child->name() == "Dot";
+    for (const auto& child : overlay.Find("Tip:ring")->children()) dots += child->name() == "Dot";
     EXPECT_GT(dots, 6);
     Frames(static_cast<int>(settings.house.countdownSeconds * 60 * 0.7));
     int tiles = 0;
-    for (const auto& child : overlay.Find("Tip/ring")->children())
+    for (const auto& child : overlay.Find("Tip:ring")->children())
         tiles += child->name() == "Tile" && child->activeSelf();
     EXPECT_EQ(tiles, 10) << "the pair is gone";
     Frames(static_cast<int>(settings.house.countdownSeconds * 60 * 0.3) + 2);
