@@ -55,8 +55,9 @@ class RenderBackend {
     // A part of the picture drawn at its final size once and shown scaled while it grows in
     // (or out) and faded by alpha: what is drawn after a BeginLayer that returns true, up to
     // EndLayer, is that part, which EndLayer shows scaled by `scale` about `pivot` (output
-    // pixels). key names the part from frame to frame. False: draw the part as it is.
-    virtual bool BeginLayer(const void* /*key*/) { return false; }
+    // pixels). key names the part from frame to frame; a part whose scale stays as it was
+    // is drawn as it is (false), as is every part when the backend has no use for this.
+    virtual bool BeginLayer(const void* /*key*/, Vec2 /*scale*/) { return false; }
     virtual void EndLayer(Vec2 /*pivot*/, Vec2 /*scale*/, float /*alpha*/) {}
     // Finishes the frame and shows it.
     virtual void EndFrame() = 0;

@@ -30,6 +30,10 @@ struct CameraView {
     float Pixels(float worldUnits) const { return worldUnits * camera->PixelsPerUnit(*viewport); }
 };
 
+// A part at least this fraction of the canvas (1 / kLayerShare) that grows is drawn once and
+// scaled: the panels, not a pulsing button.
+constexpr float kLayerShare = 8;
+
 struct WorldItem {
     int order;
     const Node* node;
@@ -137,7 +141,9 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
     if (fullFrame && !inLayer && !layerRoot && node.rect() && !node.children().empty() &&
         (grow.x != 1 || grow.y != 1) && grow.x > 0 && grow.y > 0) {
         if (grow.x < 0.01f || grow.y < 0.01f) return;
-        if (backend.BeginLayer(&node)) {
+        const Vec2 own = Canvas::SizeOf(node), reference = screen.referenceSize();
+        if (own.x * own.y * kLayerShare >= reference.x * reference.y &&
+            backend.BeginLayer(&node, {grow.x, grow.y})) {
             DrawCanvasNode(node, *fullFrame, 1.f, screen, backend, clip, false, true);
             backend.EndLayer(screen.CanvasToWindow(frame.Apply({})), {grow.x, grow.y}, alpha);
             return;

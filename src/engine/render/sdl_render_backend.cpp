@@ -776,11 +776,22 @@ void SdlRenderBackend::Flush() {
     previousOutput_ = output;
 }
 
-bool SdlRenderBackend::BeginLayer(const void* key) {
+bool SdlRenderBackend::BeginLayer(const void* key, Vec2 scale) {
     // An accelerated renderer scales and blends a panel's pictures for nothing.
     if (!software_ || layerKey_) return false;
+    const bool known = layers_.count(key) > 0;
     Layer& layer = layers_[key];
+    // Only while it grows or shrinks: a part left at another scale is drawn sharp.
+    const bool still = known && layer.lastFrame + 1 == frame_ && layer.scale.x == scale.x &&
+                       layer.scale.y == scale.y;
     layer.lastFrame = frame_;
+    layer.scale = scale;
+    if (still) {
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+        layer.texture = nullptr;
+        layer.list.Clear();
+        return false;
+    }
     if (layer.builds >= kUnstableBuilds) return false;
     layerKey_ = key;
     layerStart_ = list_.size();

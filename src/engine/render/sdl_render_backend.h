@@ -56,7 +56,7 @@ class SdlRenderBackend final : public RenderBackend {
     Vec2 MeasureText(const std::string& text, float pixelHeight, float wrapWidth = 0) override {
         return metrics_.Measure(text, pixelHeight, wrapWidth);
     }
-    bool BeginLayer(const void* key) override;
+    bool BeginLayer(const void* key, Vec2 scale) override;
     void EndLayer(Vec2 pivot, Vec2 scale, float alpha) override;
     void EndFrame() override;
     void Invalidate() override { previousValid_ = false; }
@@ -114,6 +114,7 @@ class SdlRenderBackend final : public RenderBackend {
         PixelRect bounds;
         std::uint64_t serial = 0;
         unsigned lastFrame = 0, builtFrame = 0;
+        Vec2 scale;
         // Frames running in which its content changed; past a few it is drawn as it is.
         int builds = 0;
     };
