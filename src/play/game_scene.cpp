@@ -482,6 +482,10 @@ void GameScene::StartShell(engine::Context& context) {
     levelEnd_ = LevelEndPanels::Create(context, *shell_,
                                        GameSettings::SharedInstance(context.keyValueStore()));
     c->levelEndPanels = levelEnd_.get();
+    ui::LayoutBuilder* layout = layout_.get();
+    levelEnd_->chest().resolveElement = [layout](std::string_view reference) {
+        return layout->Resolve(reference);
+    };
     levelEnd_->grandFinished().btnNext->button()->OnClick(*c,
                                                           [c] { c->OnButtonGrandNextClicked(); });
     c->BuildChoosers();

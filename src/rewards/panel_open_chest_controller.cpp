@@ -149,6 +149,7 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
 
 void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box) {
     const ui::ShellSceneData& data = art.data();
+    tokensFlyTo = data.chestTokensFlyTo;
     engine::Node& reward = engine::AddElement(box, "panelReward", {}, {640, 760});
     panelReward = reward;
     art.Text(reward, "lbOpened", {0, 58}, {560, 60}, "The chest is open!", 44, data.title);
@@ -185,10 +186,6 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
         art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -316}, {300, 84}, "TAKE", {}, 38);
     // The tokens fly to the booster bar over the buttons.
     for (engine::NodeRef* token : tokens) (*token)->SetAsLastSibling();
-    // The booster bar at the foot of the screen, seen from the card's centre.
-    engine::Node& destination =
-        engine::AddElement(reward, "objBonusCollectionDestination", {0, -550}, {10, 10});
-    objBonusCollectionDestination = destination;
     reward.SetActive(false);
 }
 
@@ -464,7 +461,12 @@ void PanelOpenChestController::SaveBonus(std::int32_t rate) {
 
 engine::Task PanelOpenChestController::AsyncTokens() {
     co_await engine::nextFrame();
-    const engine::Vec2 target = objBonusCollectionDestination->rect()->anchoredPosition();
+    // Towards the element the scene data names, in the card's own coordinates; with none
+    // they shrink into the card's middle.
+    engine::Vec2 target;
+    const engine::Node* to = resolveElement ? resolveElement(tokensFlyTo) : nullptr;
+    if (const engine::Node* card = panelReward.get(); to && card)
+        target = engine::Canvas::FrameOf(*card).Inverse().Apply(engine::Canvas::PivotInCanvas(*to));
     for (engine::Node* token : Tokens()) {
         engine::TweenAnchoredPosition(services_.tweens, *token, target, 1.0, engine::Ease::InSine);
         engine::TweenScale(services_.tweens, *token, {0, 0, 1}, 1.0, engine::Ease::InSine);

@@ -118,7 +118,10 @@ class PanelOpenChestController : public engine::Owner {
     engine::NodeRef btnChangeImageReward;
     engine::NodeRef btnCollectBonus;
     engine::NodeRef btnX2Bonus;
-    engine::NodeRef objBonusCollectionDestination;
+    // The element the scene data names for the tokens to fly to (the booster bar, beside
+    // the board or under it).
+    std::function<engine::Node*(std::string_view reference)> resolveElement;
+    std::string tokensFlyTo;
 
   private:
     std::array<engine::Node*, 4> Tokens() const;

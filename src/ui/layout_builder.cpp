@@ -45,7 +45,22 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
 
 engine::Node& LayoutBuilder::Build(engine::Node& parent, const LayoutElement& element,
                                    Arrangement arrangement) {
-    return BuildOne(parent, element, arrangement);
+    engine::Node& root = BuildOne(parent, element, arrangement);
+    roots_.push_back(root);
+    return root;
+}
+
+engine::Node* LayoutBuilder::Resolve(std::string_view reference) const {
+    if (reference.empty() || reference.front() != '@') return nullptr;
+    reference.remove_prefix(1);
+    const size_t slash = reference.find('/');
+    const std::string_view name = reference.substr(0, slash);
+    for (const engine::NodeRef& ref : roots_) {
+        engine::Node* root = ref.get();
+        if (!root || root->name() != name) continue;
+        return slash == std::string_view::npos ? root : root->Find(reference.substr(slash + 1));
+    }
+    return nullptr;
 }
 
 void LayoutBuilder::Arrange(Arrangement arrangement) {

@@ -30,6 +30,10 @@ class LayoutBuilder {
     // Moves every element built so far, and still there, to its place in the arrangement.
     void Arrange(Arrangement arrangement);
 
+    // The element another layout names as "@root/path" ("@panelGame/bottomBar"), as built
+    // here, or null; data points at an element instead of copying its numbers.
+    engine::Node* Resolve(std::string_view reference) const;
+
     // Places a node as an element says, in one arrangement.
     static void Place(engine::Node& node, const LayoutPlacement& placement);
 
@@ -44,6 +48,7 @@ class LayoutBuilder {
 
     Pictures pictures_;
     std::vector<Built> built_;
+    std::vector<engine::NodeRef> roots_;
 };
 
 }  // namespace ui

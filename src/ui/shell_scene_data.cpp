@@ -34,6 +34,8 @@ void ReadFields(Reader& in, const Json& j, ShellSceneData& d) {
         in.Field(toast, "padding", d.toastPadding);
         in.Field(toast, "y", d.toastY);
     });
+    in.Object(j, "chest",
+              [&](const Json& chest) { in.Field(chest, "tokensFlyTo", d.chestTokensFlyTo); });
     in.Object(j, "colors", [&](const Json& colors) {
         in.Field(colors, "dim", d.dim);
         in.Field(colors, "title", d.title);

@@ -10,6 +10,8 @@
 #include "engine/storage/files.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene_fixture.h"
+#include "play/level_end_panels.h"
+#include "rewards/panel_open_chest_controller.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_game_controller.h"
 
@@ -109,6 +111,19 @@ TEST(Layouts, AMalformedElementIsRefusedWithItsPlace) {
     EXPECT_EQ(bar.PlacementIn(ui::Arrangement::Portrait).anchor.x, 0.5f);
 }
 
+TEST(Layouts, AReferenceNamesAnElementOfAnotherLayoutAsBuilt) {
+    const auto set = ui::LayoutSet::Parse(
+        R"({"bar": {"children": [{"name": "slot", "place": [5, 6], "size": [10, 10]}]}})");
+    ASSERT_TRUE(set);
+    engine::SceneTree tree;
+    ui::LayoutBuilder builder(nullptr);
+    engine::Node& bar = builder.Build(tree.canvas(), *set->Find("bar"));
+    EXPECT_EQ(builder.Resolve("@bar"), &bar);
+    EXPECT_EQ(builder.Resolve("@bar/slot"), bar.Find("slot"));
+    for (const char* missing : {"@bar/none", "@other/slot", "bar/slot", ""})
+        EXPECT_EQ(builder.Resolve(missing), nullptr) << missing;
+}
+
 // Every node the game scene's controllers look up by name came out of its layout.
 TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
     const zunder::GameSceneNodes& n = controller().nodes;
@@ -129,6 +144,10 @@ TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
          {&bar.bottomBar, &bar.panelBlockTouchTut, &bar.imgBoosterArrow, &bar.lblBosterExplain})
         EXPECT_TRUE(*ref);
     EXPECT_TRUE(n.btnPause->button() && n.btnPause->button()->cancel());
+    // The chest's tokens find the booster bar the shell data names.
+    const rewards::PanelOpenChestController& chest = controller().levelEndPanels->chest();
+    ASSERT_TRUE(chest.resolveElement);
+    EXPECT_EQ(chest.resolveElement(chest.tokensFlyTo), bar.bottomBar.get());
 }
 
 }  // namespace
