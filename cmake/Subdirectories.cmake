@@ -30,6 +30,10 @@ function(zunder_test name)
   zunder_unity_build(${name} 8)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Tracking every local's location through optimised test code cost a fifth of the
+  # tests' compile time; a debugger still has a test's lines and variables, though it
+  # shows fewer of its locals' values.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking-assignments>)
   target_compile_definitions(${name} PRIVATE
     ZUNDER_ASSET_DIR="${ZUNDER_ASSET_DIR}"
     ZUNDER_BINARY_DIR="${CMAKE_BINARY_DIR}")
