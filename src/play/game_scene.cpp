@@ -462,6 +462,9 @@ void GameScene::BuildCanvas(engine::Context& context) {
     nodes_.panelStar = find("topBar/panelStar");
     nodes_.starUI = find("topBar/panelStar/starUI");
     nodes_.lbStar = find("topBar/panelStar/lbStar");
+    nodes_.ruleIcon = find("topBar/levelPill/ruleIcon");
+    if (engine::Node* banner = build(content, "ruleBanner")) nodes_.ruleBanner = *banner;
+    if (engine::Node* moment = build(canvas, "levelComplete")) nodes_.levelComplete = *moment;
     nodes_.panelGameController = std::make_shared<ui::PanelGameController>(*game, context.tweens());
     nodes_.panelGameController->Arrange(arrangement_);
     nodes_.panelGame = *game;
@@ -508,6 +511,10 @@ void GameScene::RegisterPanels(engine::Context& context) {
     // The explanation keeps taps from the board while the explained button on the bar
     // stays pressable: it halts the level but is no target of input itself.
     p.Add("boosterLesson", nodes_.panelGameController->panelBlockTouchTut, Kind{true, false});
+    // The rule's banner leaves the board in play; the complete moment takes the tap that
+    // skips it.
+    p.Add("ruleBanner", nodes_.ruleBanner, Kind{false, false});
+    p.Add("levelComplete", nodes_.levelComplete, Kind{});
     // The bomb lesson's card: the level runs and the board takes taps under it.
     const ui::PanelGameController* bar = nodes_.panelGameController.get();
     p.Add(
@@ -589,6 +596,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
                                                  : nlohmann::ordered_json()}});
     }
     state["bombs"] = std::move(bombs);
+    state["shiftRule"] = board ? session.level.scroll : 0;
     auto panels = nlohmann::ordered_json::array();
     for (const std::string& name : panels_.Names()) panels.push_back(name);
     state["panels"] = std::move(panels);

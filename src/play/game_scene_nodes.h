@@ -48,6 +48,11 @@ struct GameSceneNodes {
     engine::NodeRef timePanel;
     engine::NodeRef panelGame;
     engine::NodeRef btnPause;
+    // The shift rule's banner over the board and its badge on the level's pill; the won
+    // level's complete moment, in front of every panel.
+    engine::NodeRef ruleBanner;
+    engine::NodeRef ruleIcon;
+    engine::NodeRef levelComplete;
     // The booster bar under the board, with the booster lessons' layer.
     std::shared_ptr<ui::PanelGameController> panelGameController;
     // The shell's home panel and its Play button, the developer level field on it, and

@@ -18,6 +18,8 @@ engine::Task LevelCompletion::AsyncGameFinished() {
     while (session_.starCounter < session_.starCollected) co_await engine::wait(0.1);
     feedback_.Win();
     co_await engine::nextFrame();
+    if (LevelCompleteMoment* moment = host_.CompleteMoment())
+        co_await moment->Play(host_.CompleteFacts());
     co_await AsyncShowOpenChest();
 }
 

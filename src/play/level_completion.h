@@ -5,6 +5,7 @@
 #include "engine/core/owner.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/task.h"
+#include "play/level_complete_moment.h"
 
 namespace engine {
 class Context;
@@ -20,8 +21,8 @@ class LevelFeedback;
 struct LevelSession;
 
 // What follows a cleared board (whose finished record is written at the win): the wait
-// for the stars still flying, the win sound, the star chest, then the rating offer, the next level
-// or, after the last one, the grand finish.
+// for the stars still flying, the win sound, the level's complete moment, the star chest, then the
+// rating offer, the next level or, after the last one, the grand finish.
 class LevelCompletion : public engine::Owner {
   public:
     // What the flow asks of the scene.
@@ -36,6 +37,9 @@ class LevelCompletion : public engine::Owner {
         virtual bool HasNextLevel() const = 0;
         virtual void LoadNewGameAfterRating() = 0;
         virtual void ShowGrandFinished() = 0;
+        // The won level's own moment before the chest, and what it shows; none skips it.
+        virtual LevelCompleteMoment* CompleteMoment() = 0;
+        virtual LevelCompleteMoment::Facts CompleteFacts() const = 0;
 
       protected:
         ~Host() = default;

@@ -71,7 +71,13 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
       warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning),
       lessons_(sceneContext, session, *sceneNodes.panelGameController, sceneNodes.btnPause),
       boosters_({sceneContext, session, sceneNodes, effects_, bombs_, deal_, selection_, feedback_,
-                 lessons_, *sceneNodes.panelGameController, *this}) {
+                 lessons_, *sceneNodes.panelGameController, *this}),
+      ruleBanner_(sceneContext, sceneNodes.ruleBanner, sceneNodes.ruleIcon,
+                  [&sceneContext](std::string_view name) -> std::shared_ptr<engine::Texture> {
+                      const auto path = sceneContext.resources().PicturePath(name);
+                      return path ? sceneContext.LoadTexture(path->string()) : nullptr;
+                  }),
+      completeMoment_(sceneContext, sceneNodes.levelComplete) {
     selection_.onBoardCleared = [this] { OnGameFinished(); };
     selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
@@ -405,6 +411,8 @@ void TestController::LoadLevelForTest() {
 void TestController::ClearLevel() {
     session.scope.End();
     lessons_.Stop();
+    ruleBanner_.Hide();
+    completeMoment_.Hide();
     boosters_.HideHint();
     deal_.ClearBoard();
     session.ClearBombs();
@@ -609,6 +617,16 @@ engine::Node* TestController::TileNode(const board::TileGO& tile) const {
 void TestController::ShowBoosterTut() {
     UpdateBottomUI();
     lessons_.ShowBoosterTut(currentGameIndex);
+    ruleBanner_.Show(session.level.scroll, session.scope.owner());
+}
+
+LevelCompleteMoment::Facts TestController::CompleteFacts() const {
+    LevelCompleteMoment::Facts facts;
+    facts.levelNumber = session.level.number;
+    facts.stars = session.starCollected;
+    facts.totalBefore = levelEndPanels ? levelEndPanels->chest().StoredPile() : 0;
+    facts.timeLeft = session.timeMode ? session.timer.remainTime : -1;
+    return facts;
 }
 
 void TestController::UpdateBottomUI() {

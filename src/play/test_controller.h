@@ -17,6 +17,7 @@
 #include "play/game_scene_nodes.h"
 #include "play/level_bombs.h"
 #include "play/level_boosters.h"
+#include "play/level_complete_moment.h"
 #include "play/level_completion.h"
 #include "play/level_deal.h"
 #include "play/level_feedback.h"
@@ -24,6 +25,7 @@
 #include "play/level_stars.h"
 #include "play/level_states.h"
 #include "play/match_effects.h"
+#include "play/rule_banner.h"
 #include "play/saved_game.h"
 #include "play/tile_selection.h"
 #include "play/time_warning.h"
@@ -190,6 +192,8 @@ class TestController : public engine::Owner,
     LevelBoosters& boosters() { return boosters_; }
     const LevelBoosters& boosters() const { return boosters_; }
     const BoosterLessons& lessons() const { return lessons_; }
+    const RuleBanner& ruleBanner() const { return ruleBanner_; }
+    LevelCompleteMoment& completeMoment() { return completeMoment_; }
     LevelBombs& bombs() { return bombs_; }
     const LevelBombs& bombs() const { return bombs_; }
     LevelStars& stars() { return stars_; }
@@ -234,6 +238,8 @@ class TestController : public engine::Owner,
     bool RatingDue() const override;
     bool HasNextLevel() const override;
     void ShowGrandFinished() override;
+    LevelCompleteMoment* CompleteMoment() override { return &completeMoment_; }
+    LevelCompleteMoment::Facts CompleteFacts() const override;
     // What the boosters ask of the scene.
     void ShowAddRewardDialog(int rewardKind, int number) override;
     void HideAddRewardDialog() override;
@@ -270,6 +276,8 @@ class TestController : public engine::Owner,
     TimeWarning warning_;
     BoosterLessons lessons_;
     LevelBoosters boosters_;
+    RuleBanner ruleBanner_;
+    LevelCompleteMoment completeMoment_;
 };
 
 }  // namespace zunder

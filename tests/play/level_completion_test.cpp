@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "play/game_scene.h"
 #include "play/level_end_fixture.h"
 #include "storage/stored_keys.h"
 #include "ui/panel_game_controller.h"
@@ -25,7 +26,7 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
         }
     }
     ASSERT_TRUE(won);
-    ASSERT_TRUE(PlayUntil([&] { return chest().IsShown(); }, 0.2));
+    ASSERT_TRUE(PlayUntil([&] { return chest().IsShown(); }, 1.5));
     EXPECT_EQ(chest().lblStarNumber->label()->text(), "2");
     EXPECT_EQ(chest().lblDoubleStarNumber->label()->text(), "4");
     nlohmann::ordered_json state;
@@ -52,6 +53,52 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     EXPECT_EQ(TileCount(), 2);
     EXPECT_EQ(
         context_.keyValueStore().GetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 0), 2);
+}
+
+// A won level has a moment of its own before the chest: its number, its stars flying into
+// the total, the time left; about 1.2 s, then the chest as before.
+TEST_F(LevelEndTest, AWinHasItsMomentWithTheLevelItsStarsAndTheTimeLeftThenTheChest) {
+    context_.keyValueStore().SetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 40);
+    WinLevel(0, 3);
+    ASSERT_TRUE(PlayUntil([&] { return Count(TakeSounds(), "win") > 0; }, 3));
+    zunder::LevelCompleteMoment& moment = controller().completeMoment();
+    ASSERT_TRUE(PlayUntil([&] { return moment.Shown(); }, 0.1));
+    const engine::Node& panel = *controller().nodes.levelComplete;
+    const auto text = [&](const char* path) { return panel.Find(path)->label()->text(); };
+    EXPECT_EQ(text("card/lbTitle"), "Level 1 complete");
+    EXPECT_EQ(text("card/lbStars"), "+2");
+    EXPECT_EQ(text("card/lbTimeLeft").rfind("Time left ", 0), 0u) << text("card/lbTimeLeft");
+    nlohmann::ordered_json state;
+    static_cast<zunder::GameScene*>(context_.scene())->AddState(state);
+    const auto panels = state["panels"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(panels.begin(), panels.end(), "levelComplete"), panels.end());
+    EXPECT_FALSE(chest().IsShown());
+    Play(0.9);
+    EXPECT_EQ(text("card/lbTotal"), "42") << "the stars have landed in the total";
+    EXPECT_TRUE(moment.Shown());
+    ASSERT_TRUE(PlayUntil([&] { return chest().IsShown(); }, 0.5));
+    EXPECT_FALSE(moment.Shown());
+    EXPECT_EQ(SavedGame()["gameFinished"], true) << "the win was recorded at the win";
+}
+
+// A tap on the moment or Escape ends it at once and the chest follows.
+TEST_F(LevelEndTest, TheCompleteMomentEndsAtATapOrEscape) {
+    for (const bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "escape");
+        WinLevel(0, 3);
+        zunder::LevelCompleteMoment& moment = controller().completeMoment();
+        ASSERT_TRUE(PlayUntil([&] { return moment.Shown(); }, 3));
+        Play(0.2);
+        if (tap) {
+            TapElement(controller().nodes.levelComplete);
+        } else {
+            context_.input().KeyDown(engine::Key::Back);
+        }
+        ASSERT_TRUE(PlayUntil([&] { return chest().IsShown(); }, 0.2));
+        EXPECT_FALSE(moment.Shown());
+        TapElement(chest().btnCollectStar);
+        ASSERT_TRUE(PlayUntil([&] { return !chest().IsShown(); }, 3));
+    }
 }
 
 TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {

@@ -139,6 +139,48 @@ TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     EXPECT_EQ(Gain(), nullptr);
 }
 
+// A level with a shift rule opens with a banner naming it beside its arrow, while the level
+// runs and the board takes taps; the badge on the level's pill keeps the arrow after it.
+TEST_F(PlayerCuesTest, EachShiftRuleOpensWithItsBannerAndKeepsItsBadge) {
+    const std::vector<std::string> names = {"",
+                                            "Tiles slide left",
+                                            "Tiles slide right",
+                                            "Tiles slide up",
+                                            "Tiles slide down",
+                                            "Tiles slide out sideways",
+                                            "Tiles slide out up and down",
+                                            "Tiles slide in sideways",
+                                            "Tiles slide in up and down"};
+    for (int rule = 0; rule <= 8; ++rule) {
+        SCOPED_TRACE("rule " + std::to_string(rule));
+        Deal(Level(4, 4, 2, rule));
+        const auto state = State();
+        EXPECT_EQ(state["shiftRule"], rule);
+        const auto panels = state["panels"].get<std::vector<std::string>>();
+        const bool banner = std::find(panels.begin(), panels.end(), "ruleBanner") != panels.end();
+        EXPECT_EQ(banner, rule != 0);
+        const engine::Node& badge = *controller().nodes.ruleIcon;
+        EXPECT_EQ(badge.ActiveInHierarchy(), rule != 0);
+        if (rule == 0) continue;
+        const engine::Node& node = *controller().nodes.ruleBanner;
+        EXPECT_EQ(node.Find("lbRule")->label()->text(), names[static_cast<size_t>(rule)]);
+        EXPECT_EQ(node.Find("Arrow")->image()->texture()->name(), badge.image()->texture()->name());
+        EXPECT_NE(badge.image()->texture()->name().find("ic_rule_" + std::to_string(rule)),
+                  std::string::npos);
+        EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+        TapCell(0, 0);
+        EXPECT_NE(controller().session.pickedCell, nullptr) << "taps reach the board";
+        Play(zunder::RuleBanner::SHOW_SECONDS);
+        EXPECT_FALSE(node.activeSelf());
+        EXPECT_TRUE(badge.ActiveInHierarchy()) << "the badge stays for the level";
+    }
+    // Pausing while the banner shows takes it away with the level.
+    Deal(Level(4, 4, 2, 1));
+    ASSERT_TRUE(controller().nodes.ruleBanner->activeSelf());
+    TapElement(controller().nodes.btnPause);
+    EXPECT_FALSE(controller().nodes.ruleBanner->activeSelf());
+}
+
 // While a house video plays, the dump names its tip and lists the video among the panels.
 TEST_F(PlayerCuesTest, TheStateNamesTheTipOfTheHouseVideoOnScreen) {
     DealLevel(60);

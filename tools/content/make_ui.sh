@@ -368,6 +368,38 @@ help_diagram "$out/help_two_turns.png" '1,0 1,1 1,2 2,2' '0,0 3,2' '0,0 1,0 1,2 
 help_diagram "$out/help_ring.png" '' '1,0 3,0' '1,0 1,-1 3,-1 3,0' '#F77F00'
 help_diagram "$out/help_too_long.png" '1,0 1,1 2,1 2,2' '0,0 3,2' '0,0 1,0 1,1 2,1 2,2 3,2' '#E03131'
 
+# --- shift rules ---------------------------------------------------------------
+# The arrows of the nine rules' banner and of the top bar's rule badge: white arrows on an
+# orange disc, 96 x 96. An arrow pointing right is drawn once and turned; the rules that
+# part or close the board show two arrows, back to back or head to head.
+arrow_right='polygon 18,40 54,40 54,26 80,48 54,70 54,56 18,56'
+save -size 96x96 xc:none -fill "$ink" -draw 'circle 48,50 48,6' -fill '#FF9F1C' \
+  -draw 'circle 48,48 48,6' "$work/rule_disc.png"
+rule_icon() {  # NAME: one arrow turned by DEGREES
+  save "$work/rule_disc.png" \( -size 96x96 xc:none -fill white -draw "$arrow_right" \
+    -distort SRT "$2" \) -composite "$out/$1.png"
+}
+rule_pair() {  # NAME: two half arrows, outward (out) or inward (in), turned by DEGREES
+  local right left
+  if [[ $2 == out ]]; then
+    right='polygon 52,42 66,42 66,32 84,48 66,64 66,54 52,54'
+    left='polygon 44,42 30,42 30,32 12,48 30,64 30,54 44,54'
+  else
+    right='polygon 84,42 66,42 66,32 52,48 66,64 66,54 84,54'
+    left='polygon 12,42 30,42 30,32 44,48 30,64 30,54 12,54'
+  fi
+  save "$work/rule_disc.png" \( -size 96x96 xc:none -fill white -draw "$right" -draw "$left" \
+    -distort SRT "$3" \) -composite "$out/$1.png"
+}
+rule_icon ic_rule_1 180
+rule_icon ic_rule_2 0
+rule_icon ic_rule_3 270
+rule_icon ic_rule_4 90
+rule_pair ic_rule_5 out 0
+rule_pair ic_rule_6 out 90
+rule_pair ic_rule_7 in 0
+rule_pair ic_rule_8 in 90
+
 # --- title and application icon --------------------------------------------
 # The game's name in the interface font: orange letters, white outline, a
 # soft brown drop shadow.

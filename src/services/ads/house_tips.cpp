@@ -71,21 +71,21 @@ std::vector<HouseTip> MakeTips() {
     const char* after = "After each match on such a level, the tiles ";
     tips.push_back(Shift("shift_left", "Tiles slide left", std::string(after) + "slide left.",
                          board::SHIFT_LEFT));
-    tips.push_back(Shift("shift_down", "Tiles fall down", std::string(after) + "fall down.",
+    tips.push_back(Shift("shift_down", "Tiles slide down", std::string(after) + "fall down.",
                          board::SHIFT_DOWN));
     tips.push_back(Shift("shift_right", "Tiles slide right", std::string(after) + "slide right.",
                          board::SHIFT_RIGHT));
     tips.push_back(
-        Shift("shift_up", "Tiles rise up", std::string(after) + "rise up.", board::SHIFT_UP));
+        Shift("shift_up", "Tiles slide up", std::string(after) + "rise up.", board::SHIFT_UP));
     // Moving out, the tiles fill a gap at the edge: the pair stands there.
-    HouseTip hOut = Shift("shift_h_out", "Tiles part sideways",
+    HouseTip hOut = Shift("shift_h_out", "Tiles slide out sideways",
                           std::string(after) + "move out to the left and right edges.",
                           board::SHIFT_HORIZONTAL_OUT);
     hOut.keys = {20, 11, 12, 13, 20, 14, 15, 16, 17, 18, 19, 10};
     hOut.first = {0, 0};
     hOut.second = {0, 1};
     tips.push_back(hOut);
-    HouseTip vOut = Shift("shift_v_out", "Tiles part up and down",
+    HouseTip vOut = Shift("shift_v_out", "Tiles slide out up and down",
                           std::string(after) + "move out to the top and bottom edges.",
                           board::SHIFT_VERTICAL_OUT);
     vOut.rows = 4;
@@ -93,10 +93,10 @@ std::vector<HouseTip> MakeTips() {
     vOut.first = {0, 0};
     vOut.second = {1, 0};
     tips.push_back(vOut);
-    tips.push_back(Shift("shift_h_in", "Tiles close in sideways",
+    tips.push_back(Shift("shift_h_in", "Tiles slide in sideways",
                          std::string(after) + "close in towards the middle column.",
                          board::SHIFT_HORIZONTAL_IN));
-    tips.push_back(Shift("shift_v_in", "Tiles close in up and down",
+    tips.push_back(Shift("shift_v_in", "Tiles slide in up and down",
                          std::string(after) + "close in towards the middle row.",
                          board::SHIFT_VERTICAL_IN));
 

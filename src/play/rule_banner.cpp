@@ -1,0 +1,92 @@
+#include "play/rule_banner.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/app/context.h"
+#include "engine/scene/node.h"
+#include "engine/time/scheduler.h"
+
+namespace zunder {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kRuleNames{
+    "",
+    "Tiles slide left",
+    "Tiles slide right",
+    "Tiles slide up",
+    "Tiles slide down",
+    "Tiles slide out sideways",
+    "Tiles slide out up and down",
+    "Tiles slide in sideways",
+    "Tiles slide in up and down",
+};
+
+std::string RulePicture(int rule) {
+    return "UI/ic_rule_" + std::to_string(rule);
+}
+
+}  // namespace
+
+std::string_view RuleBanner::RuleName(int rule) {
+    return rule > 0 && rule < static_cast<int>(kRuleNames.size())
+               ? kRuleNames[static_cast<size_t>(rule)]
+               : std::string_view();
+}
+
+RuleBanner::RuleBanner(engine::Context& context, engine::NodeRef banner, engine::NodeRef badge,
+                       Pictures pictures)
+    : context_(context), banner_(banner), badge_(badge), pictures_(std::move(pictures)) {}
+
+void RuleBanner::Show(int rule, const engine::Owner& scope) {
+    Hide();
+    const std::string_view name = RuleName(rule);
+    if (name.empty()) return;
+    const auto picture = pictures_ ? pictures_(RulePicture(rule)) : nullptr;
+    if (engine::Node* badge = badge_.get()) {
+        if (badge->image()) badge->image()->SetTexture(picture);
+        badge->SetActive(true);
+    }
+    engine::Node* banner = banner_.get();
+    if (!banner) return;
+    if (engine::Node* arrow = banner->Find("Arrow"); arrow && arrow->image())
+        arrow->image()->SetTexture(picture);
+    if (engine::Node* label = banner->Find("lbRule"); label && label->label())
+        label->label()->SetText(std::string(name));
+    banner->SetActive(true);
+    context_.scheduler().Start(scope, AsyncShow());
+}
+
+engine::Task RuleBanner::AsyncShow() {
+    // The banner grows in, stands, and shrinks away, on real time.
+    const double start = context_.clock().RealSeconds();
+    while (true) {
+        engine::Node* banner = banner_.get();
+        if (!banner || !banner->activeSelf()) co_return;
+        const double t = context_.clock().RealSeconds() - start;
+        if (t >= SHOW_SECONDS) break;
+        const double grow = std::min(t, SHOW_SECONDS - t) / GROW_SECONDS;
+        const float s = static_cast<float>(std::clamp(grow, 0.0, 1.0));
+        banner->SetLocalScale({s, s, 1});
+        co_await engine::nextFrame();
+    }
+    if (engine::Node* banner = banner_.get()) banner->SetActive(false);
+}
+
+void RuleBanner::Hide() {
+    if (engine::Node* banner = banner_.get()) banner->SetActive(false);
+    if (engine::Node* badge = badge_.get()) badge->SetActive(false);
+}
+
+bool RuleBanner::BannerShown() const {
+    const engine::Node* banner = banner_.get();
+    return banner && banner->activeSelf();
+}
+
+engine::Node* RuleBanner::BannerNode() const {
+    return banner_.get();
+}
+
+}  // namespace zunder
