@@ -150,7 +150,8 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     c.session.starCollected = c.session.starCounter = 12;
     c.OnGameFinished();
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
-    Frames(30);
+    // The level's complete moment, then the chest.
+    Frames(110);
     EXPECT_TRUE(c.levelEndPanels->chest().IsShown());
     c.gameSettings->timeMode = false;
     c.gameSettings->SaveGameSettings();

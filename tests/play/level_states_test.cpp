@@ -310,7 +310,7 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
     TapElement(c.nodes.btnPause);
     EXPECT_FALSE(shell().home().IsShown());
     EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
-    Play(1.5);
+    Play(2.7);
     EXPECT_EQ(SavedGame()["gameFinished"], true) << "the empty board was never saved";
     EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
     EXPECT_TRUE(c.levelEndPanels->chest().IsShown());

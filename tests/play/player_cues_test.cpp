@@ -235,7 +235,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     TapCell(2, 0);
     TapCell(0, 0);
     TapCell(3, 0);
-    Play(1.5);
+    Play(2.7);
     ASSERT_TRUE(controller().levelEndPanels->chest().IsShown());
     ASSERT_EQ(SavedGame()["gameFinished"], true);
     ASSERT_GT(SavedGame()["totalStar"].get<int>(), 0);
