@@ -334,6 +334,12 @@ TEST_F(ContrastTest, EveryLabelOfEveryPanelStandsOutFromWhatIsBehindIt) {
     shell().ShowLosedPanel(0);
     Settle();
     Check("lost");
+    shell().GamePlayCloseAllPanel();
+    Settle();
+    // A hint with none left offers more.
+    controller().gameSettings->totalHint = 0;
+    Click("btnHint");
+    Check("addReward");
 }
 
 }  // namespace
