@@ -266,6 +266,12 @@ void TestController::OnLuckySpinClicked() {
     if (rewardPanels) rewardPanels->OnLuckySpinClicked();
 }
 
+bool TestController::PausedLevelDealtAnew(bool timeMode) const {
+    const engine::Node* replay = shellPanels ? shellPanels->home().btnReplay.get() : nullptr;
+    const bool paused = replay && replay->activeSelf() && !session.gameBoard();
+    return paused && session.timeMode != timeMode;
+}
+
 void TestController::OnReplayTutorialClicked() {
     // A level under way is saved as on a close, so the game scene after the tutorial finds
     // it on the home panel's Play.

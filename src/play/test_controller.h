@@ -125,6 +125,7 @@ class TestController : public engine::Owner,
     void OnDailyClicked() override;
     void OnLuckySpinClicked() override;
     void OnReplayTutorialClicked() override;
+    bool PausedLevelDealtAnew(bool timeMode) const override;
     // The scene the tutorial plays on.
     static constexpr int TUTORIAL_SCENE = 1;
     void OnButtonPlayPauseClicked() override;

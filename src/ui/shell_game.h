@@ -38,6 +38,12 @@ class ShellGame {
     // Home panel: the daily reward and the lucky spin.
     virtual void OnDailyClicked() {}
     virtual void OnLuckySpinClicked() {}
+    // Whether the paused level would be dealt anew with the time mode set so: a level
+    // paused in the other mode starts again from the full clock.
+    virtual bool PausedLevelDealtAnew(bool timeMode) const {
+        static_cast<void>(timeMode);
+        return false;
+    }
     // Help: the tutorial scene again; the level in play is saved first.
     virtual void OnReplayTutorialClicked() {}
     // The index of the level the home panel's Play deals next.

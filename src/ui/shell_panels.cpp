@@ -147,6 +147,8 @@ void ShellPanels::OnButtonTimeModeClicked() {
     settings_.timeMode = !settings_.timeMode;
     settings_.SaveGameSettings();
     settingsPanel_.UpdateTimeModeSettings(settings_.timeMode);
+    // Said now rather than found out at Play.
+    if (game_.PausedLevelDealtAnew(settings_.timeMode)) ShowToast(TIME_MODE_DEALS_ANEW, 2);
 }
 
 void ShellPanels::OnButtonVibraClicked() {

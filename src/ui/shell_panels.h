@@ -67,6 +67,8 @@ class ShellPanels : public engine::Owner {
     void OnButtonHelpClicked();
     void OnRateButtonClicked();
     void OnRatingOkButtonClicked();
+    static constexpr const char* TIME_MODE_DEALS_ANEW =
+        "Time mode changed: your paused level starts anew";
     void OnRatingLaterButtonClicked();
     void OnRatingClosedButtonClicked();
     void OnContactUsButtonClicked();

@@ -170,6 +170,31 @@ TEST_F(LevelStatesTest, HelpReplaysTheTutorialAndThePausedLevelStaysSaved) {
     EXPECT_EQ(SavedGame(), paused) << "the paused level waits for the player";
 }
 
+// Switching the time mode while a level is paused deals it anew at Play, and says so at once;
+// switching back says nothing more, since the level then plays on as paused.
+TEST_F(LevelStatesTest, SwitchingTimeModeOverAPausedLevelSaysItWillBeDealtAnew) {
+    DealLevel(60);
+    Play(2);
+    TapElement(controller().nodes.btnPause);
+    ASSERT_TRUE(shell().home().IsShown());
+    TapElement(shell().home().btnSettings);
+    Play(0.5);
+    const auto toasts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& child : shell().toastParent().children())
+            if (!child->destroyed())
+                if (const engine::Node* label = child->Find("lbToast"))
+                    texts.push_back(label->label()->text());
+        return texts;
+    };
+    TapElement(shell().settingsPanel().btnEnableTimeMode);
+    EXPECT_EQ(toasts(),
+              std::vector<std::string>{"Time mode changed: your paused level starts anew"});
+    Play(2.5);
+    TapElement(shell().settingsPanel().btnEnableTimeMode);
+    EXPECT_TRUE(toasts().empty());
+}
+
 TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {
     Deal(Level(4, 2, 2, 1), {10, 10, 11, 11, 12, 12, 13, 13});
     TestController& c = controller();
