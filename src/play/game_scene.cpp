@@ -65,65 +65,21 @@ engine::Node& AddSpriteChild(engine::Node& parent, std::string name,
     return node;
 }
 
-engine::ParticleSettings Burst(std::shared_ptr<engine::Texture> spark) {
+engine::ParticleSettings Particles(engine::Context& context, const ParticlePreset& preset) {
     engine::ParticleSettings p;
-    p.burstCount = 26;
-    p.duration = 0.1f;
-    p.lifetime = 0.55f;
-    p.speedMin = 1.5f;
-    p.speedMax = 4.5f;
-    p.startSize = 0.32f;
-    p.endSize = 0.04f;
-    p.startColor = {1.0f, 0.86f, 0.35f, 1};
-    p.endColor = {1.0f, 0.45f, 0.05f, 0};
+    p.burstCount = preset.burstCount;
+    p.emissionRate = preset.emissionRate;
+    p.duration = preset.duration;
+    p.loop = preset.loop;
+    p.lifetime = preset.lifetime;
+    p.speedMin = preset.speedMin;
+    p.speedMax = preset.speedMax;
+    p.startSize = preset.startSize;
+    p.endSize = preset.endSize;
+    p.startColor = preset.startColor;
+    p.endColor = preset.endColor;
     p.sortingOrder = kOrderBurst;
-    p.texture = std::move(spark);
-    return p;
-}
-
-// The burst of a bomb: a few large fireballs and a ring of sparks.
-engine::ParticleSettings Fireball(std::shared_ptr<engine::Texture> fire) {
-    engine::ParticleSettings p;
-    p.burstCount = 7;
-    p.duration = 0.1f;
-    p.lifetime = 0.8f;
-    p.speedMin = 0.4f;
-    p.speedMax = 1.6f;
-    p.startSize = 1.4f;
-    p.endSize = 2.6f;
-    p.startColor = {1.0f, 0.9f, 0.6f, 1};
-    p.endColor = {0.9f, 0.2f, 0.05f, 0};
-    p.sortingOrder = kOrderBurst;
-    p.texture = std::move(fire);
-    return p;
-}
-
-engine::ParticleSettings Sparks(std::shared_ptr<engine::Texture> spark) {
-    engine::ParticleSettings p = Burst(std::move(spark));
-    p.burstCount = 44;
-    p.speedMin = 3.0f;
-    p.speedMax = 7.5f;
-    p.lifetime = 0.7f;
-    p.startSize = 0.4f;
-    p.startColor = {1.0f, 0.95f, 0.5f, 1};
-    p.endColor = {0.85f, 0.15f, 0.05f, 0};
-    return p;
-}
-
-engine::ParticleSettings Sparkle(std::shared_ptr<engine::Texture> spark) {
-    engine::ParticleSettings p;
-    p.burstCount = 4;
-    p.emissionRate = 10;
-    p.loop = true;
-    p.lifetime = 0.6f;
-    p.speedMin = 0.3f;
-    p.speedMax = 0.9f;
-    p.startSize = 0.2f;
-    p.endSize = 0;
-    p.startColor = {1.0f, 0.97f, 0.7f, 1};
-    p.endColor = {1.0f, 0.8f, 0.3f, 0};
-    p.sortingOrder = kOrderBurst;
-    p.texture = std::move(spark);
+    p.texture = Picture(context, context.resources(), preset.picture);
     return p;
 }
 
@@ -380,13 +336,13 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data,
     star->AddSprite().SetTexture(Picture(context, resources, "UI/star"));
     nodes.starTemplate = std::move(star);
 
-    auto spark = Picture(context, resources, "UI/spark");
     const auto selection = [&](const char* name, const char* highlight) -> engine::Node& {
         engine::Node& effect = tree.root().CreateChild(name);
         engine::Node& glow = AddSpriteChild(
             effect, "highlight", Picture(context, resources, highlight), kOrderSelection);
         glow.SetLocalScale({tileUnits / 1.28f * 1.08f, tileUnits / 1.28f * 1.08f, 1});
-        effect.CreateChild("sparkle").AddParticles().settings = Sparkle(spark);
+        effect.CreateChild("sparkle").AddParticles().settings =
+            Particles(context, data.particles.sparkle);
         effect.SetActive(false);
         return effect;
     };
@@ -395,14 +351,17 @@ void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data,
     nodes.cardSelectedEffect2 = selection("cardSelectedEffect2", "UI/tile_hint");
 
     engine::Node& explosion = tree.root().CreateChild("explosionEffect");
+    // The burst of a bomb: a few large fireballs and a ring of sparks.
     explosion.CreateChild("fire").AddParticles().settings =
-        Fireball(Picture(context, resources, "UI/explosion"));
-    explosion.CreateChild("sparks").AddParticles().settings = Sparks(spark);
+        Particles(context, data.particles.fireball);
+    explosion.CreateChild("sparks").AddParticles().settings =
+        Particles(context, data.particles.sparks);
     nodes.explosionEffect = explosion;
 
     for (int i = 0; i < 2; ++i) {
         engine::Node& effect = tree.root().CreateChild("animateObject" + std::to_string(i));
-        effect.CreateChild("burst").AddParticles().settings = Burst(spark);
+        effect.CreateChild("burst").AddParticles().settings =
+            Particles(context, data.particles.burst);
         nodes.animateObjects[static_cast<size_t>(i)] = effect;
     }
 

@@ -12,6 +12,10 @@ ZUNDER_JSON_RECORD_READ(LineStyle, initWidth, targetWidth, animateDuration, visi
 
 ZUNDER_JSON_RECORD_READ(ElementPlace, x, y, w, h)
 
+ZUNDER_JSON_RECORD_READ(ParticlePreset, burstCount, emissionRate, duration, loop, lifetime,
+                        speedMin, speedMax, startSize, endSize, startColor, endColor, picture)
+ZUNDER_JSON_RECORD_READ(ParticlePresets, burst, fireball, sparks, sparkle)
+
 ZUNDER_JSON_RECORD_READ(TimeWarningStyle, seconds, color, pulseScale, pulseSeconds)
 
 // The board measures sit at the top level, the clips in "sounds".
@@ -25,6 +29,7 @@ void ReadFields(Reader& in, const Json& j, GameSceneData& d) {
     in.Field(j, "CompleteLevelAtPause", d.CompleteLevelAtPause);
     in.Field(j, "line", d.line);
     in.Field(j, "timeWarning", d.timeWarning);
+    in.Field(j, "particles", d.particles);
     in.Object(j, "sounds", [&](const Json& s) {
         SoundClips& c = d.sounds;
         in.Field(s, "buttonClicked", c.buttonClicked);

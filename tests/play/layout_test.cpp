@@ -124,6 +124,20 @@ TEST(Layouts, AReferenceNamesAnElementOfAnotherLayoutAsBuilt) {
         EXPECT_EQ(builder.Resolve(missing), nullptr) << missing;
 }
 
+TEST(Layouts, ParticlePresetsComeFromTheSceneData) {
+    const auto data = zunder::GameSceneData::Parse(
+        R"({"particles": {"sparks": {"burstCount": 3, "picture": "UI/star"}}})");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->particles.sparks.burstCount, 3);
+    EXPECT_EQ(data->particles.sparks.picture, "UI/star");
+    EXPECT_FLOAT_EQ(data->particles.sparks.speedMax, zunder::ParticlePresets{}.sparks.speedMax);
+    EXPECT_FALSE(zunder::GameSceneData::Parse(R"({"particles": {"burst": {"loop": 2}}})"));
+    // The shipped file gives every preset.
+    const zunder::GameSceneData shipped = zunder::GameScene::LoadSceneData();
+    EXPECT_EQ(shipped.particles.fireball.picture, "UI/explosion");
+    EXPECT_TRUE(shipped.particles.sparkle.loop);
+}
+
 // Every node the game scene's controllers look up by name came out of its layout.
 TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
     const zunder::GameSceneNodes& n = controller().nodes;
