@@ -441,6 +441,7 @@ void GameScene::StartShell(engine::Context& context) {
     shell_->onShowDaily = [this] {
         if (rewards_) rewards_->daily().Show();
     };
+    shell_->home().dailyDue = [this] { return rewards_ && rewards_->daily().Due(); };
     levelEnd_ = LevelEndPanels::Create(context, *shell_,
                                        GameSettings::SharedInstance(context.keyValueStore()));
     c->levelEndPanels = levelEnd_.get();

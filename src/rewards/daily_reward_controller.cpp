@@ -249,6 +249,11 @@ void DailyRewardController::MarkSlot(DailyReward& slot, bool taken, bool today) 
             std::to_string(slot.gameRewardModels[i].amount));
 }
 
+bool DailyRewardController::Due() {
+    if (!settingsLoaded) return false;
+    return !rewards.empty() && !SignedInToday(services_.clock.WallSeconds());
+}
+
 bool DailyRewardController::SignedInToday(double now) {
     const std::int64_t packed = DailyLastDay();
     if (packed == 0) return false;

@@ -61,6 +61,8 @@ class DailyRewardController : public engine::Owner {
 
     // Lays out the slots and the sign-in or countdown group; true when a sign-in is due.
     bool Init();
+    // Whether today's reward waits to be claimed (midnight may have passed since Init).
+    bool Due();
     void Show();
     void Hide(bool showHome);
     void SignInButton();

@@ -72,6 +72,14 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
         ->SetOutline(PanelArt::ToneOf("UI/badge"));
     NotifyTimerMode = marker;
 
+    engine::Node& gift = art.Picture(*btnDaily, "NotifyDaily", "UI/badge", {46, 46}, {48, 48});
+    gift.image()->SetRaycastTarget(false);
+    art.Text(gift, "Text", {0, 2}, {40, 40}, "!", 34, data.caption)
+        .label()
+        ->SetOutline(PanelArt::ToneOf("UI/badge"));
+    gift.SetActive(false);
+    NotifyDaily = gift;
+
     AdjustDisplayOfNotifyTimeMode();
     LoadFreshHomeScreen();
 }
@@ -105,6 +113,7 @@ bool PanelHomeController::IsShown() const {
 }
 
 void PanelHomeController::Update(bool& ShouldShowDaily) {
+    if (NotifyDaily && IsShown()) NotifyDaily->SetActive(dailyDue && dailyDue());
     if (!ShouldShowDaily || !IsShown()) return;
     ShouldShowDaily = false;
     scheduler_.Start(*this, [this]() -> engine::Task {

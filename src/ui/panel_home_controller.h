@@ -49,6 +49,10 @@ class PanelHomeController : public engine::Owner {
     engine::NodeRef btnSettings;
     engine::NodeRef btnHelp;
     engine::NodeRef btnDaily;
+    // The marker on the gift button while a daily reward waits, also one that came due at
+    // midnight during the session.
+    engine::NodeRef NotifyDaily;
+    std::function<bool()> dailyDue;
     engine::NodeRef btnLuckySpin;
     engine::NodeRef NotifyTimerMode;
     engine::NodeRef lbLevel;

@@ -181,6 +181,18 @@ TEST_F(PlayerCuesTest, EachShiftRuleOpensWithItsBannerAndKeepsItsBadge) {
     EXPECT_FALSE(controller().nodes.ruleBanner->activeSelf());
 }
 
+// The gift button carries a marker while a daily reward waits, also one that came due at
+// midnight while the game was open on the home panel.
+TEST_F(PlayerCuesTest, TheGiftButtonIsMarkedWhenMidnightBringsANewDailyReward) {
+    const engine::NodeRef& marker = shell().home().NotifyDaily;
+    Frames(2);
+    ASSERT_TRUE(shell().home().IsShown());
+    EXPECT_FALSE(Shown(marker)) << "today's reward is taken";
+    Frames(1, 24 * 3600.0);
+    Frames(1);
+    EXPECT_TRUE(Shown(marker)) << "a new day's reward is due";
+}
+
 // While a house video plays, the dump names its tip and lists the video among the panels.
 TEST_F(PlayerCuesTest, TheStateNamesTheTipOfTheHouseVideoOnScreen) {
     DealLevel(60);
