@@ -24,7 +24,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
 
@@ -35,7 +35,7 @@ constexpr int kFramesPerMatch = 20;
 constexpr int kStars = 50;
 
 // The catalogue level with the most cells, played with tiles sliding left after a match.
-zunder::GameLevel Largest(const zunder::TestController& controller) {
+zunder::GameLevel Largest(const zunder::LevelController& controller) {
     const auto& levels = controller.gameLevelDataList.gameLevels;
     zunder::GameLevel level = *std::max_element(
         levels.begin(), levels.end(), [](const zunder::GameLevel& a, const zunder::GameLevel& b) {
@@ -53,7 +53,7 @@ struct LargestLevelScene {
         engine::SdlPlatform::Create(true, {720, 1280}, engine::FontPath({}));
     std::optional<engine::Context> context;
     std::optional<engine::FrameLoop> loop;
-    zunder::TestController* controller = nullptr;
+    zunder::LevelController* controller = nullptr;
     zunder::GameLevel level;
 
     bool Start() {
@@ -129,7 +129,7 @@ void LargestLevelFrame(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    zunder::TestController& controller = *scene.controller;
+    zunder::LevelController& controller = *scene.controller;
     engine::Context& context = *scene.context;
     const auto tapTile = [&](const board::Cell& cell) {
         const engine::Vec3 at = context.WorldToScreen(cell.tile->position);
@@ -142,7 +142,7 @@ void LargestLevelFrame(benchmark::State& state) {
         if (++count % kFramesPerMatch == 0) {
             state.PauseTiming();
             if (!controller.session.pairMatches() || controller.session.pairMatches()->empty() ||
-                controller.session.timer.gamePlayStatus != zunder::TestController::GAME_PLAYING)
+                controller.session.timer.gamePlayStatus != zunder::LevelController::GAME_PLAYING)
                 scene.Deal();
             const board::PairMatch pair = controller.session.pairMatches()->front();
             tapTile(*pair.minCell);
@@ -166,7 +166,7 @@ void FiftyStarsFrame(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    zunder::TestController& controller = *scene.controller;
+    zunder::LevelController& controller = *scene.controller;
     board::PairPath path;
     const board::Board& board = *controller.session.gameBoard();
     for (int i = 0; i < kStars; ++i) {

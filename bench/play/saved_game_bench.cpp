@@ -20,7 +20,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
 
@@ -58,7 +58,7 @@ class LargestLevel {
         context_->ApplyPendingScene();
         loop_ = std::make_unique<engine::FrameLoop>(*context_);
         for (int i = 0; i < 4; ++i) Frame();
-        zunder::TestController& c = controller();
+        zunder::LevelController& c = controller();
         auto& levels = c.gameLevelDataList.gameLevels;
         level_ = *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
             return a.Cells() < b.Cells();
@@ -68,7 +68,7 @@ class LargestLevel {
         level_.boomMaps.clear();
         for (int i = 0; i < 4; ++i) {
             zunder::BoomMap bomb;
-            bomb.timeSpaw = 1;
+            bomb.timeSpawn = 1;
             bomb.timeLength = bomb.timeRemain = 500;
             level_.boomMaps.push_back(bomb);
         }
@@ -97,7 +97,7 @@ class LargestLevel {
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
     }
     bool ok() const { return context_ != nullptr; }
-    zunder::TestController& controller() {
+    zunder::LevelController& controller() {
         return *static_cast<zunder::GameScene*>(context_->scene())->controller();
     }
     void Frame() {
@@ -147,7 +147,7 @@ void PlayToFirstRestoredFrame(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    zunder::TestController& c = game.controller();
+    zunder::LevelController& c = game.controller();
     std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();

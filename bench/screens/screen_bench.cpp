@@ -43,8 +43,8 @@
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "play/game_scene.h"
+#include "play/level_controller.h"
 #include "play/level_end_panels.h"
-#include "play/test_controller.h"
 #include "rewards/panel_open_chest_controller.h"
 #include "storage/constant.h"
 #include "storage/game_settings.h"
@@ -162,7 +162,7 @@ class Game {
         node->button()->Click();
         return true;
     }
-    zunder::TestController* controller() {
+    zunder::LevelController* controller() {
         auto* scene = dynamic_cast<zunder::GameScene*>(context_->scene());
         return scene ? scene->controller() : nullptr;
     }
@@ -359,7 +359,7 @@ void Chest() {
     Game game(2, [](const auto& dir) { ReturningPlayer(dir); });
     if (!game.ok()) return;
     game.Settle(5);
-    zunder::TestController* controller = game.controller();
+    zunder::LevelController* controller = game.controller();
     if (!controller || !controller->levelEndPanels) return;
     std::vector<double> opening;
     for (int i = 0; i < 3; ++i) {

@@ -8,7 +8,7 @@
 #include "engine/scene/node_ref.h"
 
 namespace board {
-struct TileGO;
+class TileGO;
 }
 
 namespace engine {

@@ -165,7 +165,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             if (!session_.timer.Playing()) co_return;
             co_await AsyncBombCard();
             // A bomb matched under the card: the defuse lesson waits for the next one.
-            while (session_.timer.Playing() && session_.spawBomb.empty())
+            while (session_.timer.Playing() && session_.spawnBomb.empty())
                 co_await engine::nextFrame();
             if (!session_.timer.Playing()) co_return;
             Halt();

@@ -1,6 +1,7 @@
 #include "play/game_level.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "storage/json_record_mapping.h"
 
@@ -13,7 +14,12 @@ namespace zunder {
 using json_record::Json;
 using json_record::Reader;
 
-ZUNDER_JSON_RECORD_DEFINE(BoomMap, position, timeLength, timeRemain, timeSpaw, genMode)
+// Levels and saved games spell the spawn second "timeSpaw".
+const char* StoredKey(const BoomMap&, const char* field) {
+    return std::string_view(field) == "timeSpawn" ? "timeSpaw" : field;
+}
+
+ZUNDER_JSON_RECORD_DEFINE(BoomMap, position, timeLength, timeRemain, timeSpawn, genMode)
 
 ZUNDER_JSON_RECORD_READ(LevelReward, rewardKind, amount, limitPoint)
 ZUNDER_JSON_RECORD_READ(GameLevel, number, totalRow, totalColumn, itemRepeat, scroll, boomMaps,

@@ -26,7 +26,7 @@ struct BoomMap {
     board::Vector2I position;
     int timeLength = 0;
     int timeRemain = 0;
-    int timeSpaw = 0;
+    int timeSpawn = 0;
     int genMode = 0;
 
     BoomMap Duplicate() const { return *this; }

@@ -14,9 +14,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
+#include "play/level_controller.h"
 #include "play/level_end_panels.h"
 #include "play/line_controller.h"
-#include "play/test_controller.h"
 #include "rewards/reward_panels.h"
 #include "services/ads/canvas_house_ad_view.h"
 #include "storage/game_settings.h"
@@ -127,11 +127,11 @@ void GameScene::Start(engine::Context& context) {
     BuildWorld(context, data, nodes_);
     BuildCanvas(context);
 
-    controller_ = std::make_unique<TestController>(context, data, nodes_);
+    controller_ = std::make_unique<LevelController>(context, data, nodes_);
     controller_->panels = &panels_;
     StartShell(context);
     RegisterPanels(context);
-    TestController* controller = controller_.get();
+    LevelController* controller = controller_.get();
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
     cursor_ = std::make_unique<BoardCursor>(
@@ -193,15 +193,15 @@ void GameScene::Start(engine::Context& context) {
     if (engine::Node* pause = nodes_.btnPause.get(); pause && pause->button())
         pause->button()->OnClick(*controller, [controller] { controller->OnButtonPauseClicked(); });
     ui::PanelGameController& bar = *nodes_.panelGameController;
-    const auto bind = [controller](const ui::UIButton& button, void (TestController::*handler)()) {
+    const auto bind = [controller](const ui::UIButton& button, void (LevelController::*handler)()) {
         if (!button.image || !button.image->button()) return;
         button.image->button()->OnClick(*controller,
                                         [controller, handler] { (controller->*handler)(); });
     };
-    bind(bar.btnHint, &TestController::OnButtonHintClicked);
-    bind(bar.btnRandom, &TestController::OnButtonShuffleClicked);
-    bind(bar.btnDefuse, &TestController::OnButtonDefuseClicked);
-    bind(bar.btnChangeImage, &TestController::OnButtonChangeImageClicked);
+    bind(bar.btnHint, &LevelController::OnButtonHintClicked);
+    bind(bar.btnRandom, &LevelController::OnButtonShuffleClicked);
+    bind(bar.btnDefuse, &LevelController::OnButtonDefuseClicked);
+    bind(bar.btnChangeImage, &LevelController::OnButtonChangeImageClicked);
     controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
     controller->Start();
 }
@@ -430,7 +430,7 @@ void GameScene::BuildCanvas(engine::Context& context) {
 }
 
 void GameScene::StartShell(engine::Context& context) {
-    TestController* c = controller_.get();
+    LevelController* c = controller_.get();
     shell_ =
         ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
     c->shellPanels = shell_.get();
@@ -496,7 +496,7 @@ void GameScene::RegisterPanels(engine::Context& context) {
 namespace {
 
 // The music chooser's rows while it shows.
-void AddChooserState(const TestController& c, nlohmann::ordered_json& state) {
+void AddChooserState(const LevelController& c, nlohmann::ordered_json& state) {
     const PanelMusicSelectionController* music = c.panelMusicSelection.get();
     if (!music || !music->IsShown()) return;
     auto rows = nlohmann::ordered_json::array();
@@ -511,7 +511,7 @@ void AddChooserState(const TestController& c, nlohmann::ordered_json& state) {
 }  // namespace
 
 void GameScene::AddState(nlohmann::ordered_json& state) const {
-    const TestController* c = controller_.get();
+    const LevelController* c = controller_.get();
     if (!c || !context_) return;
     const LevelSession& session = c->session;
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
@@ -578,7 +578,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     if (const GameSettings* settings = c->gameSettings) {
         state["boosters"] = {{"hint", settings->totalHint},
                              {"shuffle", settings->totalRandom},
-                             {"defuse", settings->totalDifuse},
+                             {"defuse", settings->totalDefuse},
                              {"changeImage", settings->totalChangeTexture}};
     }
     if (const auto hint = c->boosters().ShownHint()) {

@@ -22,7 +22,7 @@ namespace zunder {
 
 class BoardCursor;
 class LevelEndPanels;
-class TestController;
+class LevelController;
 
 // The game scene: the world (background, board, effects, lines) and the canvas (home and
 // game panels, toasts) built from the scene data, with the game controller driving them.
@@ -37,7 +37,7 @@ class GameScene final : public engine::Scene {
     void OnApplicationPause(bool paused) override;
     void AddState(nlohmann::ordered_json& state) const override;
 
-    TestController* controller() const { return controller_.get(); }
+    LevelController* controller() const { return controller_.get(); }
     const BoardCursor* cursor() const { return cursor_.get(); }
     const GameSceneNodes& nodes() const { return nodes_; }
     // Every panel that can stand in front of the board.
@@ -75,7 +75,7 @@ class GameScene final : public engine::Scene {
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
     ui::PanelStack panels_;
-    std::unique_ptr<TestController> controller_;
+    std::unique_ptr<LevelController> controller_;
     std::unique_ptr<BoardCursor> cursor_;
     std::unique_ptr<ui::ShellPanels> shell_;
     std::unique_ptr<rewards::RewardPanels> rewards_;

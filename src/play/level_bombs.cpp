@@ -36,13 +36,13 @@ LevelBombs::LevelBombs(engine::Context& context, const GameSceneNodes& nodes, Le
       feedback_(feedback),
       host_(host) {}
 
-void LevelBombs::SpawBomb(board::Board& board, const BoomMap& boomMap) {
+void LevelBombs::SpawnBomb(board::Board& board, const BoomMap& boomMap) {
     board::ObjectKeyIndexes* keys = session_.objectKeyIndexes();
     if (!keys) return;
-    if (board::Cell* cell = ChooseBombCell(board, *keys, boomMap)) SpawBombAtCell(*cell, boomMap);
+    if (board::Cell* cell = ChooseBombCell(board, *keys, boomMap)) SpawnBombAtCell(*cell, boomMap);
 }
 
-void LevelBombs::SpawBombAtCell(board::Cell& cell, const BoomMap& boomMap) {
+void LevelBombs::SpawnBombAtCell(board::Cell& cell, const BoomMap& boomMap) {
     if (!cell.tile || !nodes_.bombTemplate) return;
     engine::Node* tileNode = deal_.NodeOf(*cell.tile);
     if (!tileNode) return;
@@ -70,13 +70,13 @@ void LevelBombs::SpawBombAtCell(board::Cell& cell, const BoomMap& boomMap) {
     auto map = std::make_shared<BoomMap>(boomMap.Duplicate());
     controller.SetBoomMap(map);
     controller.tile = cell.tile;
-    session_.spawBomb.push_back(std::move(map));
+    session_.spawnBomb.push_back(std::move(map));
     session_.arrayBomb.emplace_back(bomb);
 }
 
 void LevelBombs::RestoreBomb(board::Board& board, const BoomMap& boomMap) {
     if (!boomMap.position.Valid(board.TotalColumn, board.TotalRow)) return;
-    SpawBombAtCell(board.GetCellAt(boomMap.position), boomMap);
+    SpawnBombAtCell(board.GetCellAt(boomMap.position), boomMap);
 }
 
 BombController* LevelBombs::ControllerAt(size_t index) const {
@@ -96,7 +96,7 @@ void LevelBombs::ResumeBomb() {
 }
 
 bool LevelBombs::Unlist(const BombController& bomb) {
-    auto& maps = session_.spawBomb;
+    auto& maps = session_.spawnBomb;
     const auto it = std::find(maps.begin(), maps.end(), bomb.GetBoomMap());
     if (it == maps.end()) return false;
     const auto index = it - maps.begin();
@@ -114,8 +114,8 @@ void LevelBombs::OnTileRemoved(engine::Node& tileNode) {
             controller->SetBombDelegate(nullptr);
             controller->StopCountDown();
         }
-        if (i < session_.spawBomb.size())
-            session_.spawBomb.erase(session_.spawBomb.begin() + static_cast<long>(i));
+        if (i < session_.spawnBomb.size())
+            session_.spawnBomb.erase(session_.spawnBomb.begin() + static_cast<long>(i));
         session_.arrayBomb.erase(session_.arrayBomb.begin() + static_cast<long>(i));
     }
 }

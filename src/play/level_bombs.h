@@ -42,9 +42,9 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
                LevelDeal& deal, MatchEffects& effects, const LevelFeedback& feedback, Host& host);
 
     // Places a waiting bomb by its mode; one that finds no tile is dropped.
-    void SpawBomb(board::Board& board, const BoomMap& boomMap);
+    void SpawnBomb(board::Board& board, const BoomMap& boomMap);
     // Puts a bomb on the tile of a cell.
-    void SpawBombAtCell(board::Cell& cell, const BoomMap& boomMap);
+    void SpawnBombAtCell(board::Cell& cell, const BoomMap& boomMap);
     // A saved bomb back on the tile at its position; none there drops it.
     void RestoreBomb(board::Board& board, const BoomMap& boomMap);
 

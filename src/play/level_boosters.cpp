@@ -65,7 +65,7 @@ int* LevelBoosters::StockOf(int kind) {
         case Bar::REWARD_KIND_RANDOM:
             return &settings_->totalRandom;
         case Bar::REWARD_KIND_DEFUSE:
-            return &settings_->totalDifuse;
+            return &settings_->totalDefuse;
         case Bar::REWARD_KIND_CHANGE_TEXTURE:
             return &settings_->totalChangeTexture;
         default:
@@ -244,7 +244,7 @@ void LevelBoosters::OnButtonDefuseClicked() {
     feedback_.ButtonClicked();
     lessons_.CompleteIfWaiting(Bar::REWARD_KIND_DEFUSE);
     if (!Playing() || !settings_) return;
-    if (settings_->totalDifuse <= 0) {
+    if (settings_->totalDefuse <= 0) {
         OpenAddReward(Bar::REWARD_KIND_DEFUSE);
         return;
     }
@@ -252,17 +252,17 @@ void LevelBoosters::OnButtonDefuseClicked() {
 }
 
 void LevelBoosters::Defuse() {
-    if (session_.spawBomb.empty()) {
+    if (session_.spawnBomb.empty()) {
         host_.ShowToast(NO_BOMB_ACTIVE, 2.0);
         return;
     }
-    const std::shared_ptr<BoomMap> target = session_.spawBomb.front();
+    const std::shared_ptr<BoomMap> target = session_.spawnBomb.front();
     for (size_t i = 0; i < session_.arrayBomb.size(); ++i) {
         BombController* bomb = bombs_.ControllerAt(i);
         if (!bomb || bomb->GetBoomMap() != target) continue;
-        --settings_->totalDifuse;
+        --settings_->totalDefuse;
         Save();
-        bar_.btnDefuse.UpdateTitle(ui::UIButton::StockTitle(settings_->totalDifuse));
+        bar_.btnDefuse.UpdateTitle(ui::UIButton::StockTitle(settings_->totalDefuse));
         bombs_.DefuseBomb(*bomb);
         return;
     }

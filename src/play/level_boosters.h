@@ -16,7 +16,7 @@ class Node;
 }  // namespace engine
 
 namespace board {
-struct Cell;
+class Cell;
 }
 
 namespace services {

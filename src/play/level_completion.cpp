@@ -47,7 +47,7 @@ engine::Task LevelCompletion::AsyncShowRatingPanel() {
     co_await engine::wait(0.2);
     if (rewards::PanelOpenChestController* chest = host_.OpenChestPanel()) chest->Hide();
     if (host_.RatingDue()) {
-        host_.ShowRatingPannel();
+        host_.ShowRatingPanel();
     } else if (host_.HasNextLevel()) {
         host_.LoadNewGameAfterRating();
     } else {

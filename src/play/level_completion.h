@@ -33,7 +33,7 @@ class LevelCompletion : public engine::Owner {
         // The chest paid boosters: the booster bar shows the new stock.
         virtual void RefreshBoosterButtons() = 0;
         virtual bool RatingDue() const = 0;
-        virtual void ShowRatingPannel() = 0;
+        virtual void ShowRatingPanel() = 0;
         virtual bool HasNextLevel() const = 0;
         virtual void LoadNewGameAfterRating() = 0;
         virtual void ShowGrandFinished() = 0;

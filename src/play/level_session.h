@@ -26,7 +26,7 @@ struct LevelSession {
     // Bombs still waiting for their second; those placed on tiles, each map shared with
     // the bomb object that counts it down; and those objects, in the same order.
     std::vector<BoomMap> boomMaps;
-    std::vector<std::shared_ptr<BoomMap>> spawBomb;
+    std::vector<std::shared_ptr<BoomMap>> spawnBomb;
     std::vector<engine::NodeRef> arrayBomb;
     LevelTimer timer;
     // Whether the level was dealt with the time limit on (the time label shows).
@@ -51,7 +51,7 @@ struct LevelSession {
     // The bombs go with the board: those waiting, those placed and their objects.
     void ClearBombs() {
         boomMaps.clear();
-        spawBomb.clear();
+        spawnBomb.clear();
         arrayBomb.clear();
     }
 };

@@ -79,7 +79,7 @@ void LevelStars::DrawStarPath(const board::PairPath& path) {
     session_.starCollected =
         engine::SaturatingAdd(session_.starCollected, count, 0, GameOnProgress::MAX_STARS);
     while (PoolSize() < count) AddStar();
-    context_.scheduler().Start(session_.scope.owner(), AsyncSpawStar(path));
+    context_.scheduler().Start(session_.scope.owner(), AsyncSpawnStar(path));
 }
 
 void LevelStars::Launch(engine::Vec3 at, float moveTimeAdded) {
@@ -92,7 +92,7 @@ void LevelStars::Launch(engine::Vec3 at, float moveTimeAdded) {
     });
 }
 
-engine::Task LevelStars::AsyncSpawStar(board::PairPath path) {
+engine::Task LevelStars::AsyncSpawnStar(board::PairPath path) {
     const std::vector<engine::Vec3>& points = path.StarPoints;
     const int n = static_cast<int>(points.size());
     if (n == 0) co_return;

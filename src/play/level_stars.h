@@ -39,7 +39,7 @@ class LevelStars : public engine::Owner {
 
     // A match's stars, counted from its path, then sent on their way.
     void DrawStarPath(const board::PairPath& path);
-    engine::Task AsyncSpawStar(board::PairPath path);
+    engine::Task AsyncSpawnStar(board::PairPath path);
     // One star has arrived at the counter.
     void CountStar();
     // The counters start again: stars still flying from before land without counting.

@@ -10,7 +10,7 @@
 #include "play/saved_game.h"
 #include "play/time_string.h"
 #include "storage/game_settings.h"
-#include "ui/panel_losed_controller.h"
+#include "ui/panel_lost_controller.h"
 
 namespace zunder {
 
@@ -69,14 +69,14 @@ void LevelStates::OnTimeUp() {
     // Closing the game now starts the level afresh next time.
     saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(), host_.CurrentLevelOrNull());
     feedback_.PairFailed();
-    host_.ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_TIME);
+    host_.ShowLostPanel(ui::PanelLostController::PANEL_MODE_LOSED_TIME);
 }
 
 void LevelStates::OnSecondReached(int elapsedSeconds) {
     if (session_.boomMaps.empty()) return;
     // A due bomb leaves the waiting list whether or not a tile takes it.
     for (const BoomMap& bomb : TakeDueBombs(session_.boomMaps, elapsedSeconds))
-        if (board::Board* board = session_.gameBoard()) bombs_.SpawBomb(*board, bomb);
+        if (board::Board* board = session_.gameBoard()) bombs_.SpawnBomb(*board, bomb);
 }
 
 void LevelStates::OnApplicationPause(bool paused) {

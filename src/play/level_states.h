@@ -23,7 +23,7 @@ class LevelHost {
     // The catalogue's level at the current index, or null.
     virtual const GameLevel* CurrentLevelOrNull() const = 0;
     // Shows the blocker and the lost panel in a mode.
-    virtual void ShowLosedPanel(int panelMode) = 0;
+    virtual void ShowLostPanel(int panelMode) = 0;
     virtual void GamePlayCloseAllPanel() = 0;
     // Whether a panel is up that keeps the level halted when the application comes back.
     virtual bool HaltingPanelShown() const = 0;

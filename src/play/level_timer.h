@@ -95,14 +95,14 @@ class LevelTimer {
     Events events_;
 };
 
-// Takes the waiting bombs whose second has come (`timeSpaw` <= elapsed) out of the
+// Takes the waiting bombs whose second has come (`timeSpawn` <= elapsed) out of the
 // list, in list order, and returns them; the others keep waiting in their order.
 template <typename BoomMap>
 std::vector<BoomMap> TakeDueBombs(std::vector<BoomMap>& boomMaps, int elapsed) {
     std::vector<BoomMap> due;
     std::vector<BoomMap> waiting;
     for (auto& bomb : boomMaps) {
-        if (bomb.timeSpaw <= elapsed)
+        if (bomb.timeSpawn <= elapsed)
             due.push_back(std::move(bomb));
         else
             waiting.push_back(std::move(bomb));

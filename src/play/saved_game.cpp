@@ -110,10 +110,10 @@ std::vector<board::MatchMap> SavedGame::GetMatchMaps() const {
 
 std::vector<BoomMap> SavedGame::GenBoomMaps() const {
     std::vector<BoomMap> bombs;
-    for (size_t i = 0; i < session_.spawBomb.size(); ++i) {
-        BoomMap map = *session_.spawBomb[i];
+    for (size_t i = 0; i < session_.spawnBomb.size(); ++i) {
+        BoomMap map = *session_.spawnBomb[i];
         const BombController* bomb = bombs_.ControllerAt(i);
-        if (bomb && bomb->GetBoomMap() == session_.spawBomb[i] && bomb->tile && bomb->tile->cell)
+        if (bomb && bomb->GetBoomMap() == session_.spawnBomb[i] && bomb->tile && bomb->tile->cell)
             map.position = bomb->tile->cell->Position();
         bombs.push_back(map);
     }

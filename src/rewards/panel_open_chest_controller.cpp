@@ -452,7 +452,7 @@ void PanelOpenChestController::SaveBonus(std::int32_t rate) {
     using zunder::GameSettings;
     GameSettings::AddStock(s.totalHint, static_cast<std::int64_t>(kBonus[0]) * rate);
     GameSettings::AddStock(s.totalRandom, static_cast<std::int64_t>(kBonus[1]) * rate);
-    GameSettings::AddStock(s.totalDifuse, static_cast<std::int64_t>(kBonus[2]) * rate);
+    GameSettings::AddStock(s.totalDefuse, static_cast<std::int64_t>(kBonus[2]) * rate);
     GameSettings::AddStock(s.totalChangeTexture, static_cast<std::int64_t>(kBonus[3]) * rate);
     s.SaveGameSettings();
     services_.scheduler.Start(*this, AsyncTokens());

@@ -28,7 +28,7 @@ std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
         case RewardType::SHUFFLE:
             return &s.totalRandom;
         case RewardType::DEFUSE:
-            return &s.totalDifuse;
+            return &s.totalDefuse;
         case RewardType::CHANGE_TEXTURE:
             return &s.totalChangeTexture;
         default:

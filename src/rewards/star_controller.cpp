@@ -61,7 +61,7 @@ void StarController::Display(engine::Vec3 targetPosition, float targetSize, floa
     PopUpThen([this] { Fly(); });
 }
 
-void StarController::DisplayWithouMoving(float targetSize) {
+void StarController::DisplayWithoutMoving(float targetSize) {
     tween_.Kill();
     rest_.Stop();
     busy_ = true;

@@ -39,7 +39,7 @@ class StarController : public engine::Behaviour {
                  std::function<void()> callback);
     // Pop up, rest and shrink away where the star stands, counting nowhere (the tutorial's
     // stars).
-    void DisplayWithouMoving(float targetSize);
+    void DisplayWithoutMoving(float targetSize);
     // Whether a flight is under way; such a star is not handed another one.
     bool Busy() const { return busy_; }
 

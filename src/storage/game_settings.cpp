@@ -1,5 +1,7 @@
 #include "storage/game_settings.h"
 
+#include <string_view>
+
 #include "engine/core/bounded.h"
 #include "engine/storage/key_value_store.h"
 #include "storage/constant.h"
@@ -8,8 +10,13 @@
 
 namespace zunder {
 
+// The settings file spells the defuse stock "totalDifuse".
+const char* StoredKey(const GameSettings&, const char* field) {
+    return std::string_view(field) == "totalDefuse" ? "totalDifuse" : field;
+}
+
 ZUNDER_JSON_RECORD_DEFINE(GameSettings, musicEnable, soundEnable, timeMode, vibraEnable, totalHint,
-                          totalRandom, totalChangeTexture, totalDifuse)
+                          totalRandom, totalChangeTexture, totalDefuse)
 
 std::unique_ptr<GameSettings> GameSettings::uniqueInstance_;
 
@@ -21,7 +28,7 @@ GameSettings& GameSettings::SharedInstance(engine::KeyValueStore& store) {
         uniqueInstance_ = std::make_unique<GameSettings>(*stored);
         for (std::int32_t* stock :
              {&uniqueInstance_->totalHint, &uniqueInstance_->totalRandom,
-              &uniqueInstance_->totalChangeTexture, &uniqueInstance_->totalDifuse})
+              &uniqueInstance_->totalChangeTexture, &uniqueInstance_->totalDefuse})
             *stock = engine::ClampCount(*stock, 0, MAX_STOCK);
         // Players whose settings predate timed levels get time mode once;
         // it reaches the file with the next save. A file this game wrote
@@ -45,7 +52,7 @@ GameSettings GameSettings::CreateOnNotExist() {
     settings.totalHint = 4;
     settings.totalRandom = 4;
     settings.totalChangeTexture = 4;
-    settings.totalDifuse = 4;
+    settings.totalDefuse = 4;
     return settings;
 }
 

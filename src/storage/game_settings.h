@@ -23,7 +23,7 @@ class GameSettings {
     std::int32_t totalHint = 0;
     std::int32_t totalRandom = 0;
     std::int32_t totalChangeTexture = 0;
-    std::int32_t totalDifuse = 0;
+    std::int32_t totalDefuse = 0;
 
     // The most of one booster a player holds: what a badge can show. Stocks read from the
     // file are held between 0 and this, and gains stop at it.

@@ -209,15 +209,25 @@ void WriteValue(Json& j, const T& value) {
 
 void WriteValue(Json& j, const engine::Color& value);
 
+// The key a field is stored under: its name, unless the record's namespace
+// declares StoredKey(const Record&, const char* field) for a field whose key
+// keeps an older spelling.
+template <typename T>
+const char* StoredKey(const T&, const char* field) {
+    return field;
+}
+
 }  // namespace zunder::json_record
 
-#define ZUNDER_JSON_TO_FIELD(field) ::zunder::json_record::WriteValue(j[#field], r.field);
-#define ZUNDER_JSON_FROM_FIELD(field) in.Field(j, #field, r.field);
+#define ZUNDER_JSON_TO_FIELD(field) \
+    ::zunder::json_record::WriteValue(j[StoredKey(r, #field)], r.field);
+#define ZUNDER_JSON_FROM_FIELD(field) in.Field(j, StoredKey(r, #field), r.field);
 
 // Defines what ZUNDER_JSON_RECORD_DECLARE declares; use it in the type's
 // namespace, listing the fields in declaration order.
 #define ZUNDER_JSON_RECORD_DEFINE(Type, ...)                                          \
     void to_json(::zunder::json_record::Json& j, const Type& r) {                     \
+        using ::zunder::json_record::StoredKey;                                       \
         j = ::zunder::json_record::Json::object();                                    \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZUNDER_JSON_TO_FIELD, __VA_ARGS__))  \
     }                                                                                 \
@@ -231,5 +241,6 @@ void WriteValue(Json& j, const engine::Color& value);
 #define ZUNDER_JSON_RECORD_READ(Type, ...)                                                   \
     void ReadFields(::zunder::json_record::Reader& in, const ::zunder::json_record::Json& j, \
                     Type& r) {                                                               \
+        using ::zunder::json_record::StoredKey;                                              \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZUNDER_JSON_FROM_FIELD, __VA_ARGS__))       \
     }

@@ -335,7 +335,7 @@ void TutorialController::DrawPathWithColor(const board::PairPath& path, engine::
 void TutorialController::ShowStars(const board::PairPath& path) {
     context.scheduler().Start(*this, [this, points = path.StarPoints]() -> engine::Task {
         co_await engine::nextFrame();
-        stars_.DisplayWithouMoving(points, cameraFit_.starUISizeInWorld);
+        stars_.DisplayWithoutMoving(points, cameraFit_.starUISizeInWorld);
     });
 }
 

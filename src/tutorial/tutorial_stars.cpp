@@ -36,12 +36,13 @@ rewards::StarController& TutorialStars::TakeStar() {
     return controller;
 }
 
-void TutorialStars::DisplayWithouMoving(const std::vector<engine::Vec3>& points, float starHeight) {
+void TutorialStars::DisplayWithoutMoving(const std::vector<engine::Vec3>& points,
+                                         float starHeight) {
     if (!template_ || starHeight <= 0) return;
     for (const engine::Vec3& point : points) {
         rewards::StarController& star = TakeStar();
         star.SetPosition({point.x, point.y, 0});
-        star.DisplayWithouMoving(starHeight);
+        star.DisplayWithoutMoving(starHeight);
     }
 }
 

@@ -26,7 +26,7 @@ class TutorialStars : public engine::Owner {
         : context_(context), template_(starTemplate) {}
 
     // One star at each point, starHeight world units tall, all at once.
-    void DisplayWithouMoving(const std::vector<engine::Vec3>& points, float starHeight);
+    void DisplayWithoutMoving(const std::vector<engine::Vec3>& points, float starHeight);
     // Stars now showing.
     int Shown() const;
 

@@ -38,7 +38,7 @@ PanelGameController::PanelGameController(engine::Node& panelGame, engine::Tweens
         Find(btnChangeImage, *bar, "btnChangeImage");
     }
     explainBubble_ = Found(panelGame, "explainBubble");
-    lblBosterExplain = Found(panelGame, "explainBubble/lblBosterExplain");
+    lblBoosterExplain = Found(panelGame, "explainBubble/lblBosterExplain");
     imgBoosterArrow = Found(panelGame, "imgBoosterArrow");
     if (engine::Node* arrow = imgBoosterArrow.get()) arrowHome_ = arrow->rect()->anchoredPosition();
 }
@@ -57,7 +57,7 @@ void PanelGameController::Arrange(Arrangement arrangement) {
 void PanelGameController::UpdateBottomUI(const zunder::GameSettings& settings) {
     btnHint.UpdateTitle(UIButton::StockTitle(settings.totalHint));
     btnRandom.UpdateTitle(UIButton::StockTitle(settings.totalRandom));
-    btnDefuse.UpdateTitle(UIButton::StockTitle(settings.totalDifuse));
+    btnDefuse.UpdateTitle(UIButton::StockTitle(settings.totalDefuse));
     btnChangeImage.UpdateTitle(UIButton::StockTitle(settings.totalChangeTexture));
 }
 
@@ -99,7 +99,7 @@ void PanelGameController::ShowExplanation(UIButton& button, std::string text) {
     explained_ = &button;
     PointAt(button);
     if (engine::Node* arrow = imgBoosterArrow.get()) arrow->SetActive(true);
-    if (engine::Node* label = lblBosterExplain.get()) label->label()->SetText(std::move(text));
+    if (engine::Node* label = lblBoosterExplain.get()) label->label()->SetText(std::move(text));
     if (engine::Node* bubble = explainBubble_.get()) bubble->SetActive(true);
 }
 
@@ -130,7 +130,7 @@ void PanelGameController::HideExplanation() {
 
 void PanelGameController::ShowCard(std::string text) {
     HideExplanation();
-    if (engine::Node* label = lblBosterExplain.get()) label->label()->SetText(std::move(text));
+    if (engine::Node* label = lblBoosterExplain.get()) label->label()->SetText(std::move(text));
     if (engine::Node* bubble = explainBubble_.get()) bubble->SetActive(true);
 }
 

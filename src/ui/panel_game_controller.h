@@ -70,7 +70,7 @@ class PanelGameController {
     engine::NodeRef bottomBar;
     engine::NodeRef panelBlockTouchTut;
     engine::NodeRef imgBoosterArrow;
-    engine::NodeRef lblBosterExplain;
+    engine::NodeRef lblBoosterExplain;
 
   private:
     void PointAt(const UIButton& button);

@@ -36,7 +36,7 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
     btnClose->button()->SetCancel(true);
 }
 
-bool PanelRatingController::WilShowRatingDialog(int currentLevel) const {
+bool PanelRatingController::WillShowRatingDialog(int currentLevel) const {
     if (store_.GetInt(RATING_SHOWED, 0) == 1) return false;
     return currentLevel - store_.GetInt(LAST_LEVEL_RATING_SHOWED, 0) >= ShowingInterval;
 }

@@ -29,7 +29,7 @@ class PanelRatingController {
                           double growSeconds);
 
     // Whether a finished level at this index should offer the panel.
-    bool WilShowRatingDialog(int currentLevel) const;
+    bool WillShowRatingDialog(int currentLevel) const;
     // Remembers the level it was shown at and grows the panel in.
     void ShowRatingDialog(int currentLevel);
     // Accepting ends the offers after levels for good.

@@ -36,7 +36,7 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
                      services.device.HasVibrator()),
       rating_(art_, canvas, services.tweens, services.store, data.ratingShowingInterval,
               data.ratingGrowSeconds),
-      losed_(art_, canvas, services.tweens),
+      lost_(art_, canvas, services.tweens),
       help_(art_, canvas, services.tweens, data.helpDisplayDuration),
       addReward_(art_, canvas, services.tweens),
       imageSets_(
@@ -98,9 +98,9 @@ void ShellPanels::BindButtons() {
     Bind(rating_.btnLater, [this] { OnRatingLaterButtonClicked(); });
     Bind(rating_.btnClose, [this] { OnRatingClosedButtonClicked(); });
 
-    Bind(losed_.btnViewAd, [this] { OnButtonViewAdRewardClicked(); });
-    Bind(losed_.btnReplay, [this] { game_.OnButtonReplayClicked(); });
-    Bind(losed_.btnHome, [this] { game_.OnButtonHomeClicked(); });
+    Bind(lost_.btnViewAd, [this] { OnButtonViewAdRewardClicked(); });
+    Bind(lost_.btnReplay, [this] { game_.OnButtonReplayClicked(); });
+    Bind(lost_.btnHome, [this] { game_.OnButtonHomeClicked(); });
 
     Bind(addReward_.buttonWatchVideo, [this] { game_.OnAddRewardWatchVideoClicked(); });
     Bind(addReward_.btnClose, [this] { game_.OnAddRewardCloseClicked(); });
@@ -165,10 +165,10 @@ void ShellPanels::OnButtonHelpClicked() {
 
 void ShellPanels::OnRateButtonClicked() {
     Click();
-    ShowRatingPannel();
+    ShowRatingPanel();
 }
 
-void ShellPanels::ShowRatingPannel() {
+void ShellPanels::ShowRatingPanel() {
     game_.GamePlayCloseAllPanel();
     if (settingsPanel_.IsShown()) {
         settingsPanel_.Hide();
@@ -228,20 +228,20 @@ void ShellPanels::OnContactUsButtonClicked() {
 }
 
 void ShellPanels::OnButtonViewAdRewardClicked() {
-    losed_.OnButtonViewAdRewardClicked(
+    lost_.OnButtonViewAdRewardClicked(
         {services::AdManager::instance,
          [this](std::string message, double delay) { ShowToast(std::move(message), delay); },
          [this](bool reward) { game_.RewardExtras100Seconds(reward); },
          [this](bool reward) { game_.RewardRemoveBomb(reward); }});
 }
 
-void ShellPanels::ShowLosedPanel(int panelMode) {
+void ShellPanels::ShowLostPanel(int panelMode) {
     blocker_.Show();
-    losed_.ShowLosedPanel(panelMode);
+    lost_.ShowLostPanel(panelMode);
 }
 
 void ShellPanels::GamePlayCloseAllPanel() {
-    if (losed_.IsShown()) losed_.Hide();
+    if (lost_.IsShown()) lost_.Hide();
     if (blocker_.IsShown()) blocker_.Hide();
 }
 
@@ -274,7 +274,7 @@ void ShellPanels::AddPanelsTo(PanelStack& stack) const {
         stack.Add("blocker", engine::NodeRef(*blocker), Kind{true, true, true});
     stack.Add("settings", settingsPanel_.panel, Kind{});
     stack.Add("rating", rating_.panel, Kind{});
-    stack.Add("lost", losed_.panel, Kind{});
+    stack.Add("lost", lost_.panel, Kind{});
     stack.Add("help", help_.panel, Kind{});
     stack.Add("addReward", addReward_.panel, Kind{});
     stack.Add("imageSets", imageSets_.panel, Kind{});

@@ -12,7 +12,7 @@
 #include "ui/panel_help_controller.h"
 #include "ui/panel_home_controller.h"
 #include "ui/panel_image_set_controller.h"
-#include "ui/panel_losed_controller.h"
+#include "ui/panel_lost_controller.h"
 #include "ui/panel_rating_controller.h"
 #include "ui/panel_services.h"
 #include "ui/panel_settings_controller.h"
@@ -74,9 +74,9 @@ class ShellPanels : public engine::Owner {
     void OnContactUsButtonClicked();
     void OnButtonViewAdRewardClicked();
 
-    void ShowRatingPannel();
+    void ShowRatingPanel();
     // Shows the blocker and the lost panel in a mode.
-    void ShowLosedPanel(int panelMode);
+    void ShowLostPanel(int panelMode);
     // Hides the lost panel and the blocker; the game hides its finish panel with them.
     void GamePlayCloseAllPanel();
     void ShowToast(std::string message, double delay);
@@ -91,7 +91,7 @@ class ShellPanels : public engine::Owner {
     PanelSettingsController& settingsPanel() { return settingsPanel_; }
     PanelHelpController& help() { return help_; }
     PanelRatingController& rating() { return rating_; }
-    PanelLosedController& losed() { return losed_; }
+    PanelLostController& lost() { return lost_; }
     PanelBlockTouch& blocker() { return blocker_; }
     PanelToastController& toasts() { return toasts_; }
     PanelAddRewardController& addReward() { return addReward_; }
@@ -124,7 +124,7 @@ class ShellPanels : public engine::Owner {
     PanelBlockTouch blocker_;
     PanelSettingsController settingsPanel_;
     PanelRatingController rating_;
-    PanelLosedController losed_;
+    PanelLostController lost_;
     PanelHelpController help_;
     PanelAddRewardController addReward_;
     PanelImageSetController imageSets_;

@@ -135,7 +135,7 @@ TEST(CataloguePlayer, LetsBombsGoOffOrDefusesThemByMatching) {
         zunder::GameLevel level = Level(4, 5, 120);
         zunder::BoomMap bomb;
         bomb.timeLength = bomb.timeRemain = c.fuse;
-        bomb.timeSpaw = 4;
+        bomb.timeSpawn = 4;
         bomb.genMode = zunder::BoomMap::BOOM_RANDOM;
         level.boomMaps = {bomb};
         const auto results = Play(1.0, 9, std::vector{level});

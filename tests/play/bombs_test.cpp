@@ -12,8 +12,8 @@ namespace {
 
 using zunder::BombController;
 using zunder::BoomMap;
-using zunder::TestController;
-using Losed = ui::PanelLosedController;
+using zunder::LevelController;
+using Lost = ui::PanelLostController;
 
 // Edge rings on full boards: the ring's own cells, each once. A ring as deep as half the
 // columns, or below the board's rows, is dropped; on a low board a deep ring is the middle
@@ -63,9 +63,9 @@ TEST(CollectEdgeCell, ListsEachCellOfTheRingOnceAndDropsOnlyRingsOffTheBoard) {
 // A level of the game scene with bombs, played on the fake clock.
 class BombsTest : public LevelStatesTest {
   protected:
-    static BoomMap Bomb(int timeSpaw, int timeLength, int timeRemain, int genMode = 0) {
+    static BoomMap Bomb(int timeSpawn, int timeLength, int timeRemain, int genMode = 0) {
         BoomMap bomb;
-        bomb.timeSpaw = timeSpaw;
+        bomb.timeSpawn = timeSpawn;
         bomb.timeLength = timeLength;
         bomb.timeRemain = timeRemain;
         bomb.genMode = genMode;
@@ -105,7 +105,7 @@ TEST_F(BombsTest, AFullBombShowsItsBarAfterASecondAndBurstsAfterItsLengthThenThe
     Play(1);
     EXPECT_TRUE(bomb.progressRenderer->activeSelf());
     EXPECT_FLOAT_EQ(bomb.DrawnWidth(), 0.9f);
-    EXPECT_EQ(session().spawBomb.front()->timeRemain, 9);
+    EXPECT_EQ(session().spawnBomb.front()->timeRemain, 9);
     Play(8.9);
     Listen();
     EXPECT_FALSE(Burst());
@@ -113,14 +113,14 @@ TEST_F(BombsTest, AFullBombShowsItsBarAfterASecondAndBurstsAfterItsLengthThenThe
     Listen();
     EXPECT_TRUE(Burst());
     EXPECT_TRUE(session().arrayBomb.empty());
-    EXPECT_TRUE(session().spawBomb.empty());
-    EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_TRUE(session().spawnBomb.empty());
+    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PAUSE);
     EXPECT_TRUE(shell().blocker().IsShown()) << "the loss is final from the burst on";
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_EQ(SavedGame()["gameLoad"], false);
     Play(1.05);
-    ASSERT_TRUE(shell().losed().IsShown());
-    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_BOMB);
+    ASSERT_TRUE(shell().lost().IsShown());
+    EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_BOMB);
     EXPECT_EQ(TileCount(), 16) << "the tile under the bomb stays";
 }
 
@@ -206,35 +206,35 @@ TEST_F(BombsTest, MatchingTheBombsTileASecondBeforeItWouldGoOffDefusesIt) {
     TapCell(chosen.minCell->Column, chosen.minCell->Row);
     TapCell(chosen.maxCell->Column, chosen.maxCell->Row);
     EXPECT_TRUE(session().arrayBomb.empty());
-    EXPECT_TRUE(session().spawBomb.empty());
+    EXPECT_TRUE(session().spawnBomb.empty());
     Play(5);
     Listen();
     EXPECT_FALSE(Burst());
-    EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PLAYING);
 }
 
 TEST_F(BombsTest, AMinuteInTheBackgroundDoesNotAdvanceABomb) {
     DealBombs({Bomb(1, 10, 10)});
     Play(3);
-    ASSERT_EQ(session().spawBomb.size(), 1u);
-    const int before = session().spawBomb.front()->timeRemain;
+    ASSERT_EQ(session().spawnBomb.size(), 1u);
+    const int before = session().spawnBomb.front()->timeRemain;
     controller().OnApplicationPause(true);
     Frames(60, 1.0);
     controller().OnApplicationPause(false);
     Play(0.5);
-    EXPECT_EQ(session().spawBomb.front()->timeRemain, before);
-    EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(session().spawnBomb.front()->timeRemain, before);
+    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PLAYING);
 }
 
 TEST_F(BombsTest, WhenTimeIsUpABombStillCountsAndItsBurstShowsTheBombPanel) {
     DealBombs({Bomb(1, 8, 8)}, 4, 4, 5);
     Play(5.1);
-    ASSERT_TRUE(shell().losed().IsShown());
-    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
+    ASSERT_TRUE(shell().lost().IsShown());
+    EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_TIME);
     Play(5);
     Listen();
     EXPECT_TRUE(Burst());
-    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_BOMB);
+    EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_BOMB);
 }
 
 TEST_F(BombsTest, PlacementFollowsTheBombsMode) {
@@ -330,25 +330,25 @@ TEST_F(BombsTest, ABombThatRanOutInTheSameFrameGoesOffAsSoonAsBombsResume) {
     ASSERT_TRUE(Burst());
     EXPECT_EQ(session().arrayBomb.size(), 1u) << "the second one was halted by the first";
     Play(1);
-    ASSERT_TRUE(shell().losed().IsShown());
+    ASSERT_TRUE(shell().lost().IsShown());
     sounds.clear();
     WatchVideo(true);
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().lost().IsShown());
     Play(0.05);
     Listen();
     EXPECT_TRUE(Burst()) << "the halted bomb goes off with the first resumed frame";
     EXPECT_TRUE(session().arrayBomb.empty());
-    EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PAUSE);
     Play(1.05);
-    ASSERT_TRUE(shell().losed().IsShown());
-    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_BOMB);
+    ASSERT_TRUE(shell().lost().IsShown());
+    EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_BOMB);
     // A second continue plays on: no bomb is left.
     WatchVideo(true);
     sounds.clear();
     Play(2);
     Listen();
     EXPECT_FALSE(Burst());
-    EXPECT_EQ(session().timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PLAYING);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 namespace {
 
 using zunder::BoomMap;
+using zunder::LevelController;
 using zunder::StoredKeys;
-using zunder::TestController;
 
 // A level of the game scene with the booster bar, its dialogs and the chooser.
 class BoostersTest : public LevelStatesTest {
@@ -25,7 +25,7 @@ class BoostersTest : public LevelStatesTest {
     void Stocks(int hint, int shuffle, int defuse, int changeImage) {
         settings().totalHint = hint;
         settings().totalRandom = shuffle;
-        settings().totalDifuse = defuse;
+        settings().totalDefuse = defuse;
         settings().totalChangeTexture = changeImage;
         controller().UpdateBottomUI();
     }
@@ -51,9 +51,9 @@ class BoostersTest : public LevelStatesTest {
         return Shown(controller().nodes.cardSelectedEffect1) &&
                Shown(controller().nodes.cardSelectedEffect2);
     }
-    static BoomMap Bomb(int timeSpaw, int timeLength) {
+    static BoomMap Bomb(int timeSpawn, int timeLength) {
         BoomMap bomb;
-        bomb.timeSpaw = timeSpaw;
+        bomb.timeSpawn = timeSpawn;
         bomb.timeLength = timeLength;
         bomb.timeRemain = timeLength;
         return bomb;
@@ -96,13 +96,13 @@ TEST_F(BoostersTest, AHintWithTheLastStockShowsTheFirstPairThenTheNextPressOffer
     EXPECT_TRUE(HintShown());
     EXPECT_EQ(settings().totalHint, 0);
     EXPECT_EQ(bar().btnHint.Title(), "+");
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
 
     Press(bar().btnHint);
     EXPECT_EQ(Panels(), (std::vector<std::string>{"addReward"}));
     EXPECT_EQ(shell().addReward().lbNumber->label()->text(), "+2");
     EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Reveal a connectable pair");
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     EXPECT_EQ(settings().totalHint, 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(BoostersTest, AnEmptyShuffleHaltsTheLevelAndItsBombsUntilTheDialogCloses)
     Play(2);
     ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
     Press(bar().btnRandom);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Rearrange the tiles");
     const int remain = controller().session.timer.remainTime;
     const double bomb = BombRemain(0);
@@ -203,7 +203,7 @@ TEST_F(BoostersTest, AnEmptyShuffleHaltsTheLevelAndItsBombsUntilTheDialogCloses)
     EXPECT_DOUBLE_EQ(BombRemain(0), bomb);
 
     TapElement(shell().addReward().btnClose);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     EXPECT_TRUE(Panels().empty());
     Play(2);
     EXPECT_LT(controller().session.timer.remainTime, remain);
@@ -221,7 +221,7 @@ TEST_F(BoostersTest, AVideoInTheDialogAddsTwoAndLeavesItOpen) {
     EXPECT_EQ(bar().btnRandom.Title(), "2");
     EXPECT_EQ(Toasts().back(), "YOU GOT 2 NEW SHUFFLE!!!");
     EXPECT_TRUE(shell().addReward().IsShown());
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
 }
 
 TEST_F(BoostersTest, EachRefillDialogNamesItsBoosterAndItsReward) {
@@ -242,7 +242,7 @@ TEST_F(BoostersTest, EachRefillDialogNamesItsBoosterAndItsReward) {
         EXPECT_EQ(Toasts().back(), c.toast);
         EXPECT_EQ(bar().Button(c.kind).Title(), "2");
         TapElement(shell().addReward().btnClose);
-        ASSERT_EQ(Status(), TestController::GAME_PLAYING);
+        ASSERT_EQ(Status(), LevelController::GAME_PLAYING);
     }
 }
 
@@ -253,17 +253,17 @@ TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNe
     Stocks(3, 3, 3, 3);
     Play(3.5);
     auto& session = controller().session;
-    ASSERT_EQ(session.spawBomb.size(), 3u);
-    const auto second = session.spawBomb[1];
+    ASSERT_EQ(session.spawnBomb.size(), 3u);
+    const auto second = session.spawnBomb[1];
     Press(bar().btnDefuse);
-    EXPECT_EQ(settings().totalDifuse, 2);
-    ASSERT_EQ(session.spawBomb.size(), 2u);
-    EXPECT_EQ(session.spawBomb.front(), second);
+    EXPECT_EQ(settings().totalDefuse, 2);
+    ASSERT_EQ(session.spawnBomb.size(), 2u);
+    EXPECT_EQ(session.spawnBomb.front(), second);
 
     controller().OnButtonDefuseClicked();
     controller().OnButtonDefuseClicked();
-    EXPECT_EQ(session.spawBomb.size(), 0u) << "each press takes its own bomb";
-    EXPECT_EQ(settings().totalDifuse, 0);
+    EXPECT_EQ(session.spawnBomb.size(), 0u) << "each press takes its own bomb";
+    EXPECT_EQ(settings().totalDefuse, 0);
     Frames(2, kStep);
     for (const auto& entry : KeyIndexes())
         for (const auto& tile : entry.tiles)
@@ -274,7 +274,7 @@ TEST_F(BoostersTest, DefuseWithoutABombSaysSoAndSpendsNothing) {
     DealFull();
     Stocks(3, 3, 3, 3);
     Press(bar().btnDefuse);
-    EXPECT_EQ(settings().totalDifuse, 3);
+    EXPECT_EQ(settings().totalDefuse, 3);
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"THERE IS NO BOMB ACTIVE!!!"}));
     // The toast stands clear of the bar, whose buttons stay in sight and in reach.
     Frames(2, kStep);
@@ -292,15 +292,15 @@ TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
     Stocks(3, 0, 3, 3);
     Play(1.5);
     Press(bar().btnRandom);  // the refill dialog halts the level
-    ASSERT_EQ(Status(), TestController::GAME_PAUSE);
+    ASSERT_EQ(Status(), LevelController::GAME_PAUSE);
     controller().OnButtonHintClicked();
     controller().OnButtonDefuseClicked();
     controller().OnButtonChangeImageClicked();
     Frames(2, kStep);
     EXPECT_EQ(settings().totalHint, 3);
-    EXPECT_EQ(settings().totalDifuse, 3);
+    EXPECT_EQ(settings().totalDefuse, 3);
     EXPECT_FALSE(Hint());
-    EXPECT_EQ(controller().session.spawBomb.size(), 1u);
+    EXPECT_EQ(controller().session.spawnBomb.size(), 1u);
     EXPECT_FALSE(shell().imageSets().IsShown());
 }
 
@@ -311,25 +311,25 @@ TEST_F(BoostersTest, BackFromTheBackgroundBehindADialogTheLevelStaysHalted) {
     controller().OnApplicationPause(true);
     Play(2);
     controller().OnApplicationPause(false);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     TapElement(shell().addReward().btnClose);
 
     Press(bar().btnChangeImage);
     ASSERT_TRUE(shell().imageSets().IsShown());
     controller().OnApplicationPause(true);
     controller().OnApplicationPause(false);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
 }
 
 TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed) {
     ForgetLesson(StoredKeys::TUT_HINT_KEY);
     DealAt(0, Level(4, 4, 2));
     Stocks(3, 3, 3, 3);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     EXPECT_FALSE(bar().btnHint.Shown()) << "the hint button comes with the lesson";
     Play(0.3);
     EXPECT_TRUE(PanelShown("boosterLesson"));
-    EXPECT_EQ(controller().nodes.panelGameController->lblBosterExplain->label()->text(),
+    EXPECT_EQ(controller().nodes.panelGameController->lblBoosterExplain->label()->text(),
               "Tap to reveal a connectable pair.");
     EXPECT_TRUE(bar().btnHint.Shown());
     EXPECT_TRUE(bar().btnHint.Highlighted());
@@ -342,11 +342,11 @@ TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed)
     EXPECT_EQ(controller().session.timer.remainTime, remain);
     controller().OnApplicationPause(true);
     controller().OnApplicationPause(false);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
 
     Press(bar().btnHint);
     EXPECT_EQ(Stored(StoredKeys::TUT_HINT_KEY), 1);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     EXPECT_EQ(settings().totalHint, 2);
     EXPECT_TRUE(Hint());
     EXPECT_FALSE(bar().btnHint.Highlighted());
@@ -362,16 +362,16 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
     level.boomMaps = {Bomb(1, 30)};
     DealAt(3, level);
     Stocks(3, 3, 3, 3);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     EXPECT_FALSE(bar().btnHint.Enabled());
     Play(1.8);
     EXPECT_FALSE(PanelShown("bombCard"));
     ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
     Play(0.3);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     EXPECT_TRUE(PanelShown("bombCard"));
     EXPECT_FALSE(PanelShown("boosterLesson"));
-    EXPECT_EQ(bar().lblBosterExplain->label()->text(), "Match this tile before its bomb goes off");
+    EXPECT_EQ(bar().lblBoosterExplain->label()->text(), "Match this tile before its bomb goes off");
     EXPECT_TRUE(Shown(bar().imgBoosterArrow));
     EXPECT_FALSE(Shown(bar().panelBlockTouchTut)) << "the board stays in play under the card";
     const double ticking = BombRemain(0);
@@ -381,9 +381,9 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
 
     Play(2.1);
     EXPECT_FALSE(PanelShown("bombCard"));
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("boosterLesson"));
-    EXPECT_EQ(bar().lblBosterExplain->label()->text(), "Tap to remove the active bomb.");
+    EXPECT_EQ(bar().lblBoosterExplain->label()->text(), "Tap to remove the active bomb.");
     EXPECT_FALSE(bar().DefuseLeftOfChangeImage());
     const double bomb = BombRemain(0);
     Play(3);
@@ -391,9 +391,9 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
 
     Press(bar().btnDefuse);
     EXPECT_EQ(Stored(StoredKeys::TUT_REMOVE_BOMB_KEY), 1);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
-    EXPECT_EQ(settings().totalDifuse, 2);
-    EXPECT_TRUE(controller().session.spawBomb.empty());
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(settings().totalDefuse, 2);
+    EXPECT_TRUE(controller().session.spawnBomb.empty());
     for (ui::UIButton* b : {&bar().btnHint, &bar().btnRandom, &bar().btnChangeImage})
         EXPECT_TRUE(b->Enabled());
 }
@@ -414,13 +414,13 @@ TEST_F(BoostersTest, ABombMatchedUnderTheCardLeavesTheDefuseLessonToTheNextBomb)
     TapCell(0, 0);
     TapCell(1, 0);
     Frames(2, kStep);
-    EXPECT_TRUE(controller().session.spawBomb.empty());
+    EXPECT_TRUE(controller().session.spawnBomb.empty());
     EXPECT_FALSE(PanelShown("bombCard"));
     EXPECT_FALSE(PanelShown("boosterLesson"));
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     Play(4);
-    EXPECT_EQ(controller().session.spawBomb.size(), 1u);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(controller().session.spawnBomb.size(), 1u);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("boosterLesson"));
 }
 
@@ -460,7 +460,7 @@ TEST_F(BoostersTest, TheImageLessonBarKeepsItsOrderOnAReplay) {
         TapElement(controller().nodes.btnPause);
         TapElement(shell().home().btnPlayPause);
         Play(0.5);
-        ASSERT_EQ(Status(), TestController::GAME_PLAYING);
+        ASSERT_EQ(Status(), LevelController::GAME_PLAYING);
         EXPECT_FALSE(bar().DefuseLeftOfChangeImage()) << "replay " << replay;
         EXPECT_TRUE(bar().btnChangeImage.Shown());
         EXPECT_FALSE(bar().btnDefuse.Shown());
@@ -516,21 +516,21 @@ TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
     DealFull();
     Stocks(3, 3, 3, 1);
     Press(bar().btnChangeImage);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("imageSets"));
     const int inUse = controller().session.texturePackIndex;
     for (size_t i = 0; i < chooser().items().size(); ++i)
         EXPECT_EQ(chooser().items()[i]->switchEnable, static_cast<int>(i) == inUse) << i;
     TapSet(inUse);
     EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
 
     Play(1);
     Press(bar().btnChangeImage);
     Play(0.5);
     TapElement(chooser().btnClose);
     EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     Play(1);
     EXPECT_FALSE(chooser().IsShown());
 }
@@ -551,7 +551,7 @@ TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
     EXPECT_EQ(settings().totalChangeTexture, 1);
     EXPECT_EQ(bar().btnChangeImage.Title(), "1");
     EXPECT_EQ(controller().session.texturePackIndex, other);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     std::set<const engine::Texture*> kinds;
     for (const auto& entry : KeyIndexes()) {
         const auto picture = Picture(*entry.tiles.front());
@@ -576,7 +576,7 @@ TEST_F(ChangeImageTest, ASetSwitchedOffAsksForTheSettingsAndTheSheetStays) {
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"PLEASE SELECT THIS TILE SET \nON SETTINGS"}));
     EXPECT_TRUE(chooser().IsShown());
     EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(Status(), TestController::GAME_PAUSE);
+    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
 }
 
 TEST_F(ChangeImageTest, SettingsModeFlipsASetAndSavesButKeepsTheLastDrawableSetOn) {

@@ -38,7 +38,7 @@ TEST_F(LevelEndTest, StocksReadFromTheSettingsFileAreHeldToTheirRange) {
     EXPECT_EQ(s.totalHint, GameSettings::MAX_STOCK);
     EXPECT_EQ(s.totalRandom, 0);
     EXPECT_EQ(s.totalChangeTexture, 7);
-    EXPECT_EQ(s.totalDifuse, GameSettings::MAX_STOCK);
+    EXPECT_EQ(s.totalDefuse, GameSettings::MAX_STOCK);
 }
 
 TEST_F(LevelEndTest, StarsAtTheirLimitStayThereOnTheNextMatch) {

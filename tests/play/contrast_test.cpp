@@ -23,7 +23,7 @@
 #include "engine/system/headless_device.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
@@ -95,7 +95,7 @@ class ContrastTest : public ::testing::Test {
         s.keyValueStore = &store_;
         return s;
     }
-    zunder::TestController& controller() {
+    zunder::LevelController& controller() {
         return *static_cast<zunder::GameScene*>(context_.scene())->controller();
     }
     ui::ShellPanels& shell() { return *controller().shellPanels; }
@@ -331,7 +331,7 @@ TEST_F(ContrastTest, EveryLabelOfEveryPanelStandsOutFromWhatIsBehindIt) {
     Back();
     Click("btnPlayPause");
     Check("level");
-    shell().ShowLosedPanel(0);
+    shell().ShowLostPanel(0);
     Settle();
     Check("lost");
     shell().GamePlayCloseAllPanel();

@@ -20,7 +20,7 @@
 #include "engine/system/headless_device.h"
 #include "engine/time/clock.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
@@ -61,7 +61,7 @@ class GameSceneTest : public ::testing::Test {
         engine::DataDirectory::SetPath("");
     }
 
-    zunder::TestController& controller() {
+    zunder::LevelController& controller() {
         return *static_cast<zunder::GameScene*>(context_.scene())->controller();
     }
     zunder::GameSettings& settings() { return *controller().gameSettings; }
@@ -125,7 +125,7 @@ class GameSceneTest : public ::testing::Test {
 
     // Deals a level of the given size; with keys, laid out as given.
     void Deal(zunder::GameLevel level, std::vector<int> keys = {}) {
-        zunder::TestController& c = controller();
+        zunder::LevelController& c = controller();
         c.gameLevelDataList.gameLevels = {level};
         c.currentGameIndex = 0;
         c.nodes.panelHome->SetActive(false);

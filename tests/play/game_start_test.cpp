@@ -10,7 +10,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 class GameStartTest : public GameSceneTest {
   protected:
@@ -22,8 +22,8 @@ class GameStartTest : public GameSceneTest {
 };
 
 TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
-    TestController& c = controller();
-    EXPECT_EQ(TestController::instance, &c);
+    LevelController& c = controller();
+    EXPECT_EQ(LevelController::instance, &c);
     EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance(context_.keyValueStore()));
     EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
     EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
@@ -32,7 +32,7 @@ TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     EXPECT_FALSE(c.nodes.tfTestLevel->activeSelf());
     EXPECT_TRUE(c.nodes.panelHome->activeSelf());
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_NOT_START);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_NOT_START);
     EXPECT_GT(c.cameraFit().remainHeight, 0);
     EXPECT_FLOAT_EQ(c.cameraFit().remainWidth, 720);
     // The world star icon waits, hidden, where the counter's icon is.
@@ -133,11 +133,11 @@ TEST_F(GameStartTest, TheSceneFetchesTheMusicListFromItsAddress) {
 
 TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     PressPlay();
-    TestController& c = controller();
+    LevelController& c = controller();
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
     EXPECT_TRUE(c.nodes.panelGame->activeSelf());
     EXPECT_EQ(c.currentGameIndex, 0);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
     EXPECT_EQ(Board().TotalColumn, first.totalColumn);
     EXPECT_EQ(Board().TotalRow, first.totalRow);
@@ -149,7 +149,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     // A won level always has the stars of its matches, all of them counted here.
     c.session.starCollected = c.session.starCounter = 12;
     c.OnGameFinished();
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     // The level's complete moment, then the chest.
     Frames(110);
     EXPECT_TRUE(c.levelEndPanels->chest().IsShown());
@@ -158,7 +158,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     // The game closes over the chest; Play in the next run deals the next level.
     StartScene();
     PressPlay();
-    TestController& next = controller();
+    LevelController& next = controller();
     EXPECT_EQ(next.currentGameIndex, 1);
     EXPECT_FALSE(next.nodes.timePanel->activeSelf());
     EXPECT_EQ(Board().TotalRow, next.gameLevelDataList.gameLevels[1].totalRow);
@@ -170,7 +170,7 @@ TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
         StartScene(std::nullopt, framesBeforePlay);
         PressPlay();
         Frames(4);
-        TestController& c = controller();
+        LevelController& c = controller();
         ASSERT_NE(c.session.gameBoard(), nullptr);
         for (const auto& entry : *c.session.objectKeyIndexes())
             for (const auto& tile : entry.tiles) {
@@ -201,7 +201,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
     data.TestLevel = true;
     StartScene(data);
-    TestController& c = controller();
+    LevelController& c = controller();
     ASSERT_TRUE(c.nodes.tfTestLevel->activeSelf());
     const int levels = static_cast<int>(c.gameLevelDataList.gameLevels.size());
     engine::Label& text = *c.nodes.tfTestLevel->Find("Text")->label();
@@ -232,7 +232,7 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
     zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
     data.TestLevel = true;
     StartScene(data);
-    TestController& c = controller();
+    LevelController& c = controller();
     c.gameLevelDataList = *levels;
     engine::Label& field = *c.nodes.tfTestLevel->Find("Text")->label();
 
@@ -258,7 +258,7 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
 }
 
 TEST_F(GameStartTest, TheShippedCatalogueCanBeDealtFromEveryPictureSet) {
-    TestController& c = controller();
+    LevelController& c = controller();
     int mostKinds = 0;
     for (const zunder::GameLevel& level : c.gameLevelDataList.gameLevels) {
         EXPECT_EQ(level.Cells() % 2, 0) << level.number;

@@ -155,7 +155,7 @@ TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
         EXPECT_TRUE(button->glowImage);
     }
     for (const engine::NodeRef* ref :
-         {&bar.bottomBar, &bar.panelBlockTouchTut, &bar.imgBoosterArrow, &bar.lblBosterExplain})
+         {&bar.bottomBar, &bar.panelBlockTouchTut, &bar.imgBoosterArrow, &bar.lblBoosterExplain})
         EXPECT_TRUE(*ref);
     EXPECT_TRUE(n.btnPause->button() && n.btnPause->button()->cancel());
     // The chest's tokens find the booster bar the shell data names.

@@ -7,12 +7,12 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     WinLevel(0, 3);
-    TestController& c = controller();
-    ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    LevelController& c = controller();
+    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     EXPECT_TRUE(shell().blocker().IsShown()) << "the empty board takes no taps";
     TakeSounds();
     bool won = false;
@@ -38,7 +38,7 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
 
     // Pause and the board behind the chest are out of reach.
     TapElement(c.nodes.btnPause);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     EXPECT_FALSE(shell().home().IsShown());
 
     // Banking moves on to the next level.
@@ -47,7 +47,7 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     ASSERT_TRUE(PlayUntil([&] { return c.currentGameIndex == 1; }, 3));
     EXPECT_FALSE(chest().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(StarCollected(), 0);
     EXPECT_EQ(StarLabel(), "0");
     EXPECT_EQ(TileCount(), 2);
@@ -104,7 +104,7 @@ TEST_F(LevelEndTest, TheCompleteMomentEndsAtATapOrEscape) {
 TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {
     context_.keyValueStore().SetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 999);
     WinLevel(0, 3);
-    TestController& c = controller();
+    LevelController& c = controller();
     ASSERT_TRUE(PlayUntil([&] { return ChestWaiting(); }));
     Play(0.5);
     TapElement(chest().btnCollectStar);
@@ -125,7 +125,7 @@ TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {
 
 TEST_F(LevelEndTest, TheLastLevelWithoutRatingEndsInTheGrandFinishWhichStartsOver) {
     WinLevel(2, 3);
-    TestController& c = controller();
+    LevelController& c = controller();
     ASSERT_TRUE(PlayUntil([&] { return ChestWaiting(); }));
     Play(0.5);
     TapElement(chest().btnCollectStar);
@@ -141,7 +141,7 @@ TEST_F(LevelEndTest, TheLastLevelWithoutRatingEndsInTheGrandFinishWhichStartsOve
     EXPECT_FALSE(grandFinished().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
     EXPECT_EQ(c.currentGameIndex, 0);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_FALSE(c.session.loadTextures.empty()) << "a picture set chosen anew";
 }
 
@@ -150,7 +150,7 @@ TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFin
         SCOPED_TRACE(index);
         context_.keyValueStore().DeleteKey(zunder::StoredKeys::LAST_LEVEL_RATING_SHOWED);
         WinLevel(index, 7);
-        TestController& c = controller();
+        LevelController& c = controller();
         ASSERT_TRUE(PlayUntil([&] { return ChestWaiting(); }));
         Play(0.5);
         TapElement(chest().btnCollectStar);
@@ -160,7 +160,7 @@ TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFin
         TapElement(shell().rating().btnClose);
         if (index == 5) {
             EXPECT_EQ(c.currentGameIndex, 6);
-            EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+            EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
         } else {
             EXPECT_TRUE(grandFinished().IsShown()) << "not an empty board";
             EXPECT_EQ(c.currentGameIndex, 6);
@@ -173,7 +173,7 @@ TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFin
 TEST_F(LevelEndTest, ANextButtonOffersTheDueRatingOrDealsTheNextLevel) {
     Deal(Level(2, 1, 2), {10, 10});
     Catalogue(8);
-    TestController& c = controller();
+    LevelController& c = controller();
     c.currentGameIndex = 5;
     c.OnButtonNextClicked();
     EXPECT_TRUE(shell().rating().IsShown());
@@ -190,11 +190,11 @@ TEST_F(LevelEndTest, ClosingTheGameDuringTheChestLeadsPlayToTheNextLevel) {
     ASSERT_TRUE(PlayUntil([&] { return ChestWaiting(); }));
     StartScene();
     Catalogue(3);
-    TestController& c = controller();
+    LevelController& c = controller();
     TapElement(shell().home().btnPlayPause);
     Frames(2, kStep);
     EXPECT_EQ(c.currentGameIndex, 1);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_FALSE(chest().IsShown());
 }
 
@@ -217,7 +217,7 @@ TEST_F(LevelEndTest, PlayAfterTheWonLastLevelOrARecordPastTheEndShowsTheGrandFin
         ASSERT_TRUE(zunder::RecordFile::Save(zunder::Constant::GAME_ON_PROGRESS_FILE, record));
         StartScene();
         Catalogue(3);
-        TestController& c = controller();
+        LevelController& c = controller();
         TapElement(shell().home().btnPlayPause);
         Frames(2, kStep);
         EXPECT_TRUE(grandFinished().IsShown());
@@ -226,7 +226,7 @@ TEST_F(LevelEndTest, PlayAfterTheWonLastLevelOrARecordPastTheEndShowsTheGrandFin
         EXPECT_EQ(c.currentGameIndex, 2);
         TapElement(grandFinished().btnNext);
         EXPECT_EQ(c.currentGameIndex, 0);
-        EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+        EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 class LevelDealTest : public GameSceneTest {
   protected:
@@ -117,13 +117,13 @@ TEST_F(LevelDealTest, TheLabelsShowTheFreshLevel) {
     level.number = 17;
     level.limitTime = 185;
     Deal(level);
-    TestController& c = controller();
+    LevelController& c = controller();
     EXPECT_EQ(c.nodes.lbLevel->label()->text(), "17");
     EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
     EXPECT_EQ(c.nodes.lbStar->label()->text(), "0");
     EXPECT_EQ(c.session.timer.totalTime, 185);
     EXPECT_EQ(c.session.timer.remainTime, 185);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(c.nodes.timePanel->activeSelf(), c.session.timeMode);
     Frames(30);  // half a second: still the full time
     EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
@@ -141,7 +141,7 @@ TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
     ASSERT_EQ(controller().session.boomMaps.size(), 2u);
     controller().session.boomMaps[0].timeRemain = 3;
     EXPECT_EQ(controller().CurrentLevel().boomMaps[0].timeRemain, 0);
-    EXPECT_TRUE(controller().session.spawBomb.empty());
+    EXPECT_TRUE(controller().session.spawnBomb.empty());
     EXPECT_TRUE(controller().session.arrayBomb.empty());
 }
 

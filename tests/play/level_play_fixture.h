@@ -50,7 +50,7 @@ class LevelStatesTest : public GameSceneTest {
     }
     // Deals a level at an index of a catalogue of six of it; with keys, laid out as given.
     void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
-        zunder::TestController& c = controller();
+        zunder::LevelController& c = controller();
         c.gameLevelDataList.gameLevels.assign(6, level);
         c.currentGameIndex = index;
         c.nodes.panelHome->SetActive(false);
@@ -80,11 +80,11 @@ class LevelStatesTest : public GameSceneTest {
     void RunOutOfTime(int limitTime) {
         DealLevel(limitTime);
         Play(limitTime + 1);
-        ASSERT_TRUE(shell().losed().IsShown());
+        ASSERT_TRUE(shell().lost().IsShown());
     }
     void WatchVideo(bool toTheEnd) {
         cached->FinishCaching();
-        TapElement(shell().losed().btnViewAd);
+        TapElement(shell().lost().btnViewAd);
         if (toTheEnd) cached->ReportCompleted();
         cached->ReportDismissed();
         Frames(1, kStep);  // the outcome reaches the game on the next frame

@@ -4,7 +4,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 TEST_F(LevelEndTest, NeighboursGiveTwoStarsThatCountOneByOneWithTheBubbleWhateverTheSwitch) {
     for (const bool soundOn : {true, false}) {
@@ -44,7 +44,7 @@ TEST_F(LevelEndTest, APathOfNineStepsGivesTenStars) {
 
 TEST_F(LevelEndTest, APauseWithStarsInFlightSavesThemAndTheirLateArrivalsDoNotCount) {
     Deal(Level(4, 2, 2), {10, 10, 11, 11, 12, 12, 13, 13});
-    TestController& c = controller();
+    LevelController& c = controller();
     Play(2);  // time used, so the level is worth restoring
     TapCell(0, 0);
     TapCell(1, 0);
@@ -53,7 +53,7 @@ TEST_F(LevelEndTest, APauseWithStarsInFlightSavesThemAndTheirLateArrivalsDoNotCo
     EXPECT_EQ(SavedGame()["totalStar"], 2) << "the stars still flying are the level's";
     TapElement(shell().home().btnPlayPause);
     Frames(2, kStep);
-    ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(StarCounter(), 2);
     Play(2);
     EXPECT_EQ(StarCounter(), 2) << "the paused deal's stars land without counting again";
@@ -71,7 +71,7 @@ TEST_F(LevelEndTest, APauseWithStarsInFlightSavesThemAndTheirLateArrivalsDoNotCo
 
 TEST_F(LevelEndTest, ManyFastMatchesNeverRelaunchAStarInFlight) {
     Deal(Level(8, 10, 2));
-    TestController& c = controller();
+    LevelController& c = controller();
     int matches = 0;
     // A match every frame while pairs are left; every star launched must count once.
     while (!Pairs().empty() && matches < 30) {

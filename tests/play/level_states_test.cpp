@@ -19,14 +19,14 @@
 
 namespace {
 
-using zunder::TestController;
-using Losed = ui::PanelLosedController;
+using zunder::LevelController;
+using Lost = ui::PanelLostController;
 
 TEST_F(LevelStatesTest, ALateFrameCountsItsWholeDelayAndTheLabelSkipsToTheNewSecond) {
     DealLevel(140);
     EXPECT_EQ(TimeLabel(), "02:20");
     Frames(1, 2.5);
-    TestController& c = controller();
+    LevelController& c = controller();
     EXPECT_NEAR(c.session.timer.progressTime, 2.5 + 2 / 60.0, 1e-6);
     EXPECT_EQ(c.session.timer.remainTime, 138);
     EXPECT_EQ(TimeLabel(), "02:18");
@@ -38,8 +38,8 @@ TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealt
     ASSERT_NE(controller().session.pickedCell, nullptr);
     TakeSounds();
     Play(20);
-    TestController& c = controller();
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
+    LevelController& c = controller();
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
     EXPECT_EQ(TimeLabel(), "00:00");
     EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
@@ -47,8 +47,8 @@ TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealt
     std::vector<std::string> sounds(10, "time_tick");
     sounds.push_back("pair_failed");
     EXPECT_EQ(TakeSounds(), sounds);
-    EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
-    EXPECT_EQ(shell().losed().lbTitle->label()->text(), Losed::LOSE_TIME_TITLE);
+    EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_TIME);
+    EXPECT_EQ(shell().lost().lbTitle->label()->text(), Lost::LOSE_TIME_TITLE);
     EXPECT_TRUE(shell().blocker().IsShown());
     EXPECT_EQ(SavedText(), R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":0,)"
                            R"("textureIndex":)" +
@@ -74,20 +74,20 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     level.limitTime = 10;
     level.boomMaps.resize(2);
     for (zunder::BoomMap& bomb : level.boomMaps) bomb.timeLength = bomb.timeRemain = 60;
-    level.boomMaps[0].timeSpaw = 5;
-    level.boomMaps[1].timeSpaw = 12;
+    level.boomMaps[0].timeSpawn = 5;
+    level.boomMaps[1].timeSpawn = 12;
     Deal(level);
-    TestController& c = controller();
+    LevelController& c = controller();
     EXPECT_FALSE(c.nodes.timePanel->activeSelf());
     Play(5);
     EXPECT_EQ(c.session.boomMaps.size(), 1u);
     Play(10);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_EQ(c.session.timer.remainTime, -5);
     EXPECT_EQ(TimeLabel(), zunder::GetTimeString(-5));
     EXPECT_TRUE(c.session.boomMaps.empty());
-    EXPECT_EQ(c.session.spawBomb.size(), 2u) << "both bombs went on tiles";
+    EXPECT_EQ(c.session.spawnBomb.size(), 2u) << "both bombs went on tiles";
 }
 
 TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDealsTheLevelAnew) {
@@ -95,10 +95,10 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     Play(3);
     TapCell(0, 0);
     TakeSounds();
-    TestController& c = controller();
+    LevelController& c = controller();
     TapElement(c.nodes.btnPause);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"button_click"});
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
     EXPECT_EQ(c.session.pickedCell, nullptr);
     EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
     EXPECT_EQ(c.session.playField, nullptr) << "the paused level is not kept";
@@ -123,7 +123,7 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
         const int texture = c.session.texturePackIndex;
         TapElement(press.node);
         Frames(1, kStep);
-        EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+        EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
         EXPECT_FALSE(shell().home().IsShown());
         EXPECT_TRUE(c.nodes.panelGame->activeSelf());
         EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
@@ -147,7 +147,7 @@ TEST_F(LevelStatesTest, HelpReplaysTheTutorialAndThePausedLevelStaysSaved) {
         void Start(engine::Context&) override {}
     };
     int tutorials = 0;
-    context_.scenes().Register(TestController::TUTORIAL_SCENE, [&tutorials] {
+    context_.scenes().Register(LevelController::TUTORIAL_SCENE, [&tutorials] {
         ++tutorials;
         return std::make_unique<TutorialStandIn>();
     });
@@ -166,7 +166,7 @@ TEST_F(LevelStatesTest, HelpReplaysTheTutorialAndThePausedLevelStaysSaved) {
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"button_click"});
     Frames(2, kStep);
     EXPECT_EQ(tutorials, 1);
-    EXPECT_EQ(context_.sceneIndex(), TestController::TUTORIAL_SCENE);
+    EXPECT_EQ(context_.sceneIndex(), LevelController::TUTORIAL_SCENE);
     EXPECT_EQ(SavedGame(), paused) << "the paused level waits for the player";
 }
 
@@ -197,10 +197,10 @@ TEST_F(LevelStatesTest, SwitchingTimeModeOverAPausedLevelSaysItWillBeDealtAnew) 
 
 TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {
     Deal(Level(4, 2, 2, 1), {10, 10, 11, 11, 12, 12, 13, 13});
-    TestController& c = controller();
+    LevelController& c = controller();
     TapCell(0, 0);
     TapCell(1, 0);
-    ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     c.OnButtonPauseClicked();
     Play(1);
     EXPECT_EQ(c.nodes.boardTransform->ChildCount(), 0u);
@@ -214,7 +214,7 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
     for (const std::string halt : {"nothing", "lost panel", "home panel"}) {
         SCOPED_TRACE(halt);
         StartScene();
-        TestController& c = controller();
+        LevelController& c = controller();
         if (halt == "lost panel") {
             RunOutOfTime(10);
         } else {
@@ -227,7 +227,7 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
 
         context_.input().SetPaused(true);
         Frames(1, kStep);
-        EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PAUSE);
+        EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
         // The level on the board is saved whatever stands in front: a lost one to be dealt
         // anew; one paused to the home panel left its record when it was paused.
         EXPECT_EQ(SavedGame().contains("gameLoad"), halt != "home panel");
@@ -238,9 +238,9 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
         context_.input().SetPaused(false);
         Frames(1, kStep);
         EXPECT_EQ(c.session.timer.gamePlayStatus,
-                  halt == "nothing" ? TestController::GAME_PLAYING : TestController::GAME_PAUSE);
+                  halt == "nothing" ? LevelController::GAME_PLAYING : LevelController::GAME_PAUSE);
         EXPECT_EQ(c.session.timer.remainTime, remain) << "nothing counted while away";
-        EXPECT_EQ(shell().losed().IsShown(), halt == "lost panel");
+        EXPECT_EQ(shell().lost().IsShown(), halt == "lost panel");
         EXPECT_EQ(shell().home().IsShown(), halt == "home panel");
         if (halt == "nothing") {
             Play(1);
@@ -251,31 +251,31 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
 
 TEST_F(LevelStatesTest, TheEarnedExtraTimeShowsOneFortyAndLosesAgainExactlyOneHundredSecondsOn) {
     RunOutOfTime(20);
-    TestController& c = controller();
+    LevelController& c = controller();
     WatchVideo(true);
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(TimeLabel(), "01:40");
     EXPECT_EQ(c.session.timer.totalTime, 120);
 
     Play(99 + 63 * kStep);
     EXPECT_EQ(TimeLabel(), "00:01");
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().lost().IsShown());
     Play(kStep);
-    EXPECT_TRUE(shell().losed().IsShown());
+    EXPECT_TRUE(shell().lost().IsShown());
     EXPECT_EQ(TimeLabel(), "00:00");
 }
 
 TEST_F(LevelStatesTest, AContinueWithoutAnEarnedVideoLeavesTheLevelLost) {
     RunOutOfTime(20);
-    TapElement(shell().losed().btnViewAd);
+    TapElement(shell().lost().btnViewAd);
     ASSERT_EQ(shell().toastParent().ChildCount(), 1u);
     EXPECT_EQ(shell().toastParent().Child(0)->Find("lbToast")->label()->text(),
-              Losed::AD_NOT_AVAILABLE);
+              Lost::AD_NOT_AVAILABLE);
     WatchVideo(false);
-    EXPECT_TRUE(shell().losed().IsShown());
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PAUSE);
+    EXPECT_TRUE(shell().lost().IsShown());
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
     Play(5);
     EXPECT_EQ(TimeLabel(), "00:00");
 }
@@ -283,14 +283,14 @@ TEST_F(LevelStatesTest, AContinueWithoutAnEarnedVideoLeavesTheLevelLost) {
 TEST_F(LevelStatesTest, TheBombPanelsVideoLetsTheLevelPlayOnWithTheTimeItHad) {
     DealLevel(60);
     Play(10);
-    TestController& c = controller();
+    LevelController& c = controller();
     c.session.timer.Halt();
-    shell().ShowLosedPanel(Losed::PANEL_MODE_LOSED_BOMB);
+    shell().ShowLostPanel(Lost::PANEL_MODE_LOSED_BOMB);
     Play(5);
     WatchVideo(true);
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(c.session.timer.totalTime, 60);
     Play(1);
     EXPECT_EQ(c.session.timer.remainTime, 49);
@@ -298,25 +298,25 @@ TEST_F(LevelStatesTest, TheBombPanelsVideoLetsTheLevelPlayOnWithTheTimeItHad) {
 
 TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
     RunOutOfTime(20);
-    TestController& c = controller();
+    LevelController& c = controller();
     const int texture = c.session.texturePackIndex;
     TakeSounds();
-    TapElement(shell().losed().btnReplay);
+    TapElement(shell().lost().btnReplay);
     EXPECT_EQ(TakeSounds().front(), "button_click");
-    EXPECT_FALSE(shell().losed().IsShown());
+    EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(c.session.texturePackIndex, texture);
     EXPECT_EQ(KeyIndexes().size(), 8u);
     EXPECT_EQ(c.session.timer.progressTime, 0);
     EXPECT_EQ(TimeLabel(), "00:20");
 
     Play(21);
-    ASSERT_TRUE(shell().losed().IsShown());
+    ASSERT_TRUE(shell().lost().IsShown());
     const std::string saved = SavedText();
-    TapElement(shell().losed().btnHome);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_NOT_START);
-    EXPECT_FALSE(shell().losed().IsShown());
+    TapElement(shell().lost().btnHome);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_NOT_START);
+    EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
     EXPECT_EQ(c.session.playField, nullptr);
     EXPECT_FALSE(c.nodes.panelGame->activeSelf());
@@ -327,14 +327,14 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
 
 TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
     Deal(Level(2, 1, 2), {10, 10});
-    TestController& c = controller();
+    LevelController& c = controller();
     c.gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
     TapCell(0, 0);
     TapCell(1, 0);
-    ASSERT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     TapElement(c.nodes.btnPause);
     EXPECT_FALSE(shell().home().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     Play(2.7);
     EXPECT_EQ(SavedGame()["gameFinished"], true) << "the empty board was never saved";
     EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
@@ -346,7 +346,7 @@ TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevel
     data.CompleteLevelAtPause = true;
     StartScene(data);
     DealLevel(60);
-    TestController& c = controller();
+    LevelController& c = controller();
     c.currentGameIndex = 2;
     TapElement(c.nodes.btnPause);
     EXPECT_EQ(c.currentGameIndex, 3);

@@ -14,8 +14,8 @@
 
 namespace {
 
-using zunder::TestController;
-using Losed = ui::PanelLosedController;
+using zunder::LevelController;
+using Lost = ui::PanelLostController;
 
 // What stands in front of the board, asked of the scene's one stack of panels, with the
 // player acting in the middle of the game's own timed moments.
@@ -31,9 +31,9 @@ class PanelStackTest : public LevelEndTest {
     ui::PanelGameController& Bar() { return *controller().nodes.panelGameController; }
     zunder::LevelSession& Session() { return controller().session; }
 
-    static zunder::BoomMap Bomb(int timeSpaw, int timeLength) {
+    static zunder::BoomMap Bomb(int timeSpawn, int timeLength) {
         zunder::BoomMap bomb;
-        bomb.timeSpaw = timeSpaw;
+        bomb.timeSpawn = timeSpawn;
         bomb.timeLength = bomb.timeRemain = timeLength;
         return bomb;
     }
@@ -65,7 +65,7 @@ class PanelStackTest : public LevelEndTest {
     }
     // Plays until a bomb has gone off, with `bombs` on the board before.
     bool PlayUntilTheBurst(size_t bombs) {
-        return PlayUntil([&] { return Session().spawBomb.size() < bombs; }, 20);
+        return PlayUntil([&] { return Session().spawnBomb.size() < bombs; }, 20);
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt)
 
     TapElement(shell().home().btnPlayPause);
     Play(0.5);
-    EXPECT_EQ(Status(), TestController::GAME_NOT_START);
+    EXPECT_EQ(Status(), LevelController::GAME_NOT_START);
     EXPECT_FALSE(controller().nodes.boardTransform->activeSelf());
     EXPECT_EQ(Panels(), (std::vector<std::string>{"home", "daily"}));
 
@@ -94,7 +94,7 @@ TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt)
     EXPECT_EQ(Panels(), (std::vector<std::string>{"home"}));
     TapElement(shell().home().btnPlayPause);
     Play(0.5);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
     EXPECT_TRUE(Panels().empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(PanelStackTest, ClosingTheGameBehindTheRefillDialogOrTheChooserSavesTheLe
             TapElement(dialog == "refill" ? Bar().btnHint.image : Bar().btnChangeImage.image);
             Play(0.5);
             ASSERT_TRUE(PanelShown(dialog == "refill" ? "addReward" : "imageSets"));
-            ASSERT_EQ(Status(), TestController::GAME_PAUSE);
+            ASSERT_EQ(Status(), LevelController::GAME_PAUSE);
 
             CloseTheGame();
             const nlohmann::json saved = SavedGame();
@@ -149,49 +149,49 @@ TEST_F(PanelStackTest, ABurstAfterTimeIsUpShowsItsPanelOnlyOverTheLevelItLost) {
         StartScene();
         DealWithBombs(10, {Bomb(1, 12)});
         Play(10.5);
-        ASSERT_TRUE(shell().losed().IsShown());
-        ASSERT_EQ(Session().spawBomb.size(), 1u);
+        ASSERT_TRUE(shell().lost().IsShown());
+        ASSERT_EQ(Session().spawnBomb.size(), 1u);
         ASSERT_TRUE(PlayUntilTheBurst(1));
         Play(0.3);
         // The second of the burst: the blocker alone stands in front of the lost level.
-        EXPECT_FALSE(shell().losed().IsShown());
+        EXPECT_FALSE(shell().lost().IsShown());
         EXPECT_EQ(Stack().InputPanel(), shell().blocker().node());
         if (act == "tap Replay") {
-            TapElement(shell().losed().btnReplay);
+            TapElement(shell().lost().btnReplay);
             Play(1);
-            EXPECT_TRUE(shell().losed().IsShown());
-            EXPECT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_BOMB);
-            TapElement(shell().losed().btnReplay);
+            EXPECT_TRUE(shell().lost().IsShown());
+            EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_BOMB);
+            TapElement(shell().lost().btnReplay);
         } else if (act == "Replay") {
             controller().OnButtonReplayClicked();
         } else {
             controller().OnButtonHomeClicked();
         }
         Play(2);
-        EXPECT_FALSE(shell().losed().IsShown()) << "no stale BOOM! over the next screen";
+        EXPECT_FALSE(shell().lost().IsShown()) << "no stale BOOM! over the next screen";
         EXPECT_EQ(Status(),
-                  act == "Home" ? TestController::GAME_NOT_START : TestController::GAME_PLAYING);
+                  act == "Home" ? LevelController::GAME_NOT_START : LevelController::GAME_PLAYING);
     }
 }
 
 TEST_F(PanelStackTest, ABurstDuringTheExtraTimeVideoLeavesNoBombFrozenOnceItIsEarned) {
     DealWithBombs(10, {Bomb(1, 12), Bomb(1, 60)});
     Play(10.5);
-    ASSERT_TRUE(shell().losed().IsShown());
-    ASSERT_EQ(shell().losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
+    ASSERT_TRUE(shell().lost().IsShown());
+    ASSERT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_TIME);
     cached->FinishCaching();
-    TapElement(shell().losed().btnViewAd);
-    ASSERT_EQ(Session().spawBomb.size(), 2u);
+    TapElement(shell().lost().btnViewAd);
+    ASSERT_EQ(Session().spawnBomb.size(), 2u);
     ASSERT_TRUE(PlayUntilTheBurst(2)) << "the bomb goes off while the video plays";
     Play(1.5);
     cached->ReportCompleted();
     cached->ReportDismissed();
     Frames(1, kStep);
-    ASSERT_EQ(Status(), TestController::GAME_PLAYING);
-    ASSERT_EQ(Session().spawBomb.size(), 1u);
-    const int before = Session().spawBomb.front()->timeRemain;
+    ASSERT_EQ(Status(), LevelController::GAME_PLAYING);
+    ASSERT_EQ(Session().spawnBomb.size(), 1u);
+    const int before = Session().spawnBomb.front()->timeRemain;
     Play(3);
-    EXPECT_EQ(Session().spawBomb.front()->timeRemain, before - 3) << "the other bomb counts on";
+    EXPECT_EQ(Session().spawnBomb.front()->timeRemain, before - 3) << "the other bomb counts on";
     EXPECT_EQ(Session().timer.remainTime, 97);
 }
 
@@ -206,7 +206,7 @@ TEST_F(PanelStackTest, ALevelThatStartsWhileTheGameIsAwayWaitsForItsReturn) {
     context_.input().SetPaused(false);
     Play(2);
     EXPECT_NEAR(Session().timer.progressTime, 2, 0.05);
-    EXPECT_EQ(Status(), TestController::GAME_PLAYING);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
 }
 
 TEST_F(PanelStackTest, ASettingsSubPanelStandsAloneAndTheSettingsComeBackAfterIt) {

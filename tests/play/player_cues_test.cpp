@@ -12,7 +12,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 // 4 x 1: 10 11 11 10. Once the 11s have gone, the 10s join straight across two cells.
 const std::vector<int> kTwoNestedPairs = {10, 11, 11, 10};
@@ -109,7 +109,7 @@ TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
 
 TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     // A level past the booster lessons, with the whole bar, and no shuffle left.
-    TestController& c = controller();
+    LevelController& c = controller();
     c.gameLevelDataList.gameLevels.assign(6, Level(4, 4, 2));
     c.currentGameIndex = 5;
     c.nodes.panelHome->SetActive(false);
@@ -167,7 +167,7 @@ TEST_F(PlayerCuesTest, EachShiftRuleOpensWithItsBannerAndKeepsItsBadge) {
         EXPECT_EQ(node.Find("Arrow")->image()->texture()->name(), badge.image()->texture()->name());
         EXPECT_NE(badge.image()->texture()->name().find("ic_rule_" + std::to_string(rule)),
                   std::string::npos);
-        EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+        EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
         TapCell(0, 0);
         EXPECT_NE(controller().session.pickedCell, nullptr) << "taps reach the board";
         Play(zunder::RuleBanner::SHOW_SECONDS);
@@ -216,7 +216,7 @@ TEST_F(PlayerCuesTest, TheStateNamesTheTipOfTheHouseVideoOnScreen) {
 TEST_F(PlayerCuesTest, AVideoClosedEarlySaysNoRewardWasGiven) {
     RunOutOfTime(20);
     WatchVideo(false);
-    EXPECT_TRUE(shell().losed().IsShown());
+    EXPECT_TRUE(shell().lost().IsShown());
     EXPECT_EQ(Toasts(), std::vector<std::string>{ui::ShellPanels::VIDEO_CLOSED_EARLY});
     EXPECT_EQ(Gain(), nullptr);
     Play(2.1);

@@ -14,7 +14,7 @@
 namespace {
 
 using zunder::BoomMap;
-using zunder::TestController;
+using zunder::LevelController;
 
 // What a restored level must bring back exactly.
 struct Snapshot {
@@ -57,7 +57,7 @@ class SavedGameTest : public LevelStatesTest {
             s.bombs.emplace_back(bomb->tile->cell->CellIndex, bomb->GetBoomMap()->timeRemain,
                                  bomb->GetBoomMap()->timeLength);
         }
-        for (const BoomMap& bomb : session().boomMaps) s.waiting.push_back(bomb.timeSpaw);
+        for (const BoomMap& bomb : session().boomMaps) s.waiting.push_back(bomb.timeSpawn);
         return s;
     }
     bool CarriesBomb(const board::Cell* cell) {
@@ -85,9 +85,9 @@ class SavedGameTest : public LevelStatesTest {
         TapElement(shell().home().btnPlayPause);
         Play(0.1);
     }
-    static BoomMap Bomb(int timeSpaw, int length, int genMode = 0) {
+    static BoomMap Bomb(int timeSpawn, int length, int genMode = 0) {
         BoomMap bomb;
-        bomb.timeSpaw = timeSpaw;
+        bomb.timeSpawn = timeSpawn;
         bomb.timeLength = bomb.timeRemain = length;
         bomb.genMode = genMode;
         return bomb;
@@ -123,7 +123,7 @@ TEST_F(SavedGameTest, APauseAfterTwoMatchesComesBackExactlyAfterARestart) {
     EXPECT_FALSE(bomb->progressRenderer->activeSelf());
     Play(1);
     const int remain = std::get<1>(before.bombs[0]) - 1;
-    EXPECT_EQ(session().spawBomb[0]->timeRemain, remain);
+    EXPECT_EQ(session().spawnBomb[0]->timeRemain, remain);
     EXPECT_TRUE(bomb->progressRenderer->activeSelf());
     EXPECT_FLOAT_EQ(bomb->DrawnWidth(), static_cast<float>(remain) / 30.0f);
     EXPECT_EQ(session().timer.remainTime, before.remainTime - 1);
@@ -234,7 +234,7 @@ TEST_F(SavedGameTest, ARandomMidGameStateSurvivesSaveAndRestore) {
         const int matches = 1 + round % 4;
         for (int m = 0; m < matches && !Pairs().empty(); ++m) MatchOne(true);
         // A deal without a pair, or a board cleared, leaves nothing to restore.
-        if (session().timer.gamePlayStatus != TestController::GAME_PLAYING ||
+        if (session().timer.gamePlayStatus != LevelController::GAME_PLAYING ||
             session().starCollected == 0)
             continue;
         ++restored;

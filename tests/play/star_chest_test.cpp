@@ -46,7 +46,7 @@ class StarChestTest : public LevelEndTest {
     };
     Stock Boosters() {
         const zunder::GameSettings& s = settings();
-        return {s.totalHint, s.totalRandom, s.totalDifuse, s.totalChangeTexture};
+        return {s.totalHint, s.totalRandom, s.totalDefuse, s.totalChangeTexture};
     }
 
     std::optional<std::pair<bool, int>> answer;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 class TileSelectionTest : public GameSceneTest {
   protected:
@@ -91,7 +91,7 @@ TEST_F(TileSelectionTest, AListedPairVanishesWithinTheTapAndTheLineShowsThatFram
     EXPECT_FALSE(Listed(a, b));
     EXPECT_FALSE(nodeA) << "the tile's node is gone by the end of the frame";
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "pair_match"}));
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
 
     // The frame that handled the tap already drew a line of some width.
     int lines = 0;
@@ -170,7 +170,7 @@ TEST_F(TileSelectionTest, MatchingTheLastPairWinsWithoutAReshuffle) {
     TapCell(0, 1);
     TapCell(1, 1);
     EXPECT_EQ(TileCount(), 0);
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_FINISHED);
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     const auto sounds = TakeSounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pair_failed"), 0);
     TapAt(corner);  // nothing left to tap; nothing breaks
@@ -184,7 +184,7 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
     // The second tap goes straight to the board's handler, to look inside the tap.
     controller().OnBoardTapped({WindowOf(CellAt(0, 1).tile->position), {}});
     EXPECT_TRUE(Pairs().empty());
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, TestController::GAME_PLAYING);
+    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(TakeSounds(),
               (std::vector<std::string>{"tile_selected", "pair_match", "pair_failed"}));
     Frames(2);
@@ -223,7 +223,7 @@ TEST_F(TileSelectionTest, TapsGoToTheCellWhoseSquareHoldsThem) {
 }
 
 TEST_F(TileSelectionTest, TapsOutsidePlayAreIgnored) {
-    controller().session.timer.gamePlayStatus = TestController::GAME_PAUSE;
+    controller().session.timer.gamePlayStatus = LevelController::GAME_PAUSE;
     TapCell(1, 1);
     EXPECT_EQ(controller().session.pickedCell, nullptr);
     EXPECT_TRUE(TakeSounds().empty());

@@ -6,7 +6,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 class TimeWarningTest : public LevelStatesTest {
   protected:
@@ -44,7 +44,7 @@ TEST_F(TimeWarningTest, StartsAtTenSecondsLeftPulsesWithATickEachSecondAndEndsWi
 
     // Time up ends it: the label is back in its own colour behind the lost panel.
     Play(9);
-    ASSERT_TRUE(shell().losed().IsShown());
+    ASSERT_TRUE(shell().lost().IsShown());
     EXPECT_FALSE(Warning());
     EXPECT_EQ(Label().label()->color(), ink);
     EXPECT_FLOAT_EQ(Label().localScale().x, 1);

@@ -14,7 +14,7 @@
 namespace {
 
 using zunder::LevelTimer;
-using Losed = ui::PanelLosedController;
+using Lost = ui::PanelLostController;
 
 // The level's timer and the shell wired together as the game controller wires them, on
 // the fake wall clock, with a rewarded video the test can finish.
@@ -25,7 +25,7 @@ class LevelFlowTest : public ShellTest {
               [this](int s) { label = s; },
               [this] {
                   journal.push_back("save clean");
-                  shell->ShowLosedPanel(Losed::PANEL_MODE_LOSED_TIME);
+                  shell->ShowLostPanel(Lost::PANEL_MODE_LOSED_TIME);
               },
               {},
               [this] { journal.push_back("pause bombs"); },
@@ -88,14 +88,14 @@ class LevelFlowTest : public ShellTest {
 TEST_F(LevelFlowTest, ComingBackFromTheBackgroundBehindTheLostPanelKeepsTheLevelHalted) {
     Deal(20);
     Play(20);
-    ASSERT_TRUE(shell->losed().IsShown());
-    EXPECT_EQ(shell->losed().PanelMode(), Losed::PANEL_MODE_LOSED_TIME);
+    ASSERT_TRUE(shell->lost().IsShown());
+    EXPECT_EQ(shell->lost().PanelMode(), Lost::PANEL_MODE_LOSED_TIME);
     EXPECT_TRUE(shell->blocker().IsShown());
     EXPECT_EQ(label, 0);
 
     Background(300);
     EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PAUSE);
-    EXPECT_TRUE(shell->losed().IsShown());
+    EXPECT_TRUE(shell->lost().IsShown());
     EXPECT_EQ(journal, (std::vector<std::string>{"save clean"})) << "nothing resumed";
 }
 
@@ -113,23 +113,23 @@ TEST_F(LevelFlowTest, PausedToTheHomePanelTheLevelStaysHaltedAfterTheBackground)
 TEST_F(LevelFlowTest, ContinueForAVideoGivesOneFortyAndLosesAgainExactlyOneHundredSecondsLater) {
     Deal(20);
     Play(20.5);
-    ASSERT_TRUE(shell->losed().IsShown());
+    ASSERT_TRUE(shell->lost().IsShown());
 
     cached->FinishCaching();
-    Click(shell->losed().btnViewAd);
+    Click(shell->lost().btnViewAd);
     cached->ReportCompleted();
     cached->ReportDismissed();
     Play(1 / 64.0);  // the outcome arrives on the next frame
-    EXPECT_FALSE(shell->losed().IsShown());
+    EXPECT_FALSE(shell->lost().IsShown());
     EXPECT_FALSE(shell->blocker().IsShown());
     EXPECT_EQ(timer.gamePlayStatus, LevelTimer::GAME_PLAYING);
     EXPECT_EQ(timer.remainTime, 100);
 
     Play(99.9);
     EXPECT_EQ(label, 1);
-    EXPECT_FALSE(shell->losed().IsShown());
+    EXPECT_FALSE(shell->lost().IsShown());
     Play(0.1);
-    EXPECT_TRUE(shell->losed().IsShown());
+    EXPECT_TRUE(shell->lost().IsShown());
     EXPECT_EQ(label, 0);
 }
 

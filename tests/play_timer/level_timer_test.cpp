@@ -193,7 +193,7 @@ TEST_F(LevelTimerTest, ReplayStartsTheClockAfresh) {
 }
 
 struct Bomb {
-    int timeSpaw;
+    int timeSpawn;
     int id;
 };
 

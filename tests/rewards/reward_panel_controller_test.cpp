@@ -21,7 +21,7 @@ class RewardPanelTest : public RewardsTest {
     }
     // The stock beyond the four of a new player: hint, shuffle, defuse, change image.
     std::array<int, 4> Gained(const zunder::GameSettings& s) const {
-        return {s.totalHint - 4, s.totalRandom - 4, s.totalDifuse - 4, s.totalChangeTexture - 4};
+        return {s.totalHint - 4, s.totalRandom - 4, s.totalDefuse - 4, s.totalChangeTexture - 4};
     }
 };
 

@@ -19,7 +19,7 @@ TEST_F(GameSettingsTest, FirstStartCreatesTheFileWithDefaults) {
     EXPECT_EQ(readRecord("game_settings"), kNewPlayerJson);
     EXPECT_TRUE(settings.musicEnable && settings.soundEnable && settings.timeMode &&
                 settings.vibraEnable);
-    EXPECT_EQ(settings.totalDifuse, 4);
+    EXPECT_EQ(settings.totalDefuse, 4);
     EXPECT_EQ(store().GetInt(Constant::TIME_MODE_MIGRATE, 0), 1);
 }
 

@@ -15,7 +15,7 @@ class AddressFallbackTest : public ShellTest {
         return texts;
     }
     void Rate() {
-        shell->ShowRatingPannel();
+        shell->ShowRatingPanel();
         Click(shell->rating().btnOk);
     }
     void Contact() {

@@ -70,8 +70,8 @@ TEST_F(ShellTest, BlockerKeepsTapsFromTheBoardWhileAPanelIsUp) {
     EXPECT_EQ(boardTaps, 1);
 
     // A dialog in front of the blocker still takes its own buttons.
-    shell->ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_TIME);
-    const engine::Rect home = engine::Canvas::BoundsInCanvas(*shell->losed().btnHome);
+    shell->ShowLostPanel(ui::PanelLostController::PANEL_MODE_LOSED_TIME);
+    const engine::Rect home = engine::Canvas::BoundsInCanvas(*shell->lost().btnHome);
     const engine::Vec2 centre = screen.CanvasToWindow({home.x + home.w / 2, home.y + home.h / 2});
     tap(centre);
     EXPECT_EQ(journal, (std::vector<std::string>{"lost home"}));

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Losed = ui::PanelLosedController;
+using Lost = ui::PanelLostController;
 
 class LostPanelTest : public ShellTest {
   protected:
@@ -53,14 +53,14 @@ TEST_F(LostPanelTest, EachModeHasItsTextsPictureAndWidenedBoxes) {
         const char* promo;
         const char* picture;
     } cases[] = {
-        {Losed::PANEL_MODE_LOSED_TIME, "Time is up!", "Get extra 100 seconds and continue.",
+        {Lost::PANEL_MODE_LOSED_TIME, "Time is up!", "Get extra 100 seconds and continue.",
          "UI/ic_timer"},
-        {Losed::PANEL_MODE_LOSED_BOMB, "BOOM!", "Remove boom and continue.", "UI/ic_defuse"},
+        {Lost::PANEL_MODE_LOSED_BOMB, "BOOM!", "Remove boom and continue.", "UI/ic_defuse"},
     };
     Build();
     for (const auto& c : cases) {
-        shell->ShowLosedPanel(c.mode);
-        Losed& p = shell->losed();
+        shell->ShowLostPanel(c.mode);
+        Lost& p = shell->lost();
         EXPECT_EQ(p.PanelMode(), c.mode);
         EXPECT_TRUE(p.IsShown());
         EXPECT_TRUE(shell->blocker().IsShown());
@@ -78,12 +78,12 @@ TEST_F(LostPanelTest, EachModeHasItsTextsPictureAndWidenedBoxes) {
 
 TEST_F(LostPanelTest, WithoutAVideoTheToastSaysSoAndThePanelStays) {
     Build();
-    shell->ShowLosedPanel(Losed::PANEL_MODE_LOSED_TIME);
-    Click(shell->losed().btnViewAd);  // no ad service at all
+    shell->ShowLostPanel(Lost::PANEL_MODE_LOSED_TIME);
+    Click(shell->lost().btnViewAd);  // no ad service at all
     StartAds();
-    Click(shell->losed().btnViewAd);  // a service with nothing cached
+    Click(shell->lost().btnViewAd);  // a service with nothing cached
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!", "AD NOT AVAILABLE!!!"}));
-    EXPECT_TRUE(shell->losed().IsShown());
+    EXPECT_TRUE(shell->lost().IsShown());
     EXPECT_TRUE(std::find(journal.begin(), journal.end(), "click") == journal.end())
         << "the offer plays no click";
     Frames(1.1);
@@ -96,18 +96,18 @@ TEST_F(LostPanelTest, TheVideoOutcomeGoesToTheHandlerOfThePanelsMode) {
         bool completed;
         const char* outcome;
     } cases[] = {
-        {Losed::PANEL_MODE_LOSED_TIME, true, "extra time earned"},
-        {Losed::PANEL_MODE_LOSED_TIME, false, "extra time not earned"},
-        {Losed::PANEL_MODE_LOSED_BOMB, true, "remove bomb earned"},
-        {Losed::PANEL_MODE_LOSED_BOMB, false, "remove bomb not earned"},
+        {Lost::PANEL_MODE_LOSED_TIME, true, "extra time earned"},
+        {Lost::PANEL_MODE_LOSED_TIME, false, "extra time not earned"},
+        {Lost::PANEL_MODE_LOSED_BOMB, true, "remove bomb earned"},
+        {Lost::PANEL_MODE_LOSED_BOMB, false, "remove bomb not earned"},
     };
     Build();
     StartAds();
     for (const auto& c : cases) {
         journal.clear();
-        shell->ShowLosedPanel(c.mode);
+        shell->ShowLostPanel(c.mode);
         cached->FinishCaching();
-        Click(shell->losed().btnViewAd);
+        Click(shell->lost().btnViewAd);
         ASSERT_EQ(cached->shownAt.size(), 1u);
         cached->shownAt.clear();
         if (c.completed) cached->ReportCompleted();
@@ -120,9 +120,9 @@ TEST_F(LostPanelTest, TheVideoOutcomeGoesToTheHandlerOfThePanelsMode) {
 
 TEST_F(LostPanelTest, ReplayAndHomeGoToTheGame) {
     Build();
-    shell->ShowLosedPanel(Losed::PANEL_MODE_LOSED_BOMB);
-    Click(shell->losed().btnReplay);
-    Click(shell->losed().btnHome);
+    shell->ShowLostPanel(Lost::PANEL_MODE_LOSED_BOMB);
+    Click(shell->lost().btnReplay);
+    Click(shell->lost().btnHome);
     EXPECT_EQ(journal, (std::vector<std::string>{"lost replay", "lost home"}));
 }
 

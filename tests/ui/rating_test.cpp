@@ -12,8 +12,8 @@ class RatingTest : public ShellTest {
     // otherwise straight on. Returns whether the panel was offered.
     bool FinishLevel(int index) {
         currentGameIndex = index;
-        if (!shell->rating().WilShowRatingDialog(index)) return false;
-        shell->ShowRatingPannel();
+        if (!shell->rating().WillShowRatingDialog(index)) return false;
+        shell->ShowRatingPanel();
         Frames(0.5);
         Click(shell->rating().btnLater);
         return true;
@@ -32,7 +32,7 @@ TEST_F(RatingTest, OfferedEveryFiveLevelsFromAFreshInstall) {
 TEST_F(RatingTest, GrowsInFromNothingOverPointFourSeconds) {
     Build();
     currentGameIndex = 5;
-    shell->ShowRatingPannel();
+    shell->ShowRatingPanel();
     EXPECT_TRUE(Shown(shell->rating().panel));
     EXPECT_TRUE(shell->blocker().IsShown());
     EXPECT_EQ(shell->rating().card->localScale().x, 0);
@@ -52,8 +52,8 @@ TEST_F(RatingTest, OpenedFromSettingsAtLevelTwoPostponesTheOfferAndReturnsToSett
     EXPECT_FALSE(shell->settingsPanel().IsShown());
     EXPECT_TRUE(shell->_openRatingFromSetting);
     EXPECT_EQ(store.GetInt(Rating::LAST_LEVEL_RATING_SHOWED, -1), 2);
-    EXPECT_FALSE(shell->rating().WilShowRatingDialog(6));
-    EXPECT_TRUE(shell->rating().WilShowRatingDialog(7));
+    EXPECT_FALSE(shell->rating().WillShowRatingDialog(6));
+    EXPECT_TRUE(shell->rating().WillShowRatingDialog(7));
 
     journal.clear();
     Click(shell->rating().btnClose);
@@ -67,7 +67,7 @@ TEST_F(RatingTest, OpenedFromSettingsAtLevelTwoPostponesTheOfferAndReturnsToSett
 TEST_F(RatingTest, ClosingAfterALevelStartsTheNextOne) {
     Build();
     currentGameIndex = 5;
-    shell->ShowRatingPannel();
+    shell->ShowRatingPanel();
     Click(shell->rating().btnClose);
     EXPECT_FALSE(shell->blocker().IsShown());
     EXPECT_EQ(journal.back(), "next level");
@@ -76,7 +76,7 @@ TEST_F(RatingTest, ClosingAfterALevelStartsTheNextOne) {
 TEST_F(RatingTest, AcceptingOnceEndsTheOffersButNotTheSettingsButton) {
     Build();
     currentGameIndex = 5;
-    shell->ShowRatingPannel();
+    shell->ShowRatingPanel();
     Click(shell->rating().btnOk);
     EXPECT_EQ(store.GetInt(Rating::RATING_SHOWED, 0), 1);
     EXPECT_EQ(opener.Opened(), (std::vector<std::string>{"appstream://org.example.Zunder"}));
@@ -84,7 +84,7 @@ TEST_F(RatingTest, AcceptingOnceEndsTheOffersButNotTheSettingsButton) {
     EXPECT_FALSE(shell->blocker().IsShown());
     EXPECT_EQ(journal.back(), "next level");
 
-    for (int level : {10, 15, 100}) EXPECT_FALSE(shell->rating().WilShowRatingDialog(level));
+    for (int level : {10, 15, 100}) EXPECT_FALSE(shell->rating().WillShowRatingDialog(level));
     Click(shell->home().btnSettings);
     Click(shell->settingsPanel().btnRate);
     EXPECT_TRUE(shell->rating().IsShown());
@@ -110,7 +110,7 @@ TEST_F(RatingTest, WithoutAnAppStreamIdTheStorePageFallsBackToTheSecondAddress) 
     data.appStreamId.clear();
     data.AndroidLinkToGame.clear();
     Build();
-    shell->ShowRatingPannel();
+    shell->ShowRatingPanel();
     Click(shell->rating().btnOk);
     EXPECT_EQ(opener.Opened(), (std::vector<std::string>{data.AmazonLinkToGame}));
 }

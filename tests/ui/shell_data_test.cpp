@@ -42,7 +42,7 @@ TEST_F(ShellTest, BuildsOnASceneWithTheShippedAddresses) {
     EXPECT_EQ(context.tree().canvas().Find("panelHome"), shipped->home().panel.get());
 
     shipped->OnContactUsButtonClicked();
-    shipped->ShowRatingPannel();
+    shipped->ShowRatingPanel();
     shipped->OnRatingOkButtonClicked();
     ASSERT_EQ(urls.Opened().size(), 2u);
     EXPECT_EQ(urls.Opened()[0].rfind("mailto:" + data.supportAddress + "?subject=", 0), 0u);

@@ -15,7 +15,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "rewards/daily_reward_controller.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/scripted_cached_video_network.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using zunder::TestController;
+using zunder::LevelController;
 
 // The panels whose buttons hand out rewards.
 const std::set<std::string> kRewardPanels = {"daily", "spin", "reward", "chest"};
@@ -103,7 +103,7 @@ void InterleavingDriver::StopGame() {
     zunder::GameSettings::ForgetSharedInstance();
 }
 
-zunder::TestController* InterleavingDriver::Controller() {
+zunder::LevelController* InterleavingDriver::Controller() {
     auto* scene = context_ ? static_cast<zunder::GameScene*>(context_->scene()) : nullptr;
     return scene ? scene->controller() : nullptr;
 }
@@ -111,7 +111,7 @@ zunder::TestController* InterleavingDriver::Controller() {
 InterleavingDriver::Observed InterleavingDriver::Observe() {
     Observed o;
     o.state = zunder::StateDump::Snapshot(*context_);
-    if (const TestController* c = Controller()) {
+    if (const LevelController* c = Controller()) {
         o.progressTime = c->session.timer.progressTime;
         o.status = c->session.timer.gamePlayStatus;
         o.level = c->currentGameIndex;
@@ -158,18 +158,18 @@ void InterleavingDriver::Check(const Observed& before, const Observed& after) {
     };
     // The clock counts only while the level plays with nothing halting in front.
     if (after.progressTime > before.progressTime + 1e-9) {
-        const bool bothHalted = before.status != TestController::GAME_PLAYING &&
-                                after.status != TestController::GAME_PLAYING;
+        const bool bothHalted = before.status != LevelController::GAME_PLAYING &&
+                                after.status != LevelController::GAME_PLAYING;
         if (bothHalted || (before.halting && after.halting))
             Fail("clock runs while halted", state(before) + " -> " + state(after));
     }
     // Bombs count only with the level, or on after time ran out (the lost panel shows).
-    if (after.bombSeconds < before.bombSeconds && before.status == TestController::GAME_PAUSE &&
-        after.status == TestController::GAME_PAUSE && !before.lostPanel && !after.lostPanel &&
+    if (after.bombSeconds < before.bombSeconds && before.status == LevelController::GAME_PAUSE &&
+        after.status == LevelController::GAME_PAUSE && !before.lostPanel && !after.lostPanel &&
         before.state.value("bombs", nlohmann::json::array()).size() ==
             after.state.value("bombs", nlohmann::json::array()).size())
         Fail("bomb counts while halted", state(after));
-    if (after.lostPanel && after.status == TestController::GAME_PLAYING)
+    if (after.lostPanel && after.status == LevelController::GAME_PLAYING)
         Fail("lost panel over a level in play", state(after));
 
     // Every button a tap reaches belongs to one panel (or all to the level's bar).
@@ -192,12 +192,12 @@ void InterleavingDriver::Check(const Observed& before, const Observed& after) {
 
     // Credits: a booster stock rises once per reward, the chest takes a won level's stars
     // once.
-    if (after.status == TestController::GAME_FINISHED &&
-        before.status != TestController::GAME_FINISHED) {
+    if (after.status == LevelController::GAME_FINISHED &&
+        before.status != LevelController::GAME_FINISHED) {
         ++figures_.wins;
         ++chestBudget_;
         lastWon_ = after.level;
-        const TestController* c = Controller();
+        const LevelController* c = Controller();
         if (c && after.level + 1 >= static_cast<int>(c->gameLevelDataList.gameLevels.size()))
             lastWon_ = -1;  // the grand finish starts the levels over
     }
@@ -224,8 +224,8 @@ void InterleavingDriver::CheckStart(const Observed& now) {
         expectation_.reset();
         return;
     }
-    const TestController* c = Controller();
-    if (!c || !c->session.gameBoard() || now.status == TestController::GAME_NOT_START) return;
+    const LevelController* c = Controller();
+    if (!c || !c->session.gameBoard() || now.status == LevelController::GAME_NOT_START) return;
     // The first level in play after the start.
     if (now.level < e.levelAtLeast)
         Fail("start deals a level before the last won",
@@ -257,7 +257,7 @@ void InterleavingDriver::TapTile() {
 void InterleavingDriver::MatchPair() {
     const auto pairs = last_.state.value("pairMatches", nlohmann::json::array());
     const auto tiles = last_.state.value("tiles", nlohmann::json::array());
-    const TestController* c = Controller();
+    const LevelController* c = Controller();
     if (pairs.empty() || !c || !c->session.gameBoard()) return TapTile();
     const auto& pair = pairs[std::uniform_int_distribution<size_t>(0, pairs.size() - 1)(rng_)];
     const int columns = c->session.gameBoard()->TotalColumn;
@@ -335,7 +335,7 @@ void InterleavingDriver::CloseAndStart() {
     // What the save holds decides what the next start must offer.
     Expectation e;
     e.levelAtLeast = lastWon_ + 1;
-    if (const TestController* c = Controller())
+    if (const LevelController* c = Controller())
         e.timeMode = c->gameSettings && c->gameSettings->timeMode;
     const std::string text =
         zunder::RecordFile::ReadText(zunder::Constant::GAME_ON_PROGRESS_FILE).text;

@@ -23,7 +23,7 @@ class ScriptedCachedVideoNetwork;
 }  // namespace services
 
 namespace zunder {
-class TestController;
+class LevelController;
 }
 
 // The headless game played by a seeded random player who interleaves everything a player
@@ -97,7 +97,7 @@ class InterleavingDriver {
     void Background();
     void CloseAndStart();
 
-    zunder::TestController* Controller();
+    zunder::LevelController* Controller();
     Observed Observe();
     void Check(const Observed& before, const Observed& after);
     void CheckStart(const Observed& now);

@@ -21,13 +21,13 @@
 #include "engine/ui/canvas.h"
 #include "play/game_on_progress.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "rewards/calendar.h"
 #include "storage/constant.h"
 #include "storage/game_settings.h"
 #include "storage/record_file.h"
 #include "storage/stored_keys.h"
-#include "ui/panel_losed_controller.h"
+#include "ui/panel_lost_controller.h"
 #include "ui/shell_panels.h"
 
 namespace player {
@@ -155,7 +155,7 @@ class LevelRun {
         board::Cell* second = nullptr;
     };
 
-    zunder::TestController& controller() {
+    zunder::LevelController& controller() {
         return *static_cast<zunder::GameScene*>(game_.context().scene())->controller();
     }
     zunder::LevelSession& session() { return controller().session; }
@@ -225,7 +225,7 @@ class LevelRun {
 
     bool Over() {
         const int status = session().timer.gamePlayStatus;
-        return status != zunder::TestController::GAME_PLAYING || Tiles() == 0;
+        return status != zunder::LevelController::GAME_PLAYING || Tiles() == 0;
     }
 
     int Tiles() {
@@ -347,17 +347,17 @@ class LevelRun {
         zunder::LevelTimer& timer = session().timer;
         result_.secondsPlayed = timer.progressTime;
         result_.timeLeft = std::max(0, timer.totalTime - static_cast<int>(timer.progressTime));
-        if (Tiles() == 0 || timer.gamePlayStatus == zunder::TestController::GAME_FINISHED) {
+        if (Tiles() == 0 || timer.gamePlayStatus == zunder::LevelController::GAME_FINISHED) {
             result_.cleared = true;
             return;
         }
         // A burst halts the level at once and brings the lost panel a second later.
-        for (double waited = 0; waited < kPanelSeconds && !shell().losed().IsShown();
+        for (double waited = 0; waited < kPanelSeconds && !shell().lost().IsShown();
              waited += kFrame)
             Frames(1);
-        if (!shell().losed().IsShown()) {
+        if (!shell().lost().IsShown()) {
             result_.lostBy = "stuck";
-        } else if (shell().losed().PanelMode() == ui::PanelLosedController::PANEL_MODE_LOSED_BOMB) {
+        } else if (shell().lost().PanelMode() == ui::PanelLostController::PANEL_MODE_LOSED_BOMB) {
             result_.lostBy = "bomb";
             result_.bombsWentOff = 1;
         } else {

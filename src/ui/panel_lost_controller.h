@@ -20,7 +20,7 @@ class PanelArt;
 
 // The panel of a lost level: why it was lost, Replay and Home, and the offer to go on
 // for a rewarded video (more time, or the bomb cleared).
-class PanelLosedController {
+class PanelLostController {
   public:
     static constexpr int PANEL_MODE_LOSED_TIME = 1001;
     static constexpr int PANEL_MODE_LOSED_BOMB = 1003;
@@ -32,11 +32,11 @@ class PanelLosedController {
     static constexpr const char* LOSE_BOMB_THUMB = "UI/ic_defuse";
     static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
 
-    PanelLosedController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens);
+    PanelLostController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens);
 
     // Shows the panel in a mode: its title, offer and picture, each text box as wide as
     // its text.
-    void ShowLosedPanel(int panelMode);
+    void ShowLostPanel(int panelMode);
     void Hide();
     bool IsShown() const;
     int PanelMode() const { return panelMode; }

@@ -56,12 +56,12 @@ class LevelEndPanels;
 // the work, one concern each, on the session: the deal, the selection and match, the
 // match effects, the camera fit and the clock's states. Its handlers are what the buttons
 // and the shell call.
-class TestController : public engine::Owner,
-                       public ui::ShellGame,
-                       private LevelHost,
-                       private LevelBombs::Host,
-                       private LevelCompletion::Host,
-                       private LevelBoosters::Host {
+class LevelController : public engine::Owner,
+                        public ui::ShellGame,
+                        private LevelHost,
+                        private LevelBombs::Host,
+                        private LevelCompletion::Host,
+                        private LevelBoosters::Host {
   public:
     static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
     static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
@@ -69,12 +69,12 @@ class TestController : public engine::Owner,
     static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
 
     // The controller of the running game scene, or null.
-    static TestController* instance;
+    static LevelController* instance;
 
-    TestController(engine::Context& context, GameSceneData data, GameSceneNodes& nodes);
-    ~TestController() override;
-    TestController(const TestController&) = delete;
-    TestController& operator=(const TestController&) = delete;
+    LevelController(engine::Context& context, GameSceneData data, GameSceneNodes& nodes);
+    ~LevelController() override;
+    LevelController(const LevelController&) = delete;
+    LevelController& operator=(const LevelController&) = delete;
 
     // The start-up sequence of the scene.
     void Start();
@@ -142,7 +142,7 @@ class TestController : public engine::Owner,
     void OnButtonNextClicked();
     // The grand finish's button: the levels start over from the first.
     void OnButtonGrandNextClicked();
-    void ShowRatingPannel() override;
+    void ShowRatingPanel() override;
     int CurrentGameIndex() const override { return currentGameIndex; }
     int GetSaveLevelIndex() const override;
     // The level LoadGameOnProgress will deal or restore, from the saved record. Reading
@@ -228,7 +228,7 @@ class TestController : public engine::Owner,
   private:
     // What the clock's states ask of the scene.
     const GameLevel* CurrentLevelOrNull() const override;
-    void ShowLosedPanel(int panelMode) override;
+    void ShowLostPanel(int panelMode) override;
     bool HaltingPanelShown() const override;
     // What a burst asks of the scene.
     void ShowTouchBlocker() override;

@@ -1,4 +1,4 @@
-#include "ui/panel_losed_controller.h"
+#include "ui/panel_lost_controller.h"
 
 #include "engine/scene/node.h"
 #include "services/ads/ad_config.h"
@@ -8,8 +8,8 @@
 
 namespace ui {
 
-PanelLosedController::PanelLosedController(PanelArt& art, engine::Node& canvas,
-                                           engine::Tweens& tweens)
+PanelLostController::PanelLostController(PanelArt& art, engine::Node& canvas,
+                                         engine::Tweens& tweens)
     : art_(art), tweens_(tweens) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelLosed");
     panel = root;
@@ -36,13 +36,13 @@ PanelLosedController::PanelLosedController(PanelArt& art, engine::Node& canvas,
     btnHome->button()->SetCancel(true);
 }
 
-void PanelLosedController::FitWidth(engine::Node& label) {
+void PanelLostController::FitWidth(engine::Node& label) {
     engine::RectTransform& rect = *label.rect();
     rect.SetSizeDelta(
         {art_.TextWidth(label.label()->text(), label.label()->fontSize()), rect.sizeDelta().y});
 }
 
-void PanelLosedController::ShowLosedPanel(int mode) {
+void PanelLostController::ShowLostPanel(int mode) {
     panelMode = mode;
     const bool time = mode == PANEL_MODE_LOSED_TIME;
     lbTitle->label()->SetText(time ? LOSE_TIME_TITLE : LOSE_BOMB_TITLE);
@@ -56,15 +56,15 @@ void PanelLosedController::ShowLosedPanel(int mode) {
     PopIn(tweens_, *card);
 }
 
-void PanelLosedController::Hide() {
+void PanelLostController::Hide() {
     panel->SetActive(false);
 }
 
-bool PanelLosedController::IsShown() const {
+bool PanelLostController::IsShown() const {
     return panel && panel->activeSelf();
 }
 
-void PanelLosedController::OnButtonViewAdRewardClicked(const Continue& offer) {
+void PanelLostController::OnButtonViewAdRewardClicked(const Continue& offer) {
     const auto entry = offer.ads ? offer.ads->AdAvailable(services::ADKIND_REWARD) : std::nullopt;
     if (!entry) {
         if (offer.showToast) offer.showToast(AD_NOT_AVAILABLE, 1.0);

@@ -1,4 +1,4 @@
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,7 +23,7 @@
 
 namespace zunder {
 
-TestController* TestController::instance = nullptr;
+LevelController* LevelController::instance = nullptr;
 
 namespace {
 
@@ -48,8 +48,8 @@ void LogNoLevel(int index) {
 
 }  // namespace
 
-TestController::TestController(engine::Context& sceneContext, GameSceneData sceneData,
-                               GameSceneNodes& sceneNodes)
+LevelController::LevelController(engine::Context& sceneContext, GameSceneData sceneData,
+                                 GameSceneNodes& sceneNodes)
     : context(sceneContext),
       data(std::move(sceneData)),
       nodes(sceneNodes),
@@ -87,13 +87,13 @@ TestController::TestController(engine::Context& sceneContext, GameSceneData scen
     };
 }
 
-TestController::~TestController() {
+LevelController::~LevelController() {
     engine::SaveFailures::ClearListener(this);
     deal_.ClearBoard();
     if (instance == this) instance = nullptr;
 }
 
-void TestController::Start() {
+void LevelController::Start() {
     instance = this;
     SavedGame::RebuildStore(context.keyValueStore());
     gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
@@ -127,13 +127,13 @@ void TestController::Start() {
         this, [this](const std::string& message) { ShowToast(message, kSaveFailureToastSeconds); });
 }
 
-engine::Task TestController::AsyncConfigUIOnLoad() {
+engine::Task LevelController::AsyncConfigUIOnLoad() {
     co_await cameraFit_.AsyncConfigUIOnLoad();
     co_await engine::nextFrame();
     if (gameSettings && gameSettings->musicEnable) SoundManager::PlayBackgroundMusic();
 }
 
-void TestController::ShowHomePanel(bool pauseForm) {
+void LevelController::ShowHomePanel(bool pauseForm) {
     if (!shellPanels) return;
     if (pauseForm) {
         shellPanels->home().LoadPauseHomeScreen();
@@ -143,7 +143,7 @@ void TestController::ShowHomePanel(bool pauseForm) {
     shellPanels->home().Show();
 }
 
-void TestController::ShowLevelPanels(bool shown) {
+void LevelController::ShowLevelPanels(bool shown) {
     if (engine::Node* game = nodes.panelGame.get()) game->SetActive(shown);
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(shown);
     if (!shown) return;
@@ -151,7 +151,7 @@ void TestController::ShowLevelPanels(bool shown) {
     if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
 }
 
-void TestController::SetBackgroundImage() {
+void LevelController::SetBackgroundImage() {
     engine::Node* background = nodes.background.get();
     if (!background || backgroundDataList.dataList.empty()) return;
     const auto& list = backgroundDataList.dataList;
@@ -176,13 +176,13 @@ void TestController::SetBackgroundImage() {
     background->SetActive(true);
 }
 
-void TestController::ChooseBoardView(int totalColumn, int totalRow) {
+void LevelController::ChooseBoardView(int totalColumn, int totalRow) {
     const bool turned = cameraFit_.TransposeGivesLargerTiles(totalColumn, totalRow);
     cameraFit_.transposed = turned;
     deal_.SetTransposed(turned);
 }
 
-void TestController::FollowArrangement(bool landscape) {
+void LevelController::FollowArrangement(bool landscape) {
     cameraFit_.landscape = landscape;
     SetBackgroundImage();
     if (!cameraFit_.LaidOut()) return;
@@ -199,31 +199,31 @@ void TestController::FollowArrangement(bool landscape) {
     cameraFit_.FitNow(board->TotalColumn, board->TotalRow);
 }
 
-void TestController::Update() {
+void LevelController::Update() {
     if (shellPanels) shellPanels->Update(ShouldShowDaily);
     states_.Step();
     warning_.Update();
     boosters_.Step();
 }
 
-const GameLevel& TestController::CurrentLevel() const {
+const GameLevel& LevelController::CurrentLevel() const {
     return gameLevelDataList.gameLevels.at(static_cast<size_t>(currentGameIndex));
 }
 
-bool TestController::HasCurrentLevel() const {
+bool LevelController::HasCurrentLevel() const {
     return currentGameIndex >= 0 &&
            currentGameIndex < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
-const GameLevel* TestController::CurrentLevelOrNull() const {
+const GameLevel* LevelController::CurrentLevelOrNull() const {
     return HasCurrentLevel() ? &CurrentLevel() : nullptr;
 }
 
-void TestController::LoadNewGame(bool reloadTexture) {
+void LevelController::LoadNewGame(bool reloadTexture) {
     LoadNewGame(reloadTexture, {});
 }
 
-void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject) {
+void LevelController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject) {
     const GameLevel& level = CurrentLevel();
     // Refused alone, back on the home panel: every other level stays playable.
     if (auto why = level.CannotBeDealt()) {
@@ -246,40 +246,40 @@ void TestController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyOb
     ShowBoosterTut();
 }
 
-void TestController::ShowToast(std::string message, double delay) {
+void LevelController::ShowToast(std::string message, double delay) {
     if (shellPanels) shellPanels->ShowToast(std::move(message), delay);
 }
 
-void TestController::OnBoardTapped(const engine::Tap& tap) {
+void LevelController::OnBoardTapped(const engine::Tap& tap) {
     selection_.OnBoardTapped(tap);
 }
 
-void TestController::OnDefaultButtonClicked() {
+void LevelController::OnDefaultButtonClicked() {
     feedback_.ButtonClicked();
 }
 
-void TestController::OnDailyClicked() {
+void LevelController::OnDailyClicked() {
     if (rewardPanels) rewardPanels->OnDailyClicked();
 }
 
-void TestController::OnLuckySpinClicked() {
+void LevelController::OnLuckySpinClicked() {
     if (rewardPanels) rewardPanels->OnLuckySpinClicked();
 }
 
-bool TestController::PausedLevelDealtAnew(bool timeMode) const {
+bool LevelController::PausedLevelDealtAnew(bool timeMode) const {
     const engine::Node* replay = shellPanels ? shellPanels->home().btnReplay.get() : nullptr;
     const bool paused = replay && replay->activeSelf() && !session.gameBoard();
     return paused && session.timeMode != timeMode;
 }
 
-void TestController::OnReplayTutorialClicked() {
+void LevelController::OnReplayTutorialClicked() {
     // A level under way is saved as on a close, so the game scene after the tutorial finds
     // it on the home panel's Play.
     states_.SaveLevelInPlay();
     context.LoadScene(TUTORIAL_SCENE);
 }
 
-void TestController::OnMusicSwitched(bool on) {
+void LevelController::OnMusicSwitched(bool on) {
     if (on) {
         SoundManager::PlayBackgroundMusic();
     } else {
@@ -287,12 +287,12 @@ void TestController::OnMusicSwitched(bool on) {
     }
 }
 
-void TestController::OnButtonPlayPauseClicked() {
+void LevelController::OnButtonPlayPauseClicked() {
     OnDefaultButtonClicked();
     context.scheduler().Start(*this, AsyncPlayWhenLaidOut());
 }
 
-engine::Task TestController::AsyncPlayWhenLaidOut() {
+engine::Task LevelController::AsyncPlayWhenLaidOut() {
     // A Play in the scene's first frames waits for the board's place on screen.
     while (!cameraFit_.LaidOut()) co_await engine::nextFrame();
     if (data.TestLevel) {
@@ -308,7 +308,7 @@ engine::Task TestController::AsyncPlayWhenLaidOut() {
     LoadGameOnProgress();
 }
 
-void TestController::DealAnew() {
+void LevelController::DealAnew() {
     if (gameSettings) session.timeMode = gameSettings->timeMode;
     if (!HasCurrentLevel()) currentGameIndex = 0;
     if (!HasCurrentLevel()) {
@@ -318,7 +318,7 @@ void TestController::DealAnew() {
     LoadNewGame(true);
 }
 
-void TestController::LoadGameOnProgress() {
+void LevelController::LoadGameOnProgress() {
     const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
@@ -352,7 +352,7 @@ void TestController::LoadGameOnProgress() {
     LoadOnProgressGame(record);
 }
 
-int TestController::NextPlayLevelIndex() {
+int LevelController::NextPlayLevelIndex() {
     const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
@@ -367,7 +367,7 @@ int TestController::NextPlayLevelIndex() {
     return index;
 }
 
-void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
+void LevelController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     currentGameIndex = gameOnProgress.gameLevelIndex;
     const GameLevel& level = CurrentLevel();
     ChooseBoardView(level.totalColumn, level.totalRow);
@@ -380,7 +380,7 @@ void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     // Bombs whose second had passed go back on their tiles and count on from their saved
     // seconds; the others wait again.
     for (const BoomMap& bomb : gameOnProgress.boomMaps) {
-        if (session.timer.progressTime > bomb.timeSpaw) {
+        if (session.timer.progressTime > bomb.timeSpawn) {
             bombs_.RestoreBomb(board, bomb);
         } else {
             session.boomMaps.push_back(bomb);
@@ -390,15 +390,15 @@ void TestController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     ShowBoosterTut();
 }
 
-void TestController::DrawStarPath(const board::PairPath& path) {
+void LevelController::DrawStarPath(const board::PairPath& path) {
     stars_.DrawStarPath(path);
 }
 
-void TestController::CountStar() {
+void LevelController::CountStar() {
     stars_.CountStar();
 }
 
-void TestController::LoadLevelForTest() {
+void LevelController::LoadLevelForTest() {
     const engine::Node* field = nodes.tfTestLevel.get();
     const engine::Node* text = field ? field->Find("Text") : nullptr;
     const std::optional<int> number =
@@ -414,7 +414,7 @@ void TestController::LoadLevelForTest() {
     LoadNewGame(true);
 }
 
-void TestController::ClearLevel() {
+void LevelController::ClearLevel() {
     session.scope.End();
     lessons_.Stop();
     ruleBanner_.Hide();
@@ -425,7 +425,7 @@ void TestController::ClearLevel() {
     stars_.OnNewDeal();
 }
 
-void TestController::OnButtonPauseClicked() {
+void LevelController::OnButtonPauseClicked() {
     OnDefaultButtonClicked();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
@@ -444,7 +444,7 @@ void TestController::OnButtonPauseClicked() {
     }
 }
 
-void TestController::OnButtonHomeReplayClicked() {
+void LevelController::OnButtonHomeReplayClicked() {
     OnDefaultButtonClicked();
     effects_.DisableCardSelected();
     if (!HasCurrentLevel()) {
@@ -456,7 +456,7 @@ void TestController::OnButtonHomeReplayClicked() {
     LoadNewGame(false);
 }
 
-void TestController::OnButtonReplayClicked() {
+void LevelController::OnButtonReplayClicked() {
     OnDefaultButtonClicked();
     GamePlayCloseAllPanel();
     effects_.DisableCardSelected();
@@ -466,7 +466,7 @@ void TestController::OnButtonReplayClicked() {
     if (HasCurrentLevel()) LoadNewGame(false);
 }
 
-void TestController::OnButtonHomeClicked() {
+void LevelController::OnButtonHomeClicked() {
     OnDefaultButtonClicked();
     GamePlayCloseAllPanel();
     effects_.DisableCardSelected();
@@ -478,7 +478,7 @@ void TestController::OnButtonHomeClicked() {
     session.timer.Leave();
 }
 
-void TestController::RewardExtras100Seconds(bool reward) {
+void LevelController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
     // The gain shows where it counts: it comes up from under the top bar towards the clock.
     if (reward && shellPanels && nodes.lbTime)
@@ -486,20 +486,20 @@ void TestController::RewardExtras100Seconds(bool reward) {
                               "+" + std::to_string(LevelTimer::EXTRA_SECONDS) + " s");
 }
 
-void TestController::RewardRemoveBomb(bool reward) {
+void LevelController::RewardRemoveBomb(bool reward) {
     session.timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
 }
 
-void TestController::GamePlayCloseAllPanel() {
+void LevelController::GamePlayCloseAllPanel() {
     if (shellPanels) shellPanels->GamePlayCloseAllPanel();
     if (levelEndPanels) levelEndPanels->grandFinished().Hide();
 }
 
-bool TestController::HasNextLevel() const {
+bool LevelController::HasNextLevel() const {
     return currentGameIndex + 1 < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
-void TestController::LoadNewGameAfterRating() {
+void LevelController::LoadNewGameAfterRating() {
     GamePlayCloseAllPanel();
     // The index never moves past the last level, so no record can name a level that is
     // not there; after the last one the grand finish shows instead of an empty board.
@@ -514,24 +514,24 @@ void TestController::LoadNewGameAfterRating() {
     LoadNewGame(true);
 }
 
-void TestController::OnButtonNextClicked() {
+void LevelController::OnButtonNextClicked() {
     OnDefaultButtonClicked();
     if (RatingDue()) {
-        ShowRatingPannel();
+        ShowRatingPanel();
     } else {
         LoadNewGameAfterRating();
     }
 }
 
-void TestController::ShowRatingPannel() {
-    if (shellPanels) shellPanels->ShowRatingPannel();
+void LevelController::ShowRatingPanel() {
+    if (shellPanels) shellPanels->ShowRatingPanel();
 }
 
-bool TestController::RatingDue() const {
-    return shellPanels && shellPanels->rating().WilShowRatingDialog(currentGameIndex);
+bool LevelController::RatingDue() const {
+    return shellPanels && shellPanels->rating().WillShowRatingDialog(currentGameIndex);
 }
 
-void TestController::ShowGrandFinished() {
+void LevelController::ShowGrandFinished() {
     ShowTouchBlocker();
     if (!levelEndPanels) return;
     PanelGrandFinishedController& panel = levelEndPanels->grandFinished();
@@ -539,7 +539,7 @@ void TestController::ShowGrandFinished() {
     panel.ShowFinishedDialog();
 }
 
-void TestController::OnButtonGrandNextClicked() {
+void LevelController::OnButtonGrandNextClicked() {
     OnDefaultButtonClicked();
     GamePlayCloseAllPanel();
     currentGameIndex = 0;
@@ -552,59 +552,59 @@ void TestController::OnButtonGrandNextClicked() {
     DealAnew();
 }
 
-rewards::PanelOpenChestController* TestController::OpenChestPanel() {
+rewards::PanelOpenChestController* LevelController::OpenChestPanel() {
     return levelEndPanels ? &levelEndPanels->chest() : nullptr;
 }
 
-void TestController::RefreshBoosterButtons() {
+void LevelController::RefreshBoosterButtons() {
     UpdateBottomUI();
 }
 
-void TestController::ShowLosedPanel(int panelMode) {
-    if (shellPanels) shellPanels->ShowLosedPanel(panelMode);
+void LevelController::ShowLostPanel(int panelMode) {
+    if (shellPanels) shellPanels->ShowLostPanel(panelMode);
 }
 
-bool TestController::HaltingPanelShown() const {
+bool LevelController::HaltingPanelShown() const {
     return panels && panels->Halting();
 }
 
-void TestController::ShowTouchBlocker() {
+void LevelController::ShowTouchBlocker() {
     if (!shellPanels) return;
     // A burst after time ran out: the blocker alone stands in front until the bomb's panel
     // replaces the time-up one, so no button of a lost level can be pressed meanwhile.
-    if (shellPanels->losed().IsShown()) shellPanels->losed().Hide();
+    if (shellPanels->lost().IsShown()) shellPanels->lost().Hide();
     shellPanels->blocker().Show();
 }
 
-void TestController::ShowBombLostPanel() {
-    ShowLosedPanel(ui::PanelLosedController::PANEL_MODE_LOSED_BOMB);
+void LevelController::ShowBombLostPanel() {
+    ShowLostPanel(ui::PanelLostController::PANEL_MODE_LOSED_BOMB);
 }
 
 // No record ever names a level the catalogue does not have.
-void TestController::SaveGameOnProgress() {
+void LevelController::SaveGameOnProgress() {
     if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
     saved_.SaveGameOnProgress(currentGameIndex);
 }
 
-void TestController::SaveCleanForReplayGameOnProgress() {
+void LevelController::SaveCleanForReplayGameOnProgress() {
     if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
     saved_.SaveCleanForReplayGameOnProgress(currentGameIndex, CurrentLevelOrNull());
 }
 
-void TestController::SaveCleanForGameFinished() {
+void LevelController::SaveCleanForGameFinished() {
     if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
     saved_.SaveCleanForGameFinished(currentGameIndex);
 }
 
-void TestController::OnApplicationPause(bool paused) {
+void LevelController::OnApplicationPause(bool paused) {
     states_.OnApplicationPause(paused);
 }
 
-int TestController::GetSaveLevelIndex() const {
+int LevelController::GetSaveLevelIndex() const {
     return SavedGame::GetSaveLevelIndex();
 }
 
-void TestController::OnGameFinished() {
+void LevelController::OnGameFinished() {
     session.timer.Finish();
     // Won from this moment: a close while the stars still fly keeps the win and its stars.
     SaveCleanForGameFinished();
@@ -616,17 +616,17 @@ void TestController::OnGameFinished() {
     completion_.Start();
 }
 
-engine::Node* TestController::TileNode(const board::TileGO& tile) const {
+engine::Node* LevelController::TileNode(const board::TileGO& tile) const {
     return deal_.NodeOf(tile);
 }
 
-void TestController::ShowBoosterTut() {
+void LevelController::ShowBoosterTut() {
     UpdateBottomUI();
     lessons_.ShowBoosterTut(currentGameIndex);
     ruleBanner_.Show(session.level.scroll, session.scope.owner());
 }
 
-LevelCompleteMoment::Facts TestController::CompleteFacts() const {
+LevelCompleteMoment::Facts LevelController::CompleteFacts() const {
     LevelCompleteMoment::Facts facts;
     facts.levelNumber = session.level.number;
     facts.stars = session.starCollected;
@@ -635,43 +635,43 @@ LevelCompleteMoment::Facts TestController::CompleteFacts() const {
     return facts;
 }
 
-void TestController::UpdateBottomUI() {
+void LevelController::UpdateBottomUI() {
     boosters_.UpdateBottomUI();
 }
 
-void TestController::OnButtonHintClicked() {
+void LevelController::OnButtonHintClicked() {
     boosters_.OnButtonHintClicked();
 }
 
-void TestController::OnButtonShuffleClicked() {
+void LevelController::OnButtonShuffleClicked() {
     boosters_.OnButtonShuffleClicked();
 }
 
-void TestController::OnButtonDefuseClicked() {
+void LevelController::OnButtonDefuseClicked() {
     boosters_.OnButtonDefuseClicked();
 }
 
-void TestController::OnButtonChangeImageClicked() {
+void LevelController::OnButtonChangeImageClicked() {
     boosters_.OnButtonChangeImageClicked();
 }
 
-void TestController::OnAddRewardWatchVideoClicked() {
+void LevelController::OnAddRewardWatchVideoClicked() {
     boosters_.OnAddRewardWatchVideoClicked();
 }
 
-void TestController::OnAddRewardFinished(bool success) {
+void LevelController::OnAddRewardFinished(bool success) {
     boosters_.OnAddRewardFinished(success);
 }
 
-void TestController::OnAddRewardCloseClicked() {
+void LevelController::OnAddRewardCloseClicked() {
     boosters_.OnAddRewardCloseClicked();
 }
 
-void TestController::OpenImageSet() {
+void LevelController::OpenImageSet() {
     OpenImageSet(session.texturePackIndex);
 }
 
-void TestController::OpenImageSet(int texturePackIndex) {
+void LevelController::OpenImageSet(int texturePackIndex) {
     if (!shellPanels) return;
     shellPanels->imageSets().onHidden = {};
     shellPanels->imageSets().ShowImageSets(
@@ -679,27 +679,27 @@ void TestController::OpenImageSet(int texturePackIndex) {
         [this](int packIndex) { OnTexturePackSelected(packIndex); });
 }
 
-void TestController::OnTexturePackSelected(int packIndex) {
+void LevelController::OnTexturePackSelected(int packIndex) {
     boosters_.OnTexturePackSelected(packIndex, texturePackDataList);
 }
 
-void TestController::ShowAddRewardDialog(int rewardKind, int number) {
+void LevelController::ShowAddRewardDialog(int rewardKind, int number) {
     if (!shellPanels) return;
     shellPanels->blocker().Show();
     shellPanels->addReward().ShowAddRewardDialog(rewardKind, number);
 }
 
-void TestController::HideAddRewardDialog() {
+void LevelController::HideAddRewardDialog() {
     if (!shellPanels) return;
     shellPanels->blocker().Hide();
     shellPanels->addReward().Hide();
 }
 
-services::AdManager* TestController::Ads() {
+services::AdManager* LevelController::Ads() {
     return services::AdManager::instance;
 }
 
-void TestController::ShowBoosterGain(const engine::Node& badge, std::string text) {
+void LevelController::ShowBoosterGain(const engine::Node& badge, std::string text) {
     // Up from the badge, over the button.
     if (shellPanels) shellPanels->ShowGain(badge, {0, 40}, std::move(text));
 }

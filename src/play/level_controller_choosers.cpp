@@ -1,6 +1,6 @@
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr double kBackgroundSlideSeconds = 0.35;
 }  // namespace
 
-void TestController::BuildChoosers() {
+void LevelController::BuildChoosers() {
     if (!shellPanels) return;
     ui::PanelArt& art = shellPanels->art();
     engine::Node& canvas = context.tree().canvas();
@@ -35,7 +35,7 @@ void TestController::BuildChoosers() {
     shellPanels->toastParent().SetAsLastSibling();
 }
 
-void TestController::OnButtonBackgroundSelectionClicked() {
+void LevelController::OnButtonBackgroundSelectionClicked() {
     OnDefaultButtonClicked();
     if (!panelBackground) return;
     panelBackground->onHidden = CoverSettings();
@@ -43,33 +43,33 @@ void TestController::OnButtonBackgroundSelectionClicked() {
     OpenBackgroundList();
 }
 
-std::function<void()> TestController::CoverSettings() {
+std::function<void()> LevelController::CoverSettings() {
     if (!shellPanels || !shellPanels->settingsPanel().IsShown()) return {};
     shellPanels->settingsPanel().Hide();
     return [this] { OnButtonCloseMusicSelection(); };
 }
 
-void TestController::OpenBackgroundList() {
+void LevelController::OpenBackgroundList() {
     if (!panelBackground) return;
     panelBackground->ShowBackgroundList(
         backgroundDataList, [this](BackgroundItem* item) { OnBackgroundSelected(item); });
 }
 
-void TestController::OnBackgroundSelected(BackgroundItem* item) {
+void LevelController::OnBackgroundSelected(BackgroundItem* item) {
     if (!item || !item->backgroundData) return;
     item->backgroundData->Selected = true;
     BackgroundDataList::Save(backgroundDataList);
     SetBackgroundImage();
 }
 
-void TestController::OnButtonMusicSelectionClick() {
+void LevelController::OnButtonMusicSelectionClick() {
     OnDefaultButtonClicked();
     if (!panelMusicSelection || !shellPanels) return;
     shellPanels->settingsPanel().Hide();
     panelMusicSelection->Show();
 }
 
-void TestController::OnButtonImageSetsClicked() {
+void LevelController::OnButtonImageSetsClicked() {
     OnDefaultButtonClicked();
     if (!shellPanels) return;
     ui::PanelImageSetController& sets = shellPanels->imageSets();
@@ -77,7 +77,7 @@ void TestController::OnButtonImageSetsClicked() {
     sets.ShowImageSets(texturePackDataList, -1, {});
 }
 
-void TestController::OnButtonCloseMusicSelection() {
+void LevelController::OnButtonCloseMusicSelection() {
     if (!shellPanels || !gameSettings) return;
     shellPanels->settingsPanel().Show();
     shellPanels->settingsPanel().ShowSettingsPanel(*gameSettings);
