@@ -7,7 +7,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/time/clock.h"
 #include "play/level_session.h"
-#include "storage/stored_keys.h"
+#include "storage/boosters.h"
 #include "ui/panel_game_controller.h"
 
 namespace zunder {
@@ -16,30 +16,9 @@ namespace {
 
 using Bar = ui::PanelGameController;
 
+// The stored key of a lesson's level; levels from 3 on keep the last lesson's.
 std::string_view KeyOf(int levelIndex) {
-    switch (levelIndex) {
-        case 0:
-            return StoredKeys::TUT_HINT_KEY;
-        case 1:
-            return StoredKeys::TUT_RANDOM_KEY;
-        case 2:
-            return StoredKeys::TUT_CHANGE_IMAGE_KEY;
-        default:
-            return StoredKeys::TUT_REMOVE_BOMB_KEY;
-    }
-}
-
-int LevelOf(int kind) {
-    switch (kind) {
-        case Bar::REWARD_KIND_HINT:
-            return 0;
-        case Bar::REWARD_KIND_RANDOM:
-            return 1;
-        case Bar::REWARD_KIND_CHANGE_TEXTURE:
-            return 2;
-        default:
-            return 3;
-    }
+    return BoosterOfLesson(levelIndex >= 0 && levelIndex < 3 ? levelIndex : 3)->lessonKey;
 }
 
 void Enable(ui::UIButton& button) {
@@ -126,7 +105,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             bar_.btnChangeImage.Show(false);
             bar_.btnHint.Show(false);
             co_await engine::wait(LESSON_DELAY);
-            Explain(Bar::REWARD_KIND_HINT, HINT_TEXT);
+            Explain(Bar::REWARD_KIND_HINT);
             break;
         case 1:
             Halt();
@@ -136,7 +115,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             bar_.btnDefuse.Show(false);
             bar_.btnChangeImage.Show(false);
             co_await engine::wait(LESSON_DELAY);
-            Explain(Bar::REWARD_KIND_RANDOM, RANDOM_TEXT);
+            Explain(Bar::REWARD_KIND_RANDOM);
             break;
         case 2:
             Halt();
@@ -148,7 +127,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             bar_.btnChangeImage.Show(false);
             co_await engine::wait(LESSON_DELAY);
             bar_.PlaceChangeImageLeft();
-            Explain(Bar::REWARD_KIND_CHANGE_TEXTURE, CHANGE_IMAGE_TEXT);
+            Explain(Bar::REWARD_KIND_CHANGE_TEXTURE);
             break;
         default:
             // The level runs so that its bomb can be placed.
@@ -170,7 +149,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             if (!session_.timer.Playing()) co_return;
             Halt();
             bar_.PlaceChangeImageLeft();
-            Explain(Bar::REWARD_KIND_DEFUSE, REMOVE_BOMB_TEXT);
+            Explain(Bar::REWARD_KIND_DEFUSE);
             break;
     }
 }
@@ -204,11 +183,11 @@ void BoosterLessons::Halt() {
     session_.timer.HaltWithBombs();
 }
 
-void BoosterLessons::Explain(int kind, const char* text) {
+void BoosterLessons::Explain(int kind) {
     waitingKind_ = kind;
     ui::UIButton& button = bar_.Button(kind);
     button.EnableUIButton();
-    bar_.ShowExplanation(button, text);
+    bar_.ShowExplanation(button, std::string(FindBooster(kind)->lessonText));
 }
 
 bool BoosterLessons::Waiting() const {
@@ -237,7 +216,7 @@ bool BoosterLessons::CompleteIfWaiting(int kind) {
             break;
     }
     waitingKind_ = 0;
-    context_.keyValueStore().SetInt(KeyOf(LevelOf(kind)), 1);
+    context_.keyValueStore().SetInt(FindBooster(kind)->lessonKey, 1);
     session_.timer.Resume(context_.clock().WallSeconds());
     return true;
 }

@@ -23,10 +23,6 @@ struct LevelSession;
 // lesson is done (a stored key), its level arranges the bar and starts at once.
 class BoosterLessons : public engine::Owner {
   public:
-    static constexpr const char* HINT_TEXT = "Tap to reveal a connectable pair.";
-    static constexpr const char* RANDOM_TEXT = "Tap to rearrange the tiles.";
-    static constexpr const char* CHANGE_IMAGE_TEXT = "Tap to change the image set.";
-    static constexpr const char* REMOVE_BOMB_TEXT = "Tap to remove the active bomb.";
     static constexpr const char* BOMB_CARD_TEXT = "Match this tile before its bomb goes off";
     static constexpr double LESSON_DELAY = 0.25;
     // The bomb lesson lets the level run until its bomb is on the board, then lets it tick
@@ -52,7 +48,8 @@ class BoosterLessons : public engine::Owner {
     void ArrangeBar(int levelIndex);
     void ShowPause(bool shown);
     void Halt();
-    void Explain(int kind, const char* text);
+    // Points at the kind's button with its lesson's card.
+    void Explain(int kind);
     engine::Task AsyncBombCard();
     // The tile of the bomb placed first, or null.
     engine::Node* FirstBombTile() const;

@@ -15,6 +15,7 @@
 #include "play/tile_selection.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
+#include "storage/boosters.h"
 #include "storage/game_settings.h"
 #include "storage/texture_pack_data_list.h"
 #include "ui/panel_game_controller.h"
@@ -24,19 +25,6 @@ namespace zunder {
 namespace {
 
 using Bar = ui::PanelGameController;
-
-const char* RewardToast(int kind) {
-    switch (kind) {
-        case Bar::REWARD_KIND_RANDOM:
-            return "YOU GOT 2 NEW SHUFFLE!!!";
-        case Bar::REWARD_KIND_DEFUSE:
-            return "YOU GOT 2 NEW DIFUSE!!!";
-        case Bar::REWARD_KIND_CHANGE_TEXTURE:
-            return "YOU GOT 2 NEW CHANGE IMAGE!!!";
-        default:
-            return "YOU GOT 2 NEW HINT!!!";
-    }
-}
 
 }  // namespace
 
@@ -58,19 +46,9 @@ bool LevelBoosters::Playing() const {
 }
 
 int* LevelBoosters::StockOf(int kind) {
-    if (!settings_) return nullptr;
-    switch (kind) {
-        case Bar::REWARD_KIND_HINT:
-            return &settings_->totalHint;
-        case Bar::REWARD_KIND_RANDOM:
-            return &settings_->totalRandom;
-        case Bar::REWARD_KIND_DEFUSE:
-            return &settings_->totalDefuse;
-        case Bar::REWARD_KIND_CHANGE_TEXTURE:
-            return &settings_->totalChangeTexture;
-        default:
-            return nullptr;
-    }
+    const Booster* booster = FindBooster(kind);
+    if (!settings_ || !booster) return nullptr;
+    return &(settings_->*booster->stock);
 }
 
 void LevelBoosters::Save() {
@@ -97,7 +75,8 @@ void LevelBoosters::WhenSettled(std::function<void()> action) {
 void LevelBoosters::OpenAddReward(int kind) {
     session_.timer.HaltWithBombs();
     workingAddRewardKind = kind;
-    host_.ShowAddRewardDialog(kind, REWARD_COUNT);
+    if (const Booster* booster = FindBooster(kind))
+        host_.ShowAddRewardDialog(kind, booster->refill);
 }
 
 void LevelBoosters::OnButtonHintClicked() {
@@ -310,13 +289,14 @@ void LevelBoosters::OnAddRewardFinished(bool success) {
     if (!success) return;
     int* stock = StockOf(workingAddRewardKind);
     if (!stock) return;
-    GameSettings::AddStock(*stock, REWARD_COUNT);
+    const Booster& booster = *FindBooster(workingAddRewardKind);
+    GameSettings::AddStock(*stock, booster.refill);
     Save();
     UpdateBottomUI();
-    host_.ShowToast(RewardToast(workingAddRewardKind), 1.0);
+    host_.ShowToast(std::string(booster.refillToast), 1.0);
     // The gain also shows on the badge it adds to.
     if (const engine::Node* badge = bar_.Button(workingAddRewardKind).title.get())
-        host_.ShowBoosterGain(*badge, "+" + std::to_string(REWARD_COUNT));
+        host_.ShowBoosterGain(*badge, "+" + std::to_string(booster.refill));
 }
 
 void LevelBoosters::OnAddRewardCloseClicked() {

@@ -45,7 +45,6 @@ struct TexturePackDataList;
 // for a rewarded video when the stock is empty.
 class LevelBoosters : public engine::Owner {
   public:
-    static constexpr int REWARD_COUNT = 2;
     static constexpr double HINT_SECONDS = 15;
     static constexpr const char* NO_BOMB_ACTIVE = "THERE IS NO BOMB ACTIVE!!!";
     static constexpr const char* NO_PAIR_TO_HINT = "NO PAIR TO SHOW, TRY A SHUFFLE!";

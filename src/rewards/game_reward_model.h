@@ -3,15 +3,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "storage/booster_kind.h"
+
 namespace rewards {
 
 // What a reward pays. The four boosters share their numbers with the booster kinds of a
 // level's rewards; the other types are prizes that credit nothing.
 enum class RewardType : std::int32_t {
-    HINT = 1001,
-    SHUFFLE = 1002,
-    DEFUSE = 1003,
-    CHANGE_TEXTURE = 1004,
+    HINT = zunder::BoosterKind::HINT,
+    SHUFFLE = zunder::BoosterKind::SHUFFLE,
+    DEFUSE = zunder::BoosterKind::DEFUSE,
+    CHANGE_TEXTURE = zunder::BoosterKind::CHANGE_TEXTURE,
     SPIN = 1005,
     COIN = 1006,
     COMBO_BOOSTER = 1007,

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "rewards/star_controller.h"
+#include "storage/boosters.h"
 #include "storage/game_settings.h"
 #include "ui/panel_art.h"
 
@@ -19,11 +20,6 @@ namespace rewards {
 namespace {
 
 // The bonus at rate 1: hint, shuffle, defuse, change image.
-constexpr std::array<std::int32_t, 4> kBonus{2, 1, 1, 1};
-constexpr std::array<const char*, 4> kBonusIcons{"UI/ic_hint", "UI/ic_shuffle", "UI/ic_defuse",
-                                                 "UI/ic_change_image"};
-// Names of the bonus list's labels, one under each token.
-constexpr std::array<const char*, 4> kBonusNames{"HINT", "SHUFFLE", "DEFUSE", "IMAGE"};
 // Enough for a double flight without relaunching a star still on its way.
 constexpr int kPoolSize = 2 * PanelOpenChestController::STAR_COUNT_STEP;
 constexpr float kStarTargetSize = 0.6f;
@@ -162,7 +158,7 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
         engine::Node& token =
             art.Picture(reward, names[i], "UI/btn_round_cream", {x, -40}, {112, 112});
         token.image()->SetRaycastTarget(false);
-        art.Picture(token, "Icon", kBonusIcons[i], {0, 4}, {72, 72})
+        art.Picture(token, "Icon", zunder::kBoosters[i].icon, {0, 4}, {72, 72})
             .image()
             ->SetRaycastTarget(false);
         engine::Node& badge = art.Picture(token, "Badge", "UI/badge", {36, -38}, {64, 44});
@@ -176,8 +172,8 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
     rewardContainer = list;
     for (size_t i = 0; i < rewardLabels.size(); ++i) {
         const float x = -210.0f + 140.0f * static_cast<float>(i);
-        rewardLabels[i] =
-            art.Text(list, std::string(kBonusNames[i]), {x, 0}, {136, 44}, "", 26, data.text);
+        rewardLabels[i] = art.Text(list, std::string(zunder::kBoosters[i].caption), {x, 0},
+                                   {136, 44}, "", 26, data.text);
     }
     btnX2Bonus =
         art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -212}, {420, 100}, "TAKE X2", {}, 42);
@@ -246,8 +242,8 @@ void PanelOpenChestController::ShowPile(std::int32_t count) {
 
 void PanelOpenChestController::SetBonusLabels(std::int32_t rate) {
     const std::array<engine::Node*, 4> tokens = Tokens();
-    for (size_t i = 0; i < kBonus.size(); ++i) {
-        const std::string text = "+" + std::to_string(kBonus[i] * rate);
+    for (size_t i = 0; i < zunder::kBoosters.size(); ++i) {
+        const std::string text = "+" + std::to_string(zunder::kBoosters[i].chestBonus * rate);
         if (engine::Node* label = rewardLabels[i].get()) label->label()->SetText(text);
         if (engine::Node* amount = tokens[i] ? tokens[i]->Find("Badge/Amount") : nullptr)
             amount->label()->SetText(text);
@@ -450,10 +446,9 @@ void PanelOpenChestController::SaveBonus(std::int32_t rate) {
     bonusTaken_ = true;
     zunder::GameSettings& s = services_.settings;
     using zunder::GameSettings;
-    GameSettings::AddStock(s.totalHint, static_cast<std::int64_t>(kBonus[0]) * rate);
-    GameSettings::AddStock(s.totalRandom, static_cast<std::int64_t>(kBonus[1]) * rate);
-    GameSettings::AddStock(s.totalDefuse, static_cast<std::int64_t>(kBonus[2]) * rate);
-    GameSettings::AddStock(s.totalChangeTexture, static_cast<std::int64_t>(kBonus[3]) * rate);
+    for (const zunder::Booster& booster : zunder::kBoosters)
+        GameSettings::AddStock(s.*booster.stock,
+                               static_cast<std::int64_t>(booster.chestBonus) * rate);
     s.SaveGameSettings();
     services_.scheduler.Start(*this, AsyncTokens());
     services_.scheduler.Start(*this, AsyncContinue(0.9, true, rate));

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/ui/canvas.h"
+#include "storage/boosters.h"
 #include "storage/game_settings.h"
 #include "ui/panel_art.h"
 
@@ -22,18 +23,8 @@ constexpr float kRowSpacing = 150;
 constexpr float kRowY = 70;
 
 std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
-    switch (type) {
-        case RewardType::HINT:
-            return &s.totalHint;
-        case RewardType::SHUFFLE:
-            return &s.totalRandom;
-        case RewardType::DEFUSE:
-            return &s.totalDefuse;
-        case RewardType::CHANGE_TEXTURE:
-            return &s.totalChangeTexture;
-        default:
-            return nullptr;
-    }
+    const zunder::Booster* booster = zunder::FindBooster(static_cast<int>(type));
+    return booster ? &(s.*booster->stock) : nullptr;
 }
 
 }  // namespace

@@ -1,21 +1,16 @@
 #include "ui/panel_add_reward_controller.h"
 
 #include "engine/scene/node.h"
+#include "storage/boosters.h"
 #include "ui/panel_art.h"
 
 namespace ui {
 
-namespace {
-
-constexpr int kFirstKind = 1001;
-
-}  // namespace
-
 PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& canvas,
                                                    engine::Tweens& tweens)
     : tweens_(tweens) {
-    boosterSprites = {art.Picture("UI/ic_hint"), art.Picture("UI/ic_shuffle"),
-                      art.Picture("UI/ic_defuse"), art.Picture("UI/ic_change_image")};
+    for (const zunder::Booster& booster : zunder::kBoosters)
+        boosterSprites.push_back(art.Picture(booster.icon));
     engine::Node& root = art.FullScreenPanel(canvas, "panelAddReward");
     panel = root;
     art.Dim(root);
@@ -43,11 +38,10 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
 }
 
 void PanelAddRewardController::ShowAddRewardDialog(int rewardKind, int number) {
-    const int index = rewardKind - kFirstKind;
-    if (index >= 0 && index < static_cast<int>(InfoTexts.size())) {
-        const auto i = static_cast<size_t>(index);
+    if (const zunder::Booster* booster = zunder::FindBooster(rewardKind)) {
+        const auto i = static_cast<size_t>(booster - zunder::kBoosters.data());
         imgBoosterIcon->image()->SetTexture(boosterSprites[i]);
-        lbInfo->label()->SetText(InfoTexts[i]);
+        lbInfo->label()->SetText(std::string(booster->helpText));
     }
     lbNumber->label()->SetText("+" + std::to_string(number));
     engine::Node& box = *card;

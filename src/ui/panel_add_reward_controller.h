@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/owner.h"
 #include "engine/render/texture.h"
@@ -22,10 +23,6 @@ class PanelArt;
 class PanelAddRewardController : public engine::Owner {
   public:
     static constexpr double GROW_SECONDS = 0.4;
-    // What each booster does, in kind order from 1001 (hint) to 1004 (change image).
-    static constexpr std::array<const char*, 4> InfoTexts = {
-        "Reveal a connectable pair", "Rearrange the tiles", "Remove the active bomb",
-        "Change the image set"};
 
     PanelAddRewardController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens);
 
@@ -39,7 +36,8 @@ class PanelAddRewardController : public engine::Owner {
     engine::NodeRef lbInfo;
     engine::NodeRef lbNumber;
     engine::NodeRef imgBoosterIcon;
-    std::array<std::shared_ptr<engine::Texture>, 4> boosterSprites;
+    // One per booster, in the booster table's order.
+    std::vector<std::shared_ptr<engine::Texture>> boosterSprites;
     engine::NodeRef buttonWatchVideo;
     engine::NodeRef btnClose;
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
+#include "storage/boosters.h"
 #include "storage/game_settings.h"
 
 namespace ui {
@@ -55,10 +56,8 @@ void PanelGameController::Arrange(Arrangement arrangement) {
 }
 
 void PanelGameController::UpdateBottomUI(const zunder::GameSettings& settings) {
-    btnHint.UpdateTitle(UIButton::StockTitle(settings.totalHint));
-    btnRandom.UpdateTitle(UIButton::StockTitle(settings.totalRandom));
-    btnDefuse.UpdateTitle(UIButton::StockTitle(settings.totalDefuse));
-    btnChangeImage.UpdateTitle(UIButton::StockTitle(settings.totalChangeTexture));
+    for (const zunder::Booster& booster : zunder::kBoosters)
+        Button(booster.kind).UpdateTitle(UIButton::StockTitle(settings.*booster.stock));
 }
 
 UIButton& PanelGameController::Button(int kind) {

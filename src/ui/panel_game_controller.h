@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
+#include "storage/booster_kind.h"
 #include "ui/layout_element.h"
 #include "ui/ui_button.h"
 
@@ -27,10 +28,10 @@ namespace ui {
 // from the board, an arrow at the explained button and the explanation's text.
 class PanelGameController {
   public:
-    static constexpr int REWARD_KIND_HINT = 1001;
-    static constexpr int REWARD_KIND_RANDOM = 1002;
-    static constexpr int REWARD_KIND_DEFUSE = 1003;
-    static constexpr int REWARD_KIND_CHANGE_TEXTURE = 1004;
+    static constexpr int REWARD_KIND_HINT = zunder::BoosterKind::HINT;
+    static constexpr int REWARD_KIND_RANDOM = zunder::BoosterKind::SHUFFLE;
+    static constexpr int REWARD_KIND_DEFUSE = zunder::BoosterKind::DEFUSE;
+    static constexpr int REWARD_KIND_CHANGE_TEXTURE = zunder::BoosterKind::CHANGE_TEXTURE;
 
     // Looks up the lesson layer, the bar and its buttons in the game panel built from its
     // layout.
