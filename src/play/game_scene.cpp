@@ -19,6 +19,7 @@
 #include "play/line_controller.h"
 #include "rewards/reward_panels.h"
 #include "services/ads/canvas_house_ad_view.h"
+#include "storage/boosters.h"
 #include "storage/game_settings.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_game_controller.h"
@@ -576,16 +577,16 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     }
 
     if (const GameSettings* settings = c->gameSettings) {
-        state["boosters"] = {{"hint", settings->totalHint},
-                             {"shuffle", settings->totalRandom},
-                             {"defuse", settings->totalDefuse},
-                             {"changeImage", settings->totalChangeTexture}};
+        auto& stocks = state["boosters"] = nlohmann::ordered_json::object();
+        for (const Booster& booster : kBoosters)
+            stocks[std::string(booster.stateKey)] = settings->*booster.stock;
     }
     if (const auto hint = c->boosters().ShownHint()) {
         state["hint"] = {hint->first, hint->second};
     } else {
         state["hint"] = nullptr;
     }
+    if (rewards_) rewards_->AddState(state);
 }
 
 nlohmann::ordered_json GameScene::TilesState(engine::Context& context, const LevelSession& session,

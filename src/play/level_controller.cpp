@@ -23,8 +23,6 @@
 
 namespace zunder {
 
-LevelController* LevelController::instance = nullptr;
-
 namespace {
 
 constexpr const char* kInvalidLevelNumber = "Invalid level number";
@@ -90,11 +88,9 @@ LevelController::LevelController(engine::Context& sceneContext, GameSceneData sc
 LevelController::~LevelController() {
     engine::SaveFailures::ClearListener(this);
     deal_.ClearBoard();
-    if (instance == this) instance = nullptr;
 }
 
 void LevelController::Start() {
-    instance = this;
     SavedGame::RebuildStore(context.keyValueStore());
     gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);

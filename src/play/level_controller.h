@@ -68,9 +68,6 @@ class LevelController : public engine::Owner,
     static constexpr int GAME_PLAYING = LevelTimer::GAME_PLAYING;
     static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
 
-    // The controller of the running game scene, or null.
-    static LevelController* instance;
-
     LevelController(engine::Context& context, GameSceneData data, GameSceneNodes& nodes);
     ~LevelController() override;
     LevelController(const LevelController&) = delete;

@@ -16,8 +16,6 @@
 
 namespace rewards {
 
-DailyRewardController* DailyRewardController::instance = nullptr;
-
 namespace {
 
 constexpr std::size_t kColumns = 4;
@@ -129,9 +127,9 @@ void DailyRewardController::SetDailyLastDay(engine::KeyValueStore& store, std::i
 
 DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& canvas,
                                              RewardServices services,
-                                             std::vector<DailySlotData> slots)
-    : services_(std::move(services)) {
-    if (!instance) instance = this;
+                                             std::vector<DailySlotData> slots,
+                                             RewardPanelController& rewardPanel)
+    : services_(std::move(services)), rewardPanel_(rewardPanel) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelDaily");
     panel = root;
     DailyCanvasGroup = &root.AddCanvasGroup();
@@ -183,9 +181,7 @@ void DailyRewardController::KeepTicking() {
     });
 }
 
-DailyRewardController::~DailyRewardController() {
-    if (instance == this) instance = nullptr;
-}
+DailyRewardController::~DailyRewardController() = default;
 
 void DailyRewardController::BuildSlot(ui::PanelArt& art, engine::Node& card, std::size_t index,
                                       std::size_t total, DailySlotData data) {
@@ -378,8 +374,7 @@ void DailyRewardController::SignIn(const std::vector<GameRewardModel>& slotRewar
     Init();
     services_.scheduler.Start(*this, [this, slotRewards, bonus]() -> engine::Task {
         co_await engine::wait(0.5);
-        if (RewardPanelController::instance)
-            RewardPanelController::instance->ShowRewardPanel(slotRewards, {}, bonus);
+        rewardPanel_.ShowRewardPanel(slotRewards, {}, bonus);
     });
 }
 

@@ -27,6 +27,8 @@ class PanelArt;
 
 namespace rewards {
 
+class RewardPanelController;
+
 // One day slot of the calendar: its rewards and what shows whether it was taken.
 struct DailyReward {
     std::vector<GameRewardModel> gameRewardModels;
@@ -50,11 +52,9 @@ class DailyRewardController : public engine::Owner {
     static constexpr std::string_view DAILY_LAST_DAY_ID = "daily_last_day";
     static constexpr const char* UNKNOWN_KEY_ERROR = "[GameSettings]: Unknown setting key!";
 
-    // The first panel that started.
-    static DailyRewardController* instance;
-
+    // rewardPanel shows what a claimed day pays; it may be built after this panel.
     DailyRewardController(ui::PanelArt& art, engine::Node& canvas, RewardServices services,
-                          std::vector<DailySlotData> slots);
+                          std::vector<DailySlotData> slots, RewardPanelController& rewardPanel);
     ~DailyRewardController() override;
     DailyRewardController(const DailyRewardController&) = delete;
     DailyRewardController& operator=(const DailyRewardController&) = delete;
@@ -122,6 +122,7 @@ class DailyRewardController : public engine::Owner {
     void KeepTicking();
 
     RewardServices services_;
+    RewardPanelController& rewardPanel_;
     bool reportedUnreadable_ = false;
     engine::TaskHandle ticker_;
 };

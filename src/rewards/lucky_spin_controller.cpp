@@ -17,8 +17,6 @@
 
 namespace rewards {
 
-LuckySpinController* LuckySpinController::instance = nullptr;
-
 namespace {
 
 constexpr float kWheelSize = 540;
@@ -46,11 +44,12 @@ float Normalised(float degrees) {
 
 LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas,
                                          RewardServices services,
-                                         std::vector<SpinSegmentData> segments)
+                                         std::vector<SpinSegmentData> segments,
+                                         RewardPanelController& rewardPanel)
     : services_(std::move(services)),
+      rewardPanel_(rewardPanel),
       wheelRandom_(
           static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
-    if (!instance) instance = this;
     engine::Node& root = art.FullScreenPanel(canvas, "panelLuckySpin");
     panel = root;
     CanvasGroup = &root.AddCanvasGroup();
@@ -85,9 +84,7 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
     btnClose->button()->OnClick(*this, [this] { OnCloseClicked(); });
 }
 
-LuckySpinController::~LuckySpinController() {
-    if (instance == this) instance = nullptr;
-}
+LuckySpinController::~LuckySpinController() = default;
 
 void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment) {
     // The segment's middle on the wheel itself: the angle that turns up under the pointer.
@@ -291,8 +288,7 @@ void LuckySpinController::EndSpin() {
         bool prize = false;
         for (const GameRewardModel& reward : segment.gameRewardModels) prize |= reward.amount > 0;
         if (prize) {
-            if (RewardPanelController::instance)
-                RewardPanelController::instance->ShowRewardPanel(segment.gameRewardModels);
+            rewardPanel_.ShowRewardPanel(segment.gameRewardModels);
         } else if (services_.playNoReward) {
             services_.playNoReward();
         }

@@ -23,6 +23,8 @@ class PanelArt;
 
 namespace rewards {
 
+class RewardPanelController;
+
 // One segment of the wheel: its prize, its labels and the wheel angles it stands under the
 // pointer at.
 struct LuckySpinReward {
@@ -43,11 +45,9 @@ class LuckySpinController : public engine::Owner {
     static constexpr float kSlowDown = 0.99f;
     static constexpr float kStopSpeed = 0.05f;
 
-    // The first panel that started.
-    static LuckySpinController* instance;
-
+    // rewardPanel shows what a spin wins; it may be built after this panel.
     LuckySpinController(ui::PanelArt& art, engine::Node& canvas, RewardServices services,
-                        std::vector<SpinSegmentData> segments);
+                        std::vector<SpinSegmentData> segments, RewardPanelController& rewardPanel);
     ~LuckySpinController() override;
     LuckySpinController(const LuckySpinController&) = delete;
     LuckySpinController& operator=(const LuckySpinController&) = delete;
@@ -102,6 +102,7 @@ class LuckySpinController : public engine::Owner {
     void ShowSpinButtons(bool free);
 
     RewardServices services_;
+    RewardPanelController& rewardPanel_;
     float angle_ = 0;
     // The segments' arms and whether their labels are turned now.
     struct Arm {

@@ -13,8 +13,6 @@
 
 namespace rewards {
 
-RewardPanelController* RewardPanelController::instance = nullptr;
-
 namespace {
 
 constexpr RewardType kRowTypes[] = {RewardType::HINT, RewardType::SHUFFLE, RewardType::DEFUSE,
@@ -32,7 +30,6 @@ std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
 RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& canvas,
                                              RewardServices services)
     : art_(art), canvas_(canvas), services_(std::move(services)) {
-    if (!instance) instance = this;
     engine::Node& root = art.FullScreenPanel(canvas, "panelReward");
     panel = root;
     CanvasGroup = &root.AddCanvasGroup();
@@ -65,9 +62,7 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
     btnX2->button()->OnClick(*this, [this] { OnX2Clicked(); });
 }
 
-RewardPanelController::~RewardPanelController() {
-    if (instance == this) instance = nullptr;
-}
+RewardPanelController::~RewardPanelController() = default;
 
 void RewardPanelController::ShowRewardPanel(std::vector<GameRewardModel> rewards,
                                             std::function<void()> callback, std::int32_t bonus) {

@@ -35,9 +35,6 @@ class RewardPanelController : public engine::Owner {
     static constexpr double kShowSeconds = 0.5;
     static constexpr double kHideSeconds = 0.35;
 
-    // The first panel that started.
-    static RewardPanelController* instance;
-
     RewardPanelController(ui::PanelArt& art, engine::Node& canvas, RewardServices services);
     ~RewardPanelController() override;
     RewardPanelController(const RewardPanelController&) = delete;

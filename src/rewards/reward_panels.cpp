@@ -1,5 +1,7 @@
 #include "rewards/reward_panels.h"
 
+#include <nlohmann/json.hpp>
+
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
@@ -29,10 +31,17 @@ RewardPanels::RewardPanels(ui::PanelArt art, engine::Node& canvas, RewardService
                            RewardsSceneData data)
     : art_(std::move(art)),
       services_(Forwarding(std::move(services), this)),
-      daily_(art_, canvas, services_, std::move(data.days)),
-      spin_(art_, canvas, services_, std::move(data.segments)),
+      daily_(art_, canvas, services_, std::move(data.days), reward_),
+      spin_(art_, canvas, services_, std::move(data.segments), reward_),
       reward_(art_, canvas, services_) {
     if (engine::Node* toasts = canvas.Find("panelToastParent")) toasts->SetAsLastSibling();
+}
+
+void RewardPanels::AddState(nlohmann::ordered_json& state) const {
+    state["daily"] = {{"days", DailyRewardController::DailyDays(daily_.store())},
+                      {"claimedToday", daily_.ClaimedToday()}};
+    if (spin_.IsShowing)
+        state["spin"] = {{"freeAvailable", spin_.FreeSpinAvailable()}, {"angle", spin_.Angle()}};
 }
 
 std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui::ShellPanels& shell,

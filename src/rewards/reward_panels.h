@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 
 #include "rewards/daily_reward_controller.h"
 #include "rewards/lucky_spin_controller.h"
@@ -44,6 +45,10 @@ class RewardPanels {
 
     // Makes the panels known to the stack: "daily", "spin" and "reward".
     void AddPanelsTo(ui::PanelStack& stack) const;
+
+    // The calendar's and, while it shows, the wheel's state for the state dump: "daily"
+    // and "spin".
+    void AddState(nlohmann::ordered_json& state) const;
 
     // The booster stock changed through a reward: the game's booster bar refreshes here.
     std::function<void()> onBoostersChanged;

@@ -14,8 +14,6 @@
 
 namespace zunder {
 
-TutorialController* TutorialController::instance = nullptr;
-
 namespace {
 
 // The tutorial leaves the same bars as a tall screen whatever the screen, with a wider
@@ -62,11 +60,9 @@ TutorialController::TutorialController(engine::Context& sceneContext, GameSceneD
 
 TutorialController::~TutorialController() {
     deal_.ClearBoard();
-    if (instance == this) instance = nullptr;
 }
 
 void TutorialController::Start() {
-    instance = this;
     gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
     engine::Resources& resources = context.resources();

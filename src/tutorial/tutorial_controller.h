@@ -59,9 +59,6 @@ class TutorialController : public engine::Owner {
     // Red routes take this many times as long to draw as a match's line.
     static constexpr float kRedRouteRatio = 2;
 
-    // The controller of the running tutorial scene, or null.
-    static TutorialController* instance;
-
     TutorialController(engine::Context& context, GameSceneData data, GameSceneNodes& nodes);
     ~TutorialController() override;
     TutorialController(const TutorialController&) = delete;

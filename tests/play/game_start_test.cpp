@@ -23,7 +23,6 @@ class GameStartTest : public GameSceneTest {
 
 TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     LevelController& c = controller();
-    EXPECT_EQ(LevelController::instance, &c);
     EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance(context_.keyValueStore()));
     EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
     EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());

@@ -1,6 +1,7 @@
 #include "rewards/daily_reward_controller.h"
 
 #include "rewards/calendar.h"
+#include "rewards/reward_panel_controller.h"
 #include "rewards_fixture.h"
 
 namespace {
@@ -251,7 +252,8 @@ TEST_F(DailyTest, ASignInIsReadWithTheOffsetOfItsOwnMoment) {
     rewards::RewardServices services{scheduler, tweens, store, zone, settings, {},
                                      {},        {},     {},    {},   {},       {}};
     ui::PanelArt art(renderer, resources, ui::ShellSceneData{});
-    Daily panel(art, tree.canvas(), services, DefaultDays());
+    rewards::RewardPanelController rewardPanel(art, tree.canvas(), services);
+    Daily panel(art, tree.canvas(), services, DefaultDays(), rewardPanel);
     EXPECT_FALSE(panel.Init()) << "already signed in today";
 }
 

@@ -8,8 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/input/focus_order.h"
 #include "engine/ui/canvas.h"
-#include "rewards/daily_reward_controller.h"
-#include "rewards/lucky_spin_controller.h"
 
 namespace zunder {
 
@@ -53,18 +51,6 @@ const engine::Node* FindPressable(const engine::Node& node, const std::string& n
     return nullptr;
 }
 
-// The calendar's and the wheel's own state; the scene lists them among its panels.
-void AddRewards(nlohmann::ordered_json& state) {
-    const rewards::DailyRewardController* daily = rewards::DailyRewardController::instance;
-    const rewards::LuckySpinController* spin = rewards::LuckySpinController::instance;
-    if (daily) {
-        state["daily"] = {{"days", rewards::DailyRewardController::DailyDays(daily->store())},
-                          {"claimedToday", daily->ClaimedToday()}};
-    }
-    if (spin && spin->IsShowing)
-        state["spin"] = {{"freeAvailable", spin->FreeSpinAvailable()}, {"angle", spin->Angle()}};
-}
-
 }  // namespace
 
 std::string FocusName(const engine::Node& button) {
@@ -99,7 +85,6 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
         focused ? nlohmann::ordered_json(FocusName(*focused)) : nlohmann::ordered_json();
     state["gamepads"] = context.gamepadCount();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
-    AddRewards(state);
     return state;
 }
 
