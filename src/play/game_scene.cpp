@@ -194,15 +194,17 @@ void GameScene::Start(engine::Context& context) {
     if (engine::Node* pause = nodes_.btnPause.get(); pause && pause->button())
         pause->button()->OnClick(*controller, [controller] { controller->OnButtonPauseClicked(); });
     ui::PanelGameController& bar = *nodes_.panelGameController;
-    const auto bind = [controller](const ui::UIButton& button, void (LevelController::*handler)()) {
+    // The booster bar's buttons act on the boosters themselves.
+    LevelBoosters* acting = &controller->boosters();
+    const auto bind = [controller, acting](const ui::UIButton& button,
+                                           void (LevelBoosters::*handler)()) {
         if (!button.image || !button.image->button()) return;
-        button.image->button()->OnClick(*controller,
-                                        [controller, handler] { (controller->*handler)(); });
+        button.image->button()->OnClick(*controller, [acting, handler] { (acting->*handler)(); });
     };
-    bind(bar.btnHint, &LevelController::OnButtonHintClicked);
-    bind(bar.btnRandom, &LevelController::OnButtonShuffleClicked);
-    bind(bar.btnDefuse, &LevelController::OnButtonDefuseClicked);
-    bind(bar.btnChangeImage, &LevelController::OnButtonChangeImageClicked);
+    bind(bar.btnHint, &LevelBoosters::OnButtonHintClicked);
+    bind(bar.btnRandom, &LevelBoosters::OnButtonShuffleClicked);
+    bind(bar.btnDefuse, &LevelBoosters::OnButtonDefuseClicked);
+    bind(bar.btnChangeImage, &LevelBoosters::OnButtonChangeImageClicked);
     controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
     controller->Start();
 }
@@ -438,7 +440,7 @@ void GameScene::StartShell(engine::Context& context) {
     rewards_ = rewards::RewardPanels::Create(context, *shell_,
                                              GameSettings::SharedInstance(context.keyValueStore()));
     c->rewardPanels = rewards_.get();
-    rewards_->onBoostersChanged = [c] { c->UpdateBottomUI(); };
+    rewards_->onBoostersChanged = [c] { c->boosters().UpdateBottomUI(); };
     shell_->onShowDaily = [this] {
         if (rewards_) rewards_->daily().Show();
     };

@@ -95,7 +95,7 @@ void LevelController::Start() {
     gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
     boosters_.SetSettings(gameSettings);
-    UpdateBottomUI();
+    boosters_.UpdateBottomUI();
     session.timeMode = gameSettings->timeMode;
 
     engine::Resources& resources = context.resources();
@@ -553,7 +553,7 @@ rewards::PanelOpenChestController* LevelController::OpenChestPanel() {
 }
 
 void LevelController::RefreshBoosterButtons() {
-    UpdateBottomUI();
+    boosters_.UpdateBottomUI();
 }
 
 void LevelController::ShowLostPanel(int panelMode) {
@@ -617,7 +617,7 @@ engine::Node* LevelController::TileNode(const board::TileGO& tile) const {
 }
 
 void LevelController::ShowBoosterTut() {
-    UpdateBottomUI();
+    boosters_.UpdateBottomUI();
     lessons_.ShowBoosterTut(currentGameIndex);
     ruleBanner_.Show(session.level.scroll, session.scope.owner());
 }
@@ -631,32 +631,8 @@ LevelCompleteMoment::Facts LevelController::CompleteFacts() const {
     return facts;
 }
 
-void LevelController::UpdateBottomUI() {
-    boosters_.UpdateBottomUI();
-}
-
-void LevelController::OnButtonHintClicked() {
-    boosters_.OnButtonHintClicked();
-}
-
-void LevelController::OnButtonShuffleClicked() {
-    boosters_.OnButtonShuffleClicked();
-}
-
-void LevelController::OnButtonDefuseClicked() {
-    boosters_.OnButtonDefuseClicked();
-}
-
-void LevelController::OnButtonChangeImageClicked() {
-    boosters_.OnButtonChangeImageClicked();
-}
-
 void LevelController::OnAddRewardWatchVideoClicked() {
     boosters_.OnAddRewardWatchVideoClicked();
-}
-
-void LevelController::OnAddRewardFinished(bool success) {
-    boosters_.OnAddRewardFinished(success);
 }
 
 void LevelController::OnAddRewardCloseClicked() {

@@ -163,19 +163,13 @@ class LevelController : public engine::Owner,
     const GameLevel& CurrentLevel() const;
     bool HasCurrentLevel() const;
 
-    // The booster bar and its buttons, the refill dialog and the picture-set chooser.
-    void OnButtonHintClicked();
-    void OnButtonShuffleClicked();
-    void OnButtonDefuseClicked();
-    void OnButtonChangeImageClicked();
+    // The refill dialog and the picture-set chooser; the booster bar's buttons are bound to
+    // boosters().
     void OnAddRewardWatchVideoClicked() override;
-    void OnAddRewardFinished(bool success);
     void OnAddRewardCloseClicked() override;
     void OnButtonImageSetsClicked() override;
     void OpenImageSet();
     void OnTexturePackSelected(int packIndex);
-    // The bar shows the stocks of the settings record; after anything that adds boosters.
-    void UpdateBottomUI();
     // The lesson of a level with index 0 to 3, or its bar and play at once.
     void ShowBoosterTut();
 

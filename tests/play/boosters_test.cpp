@@ -27,7 +27,7 @@ class BoostersTest : public LevelStatesTest {
         settings().totalRandom = shuffle;
         settings().totalDefuse = defuse;
         settings().totalChangeTexture = changeImage;
-        controller().UpdateBottomUI();
+        controller().boosters().UpdateBottomUI();
     }
     std::vector<std::string> Panels() {
         nlohmann::ordered_json state;
@@ -158,8 +158,8 @@ TEST_F(BoostersTest, AHintPressedBeforeAWaitingReshuffleShowsAPairOfTheNewBoard)
     DealAt(5, Level(2, 2, 2), StuckKeys());
     Stocks(3, 3, 3, 3);
     // Both in one frame: the shuffle's reshuffle waits for the next frame.
-    controller().OnButtonShuffleClicked();
-    controller().OnButtonHintClicked();
+    controller().boosters().OnButtonShuffleClicked();
+    controller().boosters().OnButtonHintClicked();
     Frames(3, kStep);
     ASSERT_FALSE(Pairs().empty());
     ASSERT_TRUE(Hint());
@@ -260,8 +260,8 @@ TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNe
     ASSERT_EQ(session.spawnBomb.size(), 2u);
     EXPECT_EQ(session.spawnBomb.front(), second);
 
-    controller().OnButtonDefuseClicked();
-    controller().OnButtonDefuseClicked();
+    controller().boosters().OnButtonDefuseClicked();
+    controller().boosters().OnButtonDefuseClicked();
     EXPECT_EQ(session.spawnBomb.size(), 0u) << "each press takes its own bomb";
     EXPECT_EQ(settings().totalDefuse, 0);
     Frames(2, kStep);
@@ -293,9 +293,9 @@ TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
     Play(1.5);
     Press(bar().btnRandom);  // the refill dialog halts the level
     ASSERT_EQ(Status(), LevelController::GAME_PAUSE);
-    controller().OnButtonHintClicked();
-    controller().OnButtonDefuseClicked();
-    controller().OnButtonChangeImageClicked();
+    controller().boosters().OnButtonHintClicked();
+    controller().boosters().OnButtonDefuseClicked();
+    controller().boosters().OnButtonChangeImageClicked();
     Frames(2, kStep);
     EXPECT_EQ(settings().totalHint, 3);
     EXPECT_EQ(settings().totalDefuse, 3);
@@ -433,8 +433,8 @@ TEST_F(BoostersTest, OnlyTheExplainedButtonEndsALessonAndADisabledOneIgnoresTaps
     EXPECT_FALSE(bar().btnHint.Enabled());
     EXPECT_EQ(bar().btnHint.image->image()->color(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
     Press(bar().btnHint);
-    controller().OnButtonHintClicked();
-    controller().OnButtonDefuseClicked();
+    controller().boosters().OnButtonHintClicked();
+    controller().boosters().OnButtonDefuseClicked();
     EXPECT_TRUE(PanelShown("boosterLesson"));
     EXPECT_EQ(Stored(StoredKeys::TUT_RANDOM_KEY), 0);
     EXPECT_EQ(settings().totalHint, 3);

@@ -118,7 +118,7 @@ TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     c.LoadNewGame(true);
     Frames(2, kStep);
     settings().totalRandom = 0;
-    c.UpdateBottomUI();
+    c.boosters().UpdateBottomUI();
     ui::UIButton& shuffle = c.nodes.panelGameController->btnRandom;
     TapElement(shuffle.image);
     cached->FinishCaching();
