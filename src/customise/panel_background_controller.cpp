@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/input/focus_order.h"
 #include "engine/scene/node.h"
 #include "engine/ui/elements.h"
 #include "services/ads/ad_config.h"
@@ -77,13 +78,17 @@ void PanelBackgroundController::ShowBackgroundList(BackgroundDataList& list,
     const auto& entries = list.dataList;
     const auto chosen = std::find_if(entries.begin(), entries.end(),
                                      [](const BackgroundData& b) { return b.Selected; });
+    BackgroundItem* chosenItem = nullptr;
     for (size_t i = 0; i < items_.size(); ++i) {
         BackgroundItem& item = *items_[i];
         if (!item.backgroundData) continue;
-        item.UpdateCheckboxStatus(chosen != entries.end() ? item.backgroundData->Id == chosen->Id
-                                                          : i == 0);
+        const bool on = chosen != entries.end() ? item.backgroundData->Id == chosen->Id : i == 0;
+        item.UpdateCheckboxStatus(on);
+        if (on && !chosenItem) chosenItem = &item;
     }
     panel->SetActive(true);
+    // The list opens on the chosen entry, not on the first row wherever that one stands.
+    if (chosenItem && chosenItem->button) engine::FocusOrder::ScrollIntoView(*chosenItem->button);
     SlideTo(0, {});
     onItemSelected = std::move(callback);
     selectedBackgroundItem = nullptr;

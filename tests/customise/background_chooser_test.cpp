@@ -7,6 +7,7 @@
 #include "customise/panel_background_controller.h"
 #include "engine/resources/asset_directory.h"
 #include "engine/storage/files.h"
+#include "engine/ui/canvas.h"
 #include "play/level_play_fixture.h"
 #include "storage/background_data_list.h"
 
@@ -92,6 +93,14 @@ TEST_F(BackgroundChooserTest, TheSettingsButtonSlidesTheChooserInWithTheChosenBa
     EXPECT_FALSE(Item("background04").imgCheckbox->activeSelf());
     EXPECT_TRUE(Item("background04").imgBlock->activeSelf());
     EXPECT_TRUE(Item("background04").btnUnlockByVideo->activeSelf());
+    // The list opens on the chosen entry, the last of ten, rather than on its first row.
+    engine::Node* chosen = Item("background01").button.get();
+    const engine::Node* view = engine::Canvas::ScrollViewFor(chosen);
+    ASSERT_NE(view, nullptr);
+    const engine::Rect v = engine::Canvas::BoundsInCanvas(*view);
+    const engine::Rect c = engine::Canvas::BoundsInCanvas(*chosen);
+    EXPECT_GE(c.y, v.y - 0.5f);
+    EXPECT_LE(c.y + c.h, v.y + v.h + 0.5f);
 
     Close();
     EXPECT_FALSE(chooser().IsShown());
