@@ -2,8 +2,24 @@
 
 #include "engine/scene/node.h"
 #include "engine/ui/elements.h"
+#include "ui/panel_art.h"
 
 namespace ui {
+
+namespace {
+
+engine::Color ToneOf(const ShellSceneData& data, const LayoutElement& e) {
+    if (e.tone == "title") return data.title;
+    if (e.tone == "text") return data.text;
+    if (e.tone == "caption") return data.caption;
+    if (e.tone == "homeTitle") return data.homeTitle;
+    return e.color;
+}
+
+}  // namespace
+
+LayoutBuilder::LayoutBuilder(PanelArt& art)
+    : pictures_([&art](std::string_view name) { return art.Picture(name); }), art_(&art) {}
 
 void LayoutBuilder::Place(engine::Node& node, const LayoutPlacement& p) {
     engine::RectTransform* rect = node.rect();
@@ -24,15 +40,26 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
                                       Arrangement arrangement) {
     const LayoutPlacement& p = e.PlacementIn(arrangement);
     engine::Node* made = nullptr;
-    if (e.kind == "label") {
+    if (art_ && e.kind == "card") {
+        made = &art_->Card(parent, e.name, e.picture, p.size, e.text,
+                           e.fontSize > 0 ? e.fontSize : 44);
+    } else if (art_ && e.kind == "textButton") {
+        made = &art_->Button(parent, e.name, e.picture, p.place, p.size, e.text, e.icon,
+                             e.fontSize > 0 ? e.fontSize : 40);
+    } else if (art_ && e.kind == "roundButton") {
+        made = &art_->RoundButton(parent, e.name, e.picture, e.icon, p.place, p.size.x);
+    } else if (art_ && e.kind == "text") {
+        made = &art_->Text(parent, e.name, p.place, p.size, e.text, e.fontSize,
+                           ToneOf(art_->data(), e));
+    } else if (e.kind == "label" || e.kind == "text") {
         made =
             &engine::AddLabelElement(parent, e.name, p.place, p.size, e.text, e.fontSize, e.color);
         if (e.outline.a > 0) made->label()->SetOutline(e.outline);
-    } else if (e.kind == "image" || e.kind == "button") {
+    } else if (e.kind != "element") {
         made = &engine::AddImageElement(parent, e.name, p.place, p.size, e.color);
         if (!e.picture.empty() && pictures_) made->image()->SetTexture(pictures_(e.picture));
         made->image()->SetRaycastTarget(e.raycast);
-        if (e.kind == "button") made->AddButton();
+        if (e.kind != "image" && e.kind != "card") made->AddButton();
     } else {
         made = &engine::AddElement(parent, e.name, p.place, p.size);
     }

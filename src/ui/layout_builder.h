@@ -15,6 +15,8 @@ class Texture;
 
 namespace ui {
 
+class PanelArt;
+
 // Makes the nodes of layout element trees and moves them between the arrangements. The
 // nodes carry the elements' names, so a controller finds each one by its path once.
 class LayoutBuilder {
@@ -22,6 +24,9 @@ class LayoutBuilder {
     using Pictures = std::function<std::shared_ptr<engine::Texture>(std::string_view)>;
 
     explicit LayoutBuilder(Pictures pictures) : pictures_(std::move(pictures)) {}
+    // Builds the shell's kinds (cards, tones, glossy and round buttons) in its look;
+    // without it they are plain images and labels.
+    explicit LayoutBuilder(PanelArt& art);
 
     // The element and its children under parent, placed for the arrangement.
     engine::Node& Build(engine::Node& parent, const LayoutElement& element,
@@ -47,6 +52,7 @@ class LayoutBuilder {
                            Arrangement arrangement);
 
     Pictures pictures_;
+    PanelArt* art_ = nullptr;
     std::vector<Built> built_;
     std::vector<engine::NodeRef> roots_;
 };

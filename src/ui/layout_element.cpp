@@ -1,6 +1,8 @@
 #include "ui/layout_element.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/resources/asset_directory.h"
@@ -47,6 +49,8 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
     in.Field(j, "name", e.name);
     in.Field(j, "kind", e.kind);
     in.Field(j, "picture", e.picture);
+    in.Field(j, "icon", e.icon);
+    in.Field(j, "tone", e.tone);
     ReadPlacement(in, j, e.portrait);
     in.Object(j, "landscape", [&](const Json& l) {
         LayoutPlacement p = e.portrait;
@@ -61,8 +65,12 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
     in.Field(j, "active", e.active);
     in.Field(j, "mayCross", e.mayCross);
     in.Field(j, "children", e.children);
-    if (e.kind != "element" && e.kind != "image" && e.kind != "label" && e.kind != "button")
-        in.Refuse("kind is none of element, image, label, button");
+    static constexpr std::string_view kKinds[] = {"element", "image",      "label",       "button",
+                                                  "card",    "textButton", "roundButton", "text"};
+    if (std::find(std::begin(kKinds), std::end(kKinds), e.kind) == std::end(kKinds))
+        in.Refuse(
+            "kind is none of element, image, label, button, card, text, textButton, "
+            "roundButton");
 }
 
 const LayoutElement* LayoutElement::Find(std::string_view path) const {

@@ -32,9 +32,15 @@ struct LayoutPlacement {
 // One element of a panel's tree, as the layout files give it.
 struct LayoutElement {
     std::string name;
-    // "element" (a bare rectangle), "image", "label" or "button" (an image that is pressed).
+    // "element" (a bare rectangle), "image", "label" or "button" (an image that is pressed);
+    // in the shell's look: "card" (a card with its text on a ribbon), "text" (a label in
+    // one of the shell's tones), "textButton" (a glossy button with an icon and its text as
+    // caption) and "roundButton" (a round button with an icon).
     std::string kind = "element";
     std::string picture;
+    std::string icon;
+    // A shell colour by name ("title", "text", "caption", "homeTitle") for "text".
+    std::string tone;
     LayoutPlacement portrait;
     // Where it stands in a wide window; missing, as in portrait.
     std::optional<LayoutPlacement> landscape;

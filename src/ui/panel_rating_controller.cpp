@@ -1,9 +1,12 @@
 #include "ui/panel_rating_controller.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/time/tweens.h"
+#include "engine/ui/elements.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
@@ -15,23 +18,26 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
     engine::Node& root = art.FullScreenPanel(canvas, "panelRating");
     panel = root;
     art.Dim(root);
+    // The card and what stands on it are data (assets/scene/layout/rating.json).
+    const LayoutSet layouts = LayoutSet::Load("rating");
+    const LayoutElement* layout = layouts.Find("Card");
+    LayoutBuilder builder(art);
     engine::Node& box =
-        art.Card(root, "Card", "UI/panel_medium", {636, 660}, "ENJOYING ZUNDER?", 36);
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
     card = box;
-    const ShellSceneData& data = art.data();
-    for (int i = 0; i < 5; ++i) {
-        art.Picture(box, "Star", "UI/star", {(static_cast<float>(i) - 2) * 100, 170}, {88, 88})
-            .image()
-            ->SetRaycastTarget(false);
-    }
-    art.Text(box, "Line1", {0, 62}, {560, 50}, "Thank you for playing!", 38, data.title);
-    art.Text(box, "Line2", {0, 8}, {560, 46}, "A few stars in the store help", 32, data.text);
-    art.Text(box, "Line3", {0, -34}, {560, 46}, "other players find the game.", 32, data.text);
-    btnOk = art.Button(box, "btnOk", "UI/btn_green", {0, -140}, {400, 104}, "RATE NOW",
-                       "UI/ic_rate", 42);
-    btnLater = art.Button(box, "btnLater", "UI/btn_grey", {0, -258}, {300, 84}, "LATER", {}, 36);
-    btnClose =
-        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {292, 286}, 96);
+    // A layout that lacks a button still gives the controller one to bind, unseen.
+    const auto button = [&box](const char* name) {
+        engine::Node* node = box.Find(name);
+        if (!node || !node->button()) {
+            engine::Log::Write(std::string("the rating layout has no button ") + name);
+            node = &engine::AddElement(box, name, {}, {});
+            node->AddButton();
+        }
+        return engine::NodeRef(*node);
+    };
+    btnOk = button("btnOk");
+    btnLater = button("btnLater");
+    btnClose = button("btnClose");
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
 }

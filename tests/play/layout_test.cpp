@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/headless_render_backend.h"
 #include "engine/render/text_metrics.h"
 #include "engine/resources/asset_directory.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/files.h"
 #include "engine/ui/canvas.h"
@@ -13,6 +15,7 @@
 #include "play/level_end_panels.h"
 #include "rewards/panel_open_chest_controller.h"
 #include "ui/layout_builder.h"
+#include "ui/panel_art.h"
 #include "ui/panel_game_controller.h"
 
 namespace {
@@ -44,15 +47,35 @@ std::string RectText(const engine::Rect& r) {
            " x " + std::to_string(r.h) + ")";
 }
 
+// A label's text, unwrapped, fits its box.
+void FitsItsText(const engine::Node& node, const std::string& path, engine::TextMetrics& metrics) {
+    if (const engine::Label* label = node.label();
+        label && !label->text().empty() && !label->wrap()) {
+        const engine::Rect box = engine::Canvas::BoundsInCanvas(node);
+        const engine::Vec2 text = metrics.Measure(label->text(), label->fontSize());
+        EXPECT_LE(text.x, box.w) << path << ": \"" << label->text() << "\" is wider than its box";
+        EXPECT_LE(text.y, box.h) << path << ": \"" << label->text() << "\" is taller than its box";
+    }
+}
+
+// The same for a node and everything below it.
+void AllFitTheirTexts(const engine::Node& node, const std::string& path,
+                      engine::TextMetrics& metrics) {
+    FitsItsText(node, path, metrics);
+    for (const auto& child : node.children())
+        AllFitTheirTexts(*child, path + "/" + child->name(), metrics);
+}
+
 // Walks an element and the node built from it together.
 void CheckElement(const ui::LayoutElement& element, const engine::Node& node,
                   const std::string& path, engine::TextMetrics& metrics) {
     const engine::Rect box = engine::Canvas::BoundsInCanvas(node);
-    if (element.kind == "label" && !element.text.empty()) {
-        const engine::Vec2 text = metrics.Measure(element.text, element.fontSize);
-        EXPECT_LE(text.x, box.w) << path << ": \"" << element.text << "\" is wider than its box";
-        EXPECT_LE(text.y, box.h) << path << ": \"" << element.text << "\" is taller than its box";
-    }
+    // The element's own text and what its kind makes inside it (a card's ribbon title, a
+    // button's caption) hold at the game's font.
+    FitsItsText(node, path, metrics);
+    for (const auto& child : node.children())
+        if (!element.Find(child->name()))
+            AllFitTheirTexts(*child, path + "/" + child->name(), metrics);
     if (const engine::Node* parent = node.parent(); parent && !element.mayCross) {
         EXPECT_TRUE(InsideOf(box, engine::Canvas::BoundsInCanvas(*parent)))
             << path << " " << RectText(box) << " crosses its parent's edge "
@@ -69,6 +92,9 @@ void CheckElement(const ui::LayoutElement& element, const engine::Node& node,
 
 TEST(Layouts, EveryLayoutFitsItsTextsAndStaysInsideItsPanelInBothArrangements) {
     engine::TextMetrics metrics(engine::ShippedFontPath());
+    engine::HeadlessRenderBackend renderer;
+    const engine::Resources resources(engine::AssetDirectory() / "resources");
+    ui::PanelArt art(renderer, resources, ui::ShellSceneData::Load());
     const fs::path folder = engine::AssetDirectory() / "scene" / "layout";
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -84,7 +110,7 @@ TEST(Layouts, EveryLayoutFitsItsTextsAndStaysInsideItsPanelInBothArrangements) {
             SCOPED_TRACE(file + ", " + canvas.what);
             engine::SceneTree tree;
             tree.Reset(canvas.size.x, canvas.size.y);
-            ui::LayoutBuilder builder(nullptr);
+            ui::LayoutBuilder builder(art);
             for (const ui::LayoutElement& layout : set->layouts) {
                 engine::Node& built = builder.Build(tree.canvas(), layout, canvas.arrangement);
                 CheckElement(layout, built, layout.name, metrics);
