@@ -207,6 +207,7 @@ void GameScene::Start(engine::Context& context) {
     bind(bar.btnChangeImage, &LevelBoosters::OnButtonChangeImageClicked);
     controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
     controller->Start();
+    rewards_->OfferDailyOnHome();
 }
 
 void GameScene::FitCanvas(engine::Context& context) {
@@ -441,9 +442,6 @@ void GameScene::StartShell(engine::Context& context) {
                                              GameSettings::SharedInstance(context.keyValueStore()));
     c->rewardPanels = rewards_.get();
     rewards_->onBoostersChanged = [c] { c->boosters().UpdateBottomUI(); };
-    shell_->onShowDaily = [this] {
-        if (rewards_) rewards_->daily().Show();
-    };
     shell_->home().dailyDue = [this] { return rewards_ && rewards_->daily().Due(); };
     levelEnd_ = LevelEndPanels::Create(context, *shell_,
                                        GameSettings::SharedInstance(context.keyValueStore()));

@@ -116,7 +116,6 @@ void LevelController::Start() {
     context.scheduler().Start(*this, AsyncConfigUIOnLoad());
     context.device().KeepScreenAwake(true);
     if (engine::Node* field = nodes.tfTestLevel.get()) field->SetActive(data.TestLevel);
-    ShouldShowDaily = rewardPanels && rewardPanels->daily().Init();
     ShowHomePanel(false);
     // The player hears once, over the panels, that saving fails.
     engine::SaveFailures::SetListener(
@@ -196,7 +195,7 @@ void LevelController::FollowArrangement(bool landscape) {
 }
 
 void LevelController::Update() {
-    if (shellPanels) shellPanels->Update(ShouldShowDaily);
+    if (shellPanels) shellPanels->Update();
     states_.Step();
     warning_.Update();
     boosters_.Step();

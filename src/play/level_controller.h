@@ -200,7 +200,6 @@ class LevelController : public engine::Owner,
     TexturePackDataList texturePackDataList;
     BackgroundDataList backgroundDataList;
     GameSettings* gameSettings = nullptr;
-    bool ShouldShowDaily = false;
     // The daily calendar, the lucky wheel and the reward panel in front of the shell.
     rewards::RewardPanels* rewardPanels = nullptr;
     // The home, settings, help, rating and lost panels and the toasts around the board.

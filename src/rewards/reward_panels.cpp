@@ -5,6 +5,7 @@
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
+#include "engine/time/scheduler.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
@@ -35,6 +36,21 @@ RewardPanels::RewardPanels(ui::PanelArt art, engine::Node& canvas, RewardService
       spin_(art_, canvas, services_, std::move(data.segments), reward_),
       reward_(art_, canvas, services_) {
     if (engine::Node* toasts = canvas.Find("panelToastParent")) toasts->SetAsLastSibling();
+}
+
+void RewardPanels::OfferDailyOnHome() {
+    dailyOffered_ = daily_.Init();
+}
+
+void RewardPanels::OnHomeShown() {
+    if (!dailyOffered_) return;
+    dailyOffered_ = false;
+    services_.scheduler.Start(daily_, AsyncOfferDaily());
+}
+
+engine::Task RewardPanels::AsyncOfferDaily() {
+    co_await engine::wait(0.1);
+    if (homeShown_ && homeShown_()) daily_.Show();
 }
 
 void RewardPanels::AddState(nlohmann::ordered_json& state) const {
@@ -72,6 +88,9 @@ std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui:
         context.tree().canvas(), std::move(services), RewardsSceneData::Load());
     // --seed replays the wheel as it replays the deals, each from its own source.
     if (context.settings().seed) panels->spin().SeedWheel(*context.settings().seed);
+    RewardPanels* raw = panels.get();
+    panels->homeShown_ = [sh] { return sh->home().IsShown(); };
+    sh->home().onShown = [raw] { raw->OnHomeShown(); };
     return panels;
 }
 

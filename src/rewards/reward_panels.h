@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/time/task.h"
 #include "rewards/daily_reward_controller.h"
 #include "rewards/lucky_spin_controller.h"
 #include "rewards/reward_panel_controller.h"
@@ -39,6 +40,10 @@ class RewardPanels {
     static std::unique_ptr<RewardPanels> Create(engine::Context& context, ui::ShellPanels& shell,
                                                 zunder::GameSettings& settings);
 
+    // A day due now opens the calendar a moment after the home panel next comes in front;
+    // a Play in that moment keeps it off the level, for the player's own tap on its button.
+    void OfferDailyOnHome();
+
     // The home panel's daily and lucky-spin buttons.
     void OnDailyClicked();
     void OnLuckySpinClicked();
@@ -58,11 +63,17 @@ class RewardPanels {
     RewardPanelController& reward() { return reward_; }
 
   private:
+    void OnHomeShown();
+    engine::Task AsyncOfferDaily();
+
     ui::PanelArt art_;
     RewardServices services_;
     DailyRewardController daily_;
     LuckySpinController spin_;
     RewardPanelController reward_;
+    // Whether the home panel stands in front; the shell's.
+    std::function<bool()> homeShown_;
+    bool dailyOffered_ = false;
 };
 
 }  // namespace rewards

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/scene/node.h"
-#include "engine/time/scheduler.h"
 #include "engine/ui/elements.h"
 #include "ui/panel_art.h"
 #include "ui/time_mode_notice.h"
@@ -21,8 +20,8 @@ constexpr std::array<std::string_view, 5> kTitleTiles = {"Tiles/fruit/apple", "T
 }  // namespace
 
 PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
-                                         engine::Scheduler& scheduler, engine::KeyValueStore& store)
-    : scheduler_(scheduler), store_(store) {
+                                         engine::KeyValueStore& store)
+    : store_(store) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelHome");
     panel = root;
     engine::Node& dim = art.Dim(root);
@@ -112,16 +111,11 @@ bool PanelHomeController::IsShown() const {
     return panel && panel->activeSelf();
 }
 
-void PanelHomeController::Update(bool& ShouldShowDaily) {
-    if (NotifyDaily && IsShown()) NotifyDaily->SetActive(dailyDue && dailyDue());
-    if (!ShouldShowDaily || !IsShown()) return;
-    ShouldShowDaily = false;
-    scheduler_.Start(*this, [this]() -> engine::Task {
-        co_await engine::wait(0.1);
-        // A Play in that moment has put a level in front: the calendar waits for the
-        // player's own tap on its button instead of covering the level.
-        if (IsShown() && onShowDaily) onShowDaily();
-    });
+void PanelHomeController::Update() {
+    const bool shown = IsShown();
+    if (NotifyDaily && shown) NotifyDaily->SetActive(dailyDue && dailyDue());
+    if (shown && !seenShown_ && onShown) onShown();
+    seenShown_ = shown;
 }
 
 }  // namespace ui

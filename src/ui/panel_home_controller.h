@@ -7,7 +7,6 @@
 
 namespace engine {
 class Node;
-class Scheduler;
 class KeyValueStore;
 }  // namespace engine
 
@@ -20,8 +19,7 @@ class PanelArt;
 // game controller.
 class PanelHomeController : public engine::Owner {
   public:
-    PanelHomeController(PanelArt& art, engine::Node& canvas, engine::Scheduler& scheduler,
-                        engine::KeyValueStore& store);
+    PanelHomeController(PanelArt& art, engine::Node& canvas, engine::KeyValueStore& store);
 
     // Reached by leaving a level: nothing to replay.
     void LoadFreshHomeScreen();
@@ -35,9 +33,10 @@ class PanelHomeController : public engine::Owner {
     void Hide();
     bool IsShown() const;
 
-    // Every frame: a due daily reward opens a moment after the home panel is in front.
-    void Update(bool& ShouldShowDaily);
-    std::function<void()> onShowDaily;
+    // Every frame: the daily marker follows dailyDue, and onShown hears of each time the
+    // panel has come in front.
+    void Update();
+    std::function<void()> onShown;
     // The index of the level Play deals next, asked each time the panel shows.
     std::function<int()> nextLevel;
     // The level index the panel shows ("Level 12" for 11).
@@ -58,7 +57,7 @@ class PanelHomeController : public engine::Owner {
     engine::NodeRef lbLevel;
 
   private:
-    engine::Scheduler& scheduler_;
+    bool seenShown_ = false;
     engine::KeyValueStore& store_;
     int shownLevel_ = 0;
 };

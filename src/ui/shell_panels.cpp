@@ -30,7 +30,7 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
       services_(services),
       settings_(settings),
       game_(game),
-      home_(art_, canvas, services.scheduler, services.store),
+      home_(art_, canvas, services.store),
       blocker_(canvas),
       settingsPanel_(art_, canvas, services.tweens, services.store, home_,
                      services.device.HasVibrator()),
@@ -49,9 +49,6 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
           data.imageSetDisplayDuration),
       toastParent_(ToastLayer(canvas)),
       toasts_(art_, services.scheduler) {
-    home_.onShowDaily = [this] {
-        if (onShowDaily) onShowDaily();
-    };
     help_.onButtonClick = [this] { Click(); };
     help_.onReplayTutorial = [this] { game_.OnReplayTutorialClicked(); };
     home_.nextLevel = [this] { return game_.NextPlayLevelIndex(); };
@@ -106,8 +103,8 @@ void ShellPanels::BindButtons() {
     Bind(addReward_.btnClose, [this] { game_.OnAddRewardCloseClicked(); });
 }
 
-void ShellPanels::Update(bool& ShouldShowDaily) {
-    home_.Update(ShouldShowDaily);
+void ShellPanels::Update() {
+    home_.Update();
 }
 
 void ShellPanels::Click() {

@@ -56,7 +56,7 @@ class ShellPanels : public engine::Owner {
                                                zunder::GameSettings& settings, ShellGame& game);
 
     // Every frame.
-    void Update(bool& ShouldShowDaily);
+    void Update();
 
     void OnButtonSettingsClicked();
     void OnButtonCloseSettingsClicked();
@@ -102,8 +102,6 @@ class ShellPanels : public engine::Owner {
     PanelArt& art() { return art_; }
 
     bool _openRatingFromSetting = false;
-    // The daily reward is due and the home panel is in front.
-    std::function<void()> onShowDaily;
 
   private:
     void Click();

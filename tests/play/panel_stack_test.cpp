@@ -69,6 +69,28 @@ class PanelStackTest : public LevelEndTest {
     }
 };
 
+TEST_F(PanelStackTest, ADueDayOpensAMomentAfterTheHomePanelUnlessAPlayCameFirst) {
+    rewards::DailyRewardController::ResetSettings();
+    const auto dueDay = [this] {
+        context_.keyValueStore().SetString(
+            "daily_last_day",
+            std::to_string(rewards::calendar::PackLocal(clock().WallSeconds() - 3 * 86400)));
+    };
+    dueDay();
+    StartScene(std::nullopt, 2);
+    EXPECT_FALSE(PanelShown("daily")) << "a moment after the home panel, not with it";
+    Frames(12);
+    EXPECT_TRUE(PanelShown("daily"));
+
+    rewards::DailyRewardController::ResetSettings();
+    dueDay();
+    StartScene(std::nullopt, 2);
+    TapElement(shell().home().btnPlayPause);
+    Play(0.5);
+    EXPECT_FALSE(PanelShown("daily")) << "the calendar does not open over the level";
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+}
+
 TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt) {
     // A day is due: the calendar opens by itself a moment after the home panel.
     rewards::DailyRewardController::ResetSettings();

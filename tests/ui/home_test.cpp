@@ -19,34 +19,21 @@ TEST_F(ShellTest, HomeShowsReplayOnlyAfterAPause) {
     EXPECT_EQ(journal, (std::vector<std::string>{"replay", "play"}));
 }
 
-TEST_F(ShellTest, DueDailyRewardOpensAMomentAfterHomeIsInFront) {
+TEST_F(ShellTest, HomeTellsEachTimeItHasComeInFront) {
     Build();
     shell->home().Hide();
-    bool due = true;
-    shell->Update(due);
-    EXPECT_TRUE(due) << "waits for the home panel";
+    shell->Update();
+    EXPECT_TRUE(journal.empty()) << "not in front";
 
     shell->home().Show();
-    shell->Update(due);
-    EXPECT_FALSE(due);
-    Frame(0.05);
-    EXPECT_TRUE(journal.empty());
-    Frame(0.06);
-    EXPECT_EQ(journal, (std::vector<std::string>{"daily"}));
-    shell->Update(due);
-    Frames(0.5);
-    EXPECT_EQ(journal.size(), 1u);
-}
-
-TEST_F(ShellTest, APlayInTheMomentBeforeTheDailyRewardKeepsItOffTheLevel) {
-    Build();
-    bool due = true;
-    shell->Update(due);
-    EXPECT_FALSE(due);
-    Frame(0.05);
-    shell->home().Hide();  // Play was pressed: a level is dealt
-    Frames(0.5);
-    EXPECT_TRUE(journal.empty()) << "the calendar does not open over the level";
+    shell->Update();
+    shell->Update();
+    EXPECT_EQ(journal, (std::vector<std::string>{"home shown"})) << "once while it stands";
+    shell->home().Hide();
+    shell->Update();
+    shell->home().Show();
+    shell->Update();
+    EXPECT_EQ(journal.size(), 2u);
 }
 
 TEST_F(ShellTest, BlockerKeepsTapsFromTheBoardWhileAPanelIsUp) {

@@ -89,7 +89,7 @@ class ShellTest : public ::testing::Test {
             tree.canvas(), renderer, resources,
             ui::PanelServices{scheduler, tweens, store, opener, device},
             zunder::GameSettings::SharedInstance(store), data, game);
-        shell->onShowDaily = [this] { journal.push_back("daily"); };
+        shell->home().onShown = [this] { journal.push_back("home shown"); };
         shell->home().Show();
         return *shell;
     }
