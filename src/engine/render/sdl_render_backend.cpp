@@ -805,15 +805,19 @@ bool SdlRenderBackend::BuildLayer(Layer& layer, std::size_t from) {
         bounds = Union(bounds, list_.commands[i].bounds);
     bounds = Intersect(bounds, output);
     if (bounds.empty()) return false;
+    int sw = 0, sh = 0;
+    if (layerScratch_) SDL_QueryTexture(layerScratch_, nullptr, nullptr, &sw, &sh);
+    // Made anew when the window has grown.
+    if (layerScratch_ && (sw < output.w || sh < output.h)) {
+        SDL_DestroyTexture(layerScratch_);
+        layerScratch_ = nullptr;
+    }
     if (!layerScratch_) {
         layerScratch_ = SDL_CreateTexture(renderer_, pictureFormat_, SDL_TEXTUREACCESS_TARGET,
                                           output.w, output.h);
         if (!layerScratch_) return false;
     }
-    int sw = 0, sh = 0;
-    SDL_QueryTexture(layerScratch_, nullptr, nullptr, &sw, &sh);
-    if (sw < output.w || sh < output.h || SDL_SetRenderTarget(renderer_, layerScratch_) != 0)
-        return false;
+    if (SDL_SetRenderTarget(renderer_, layerScratch_) != 0) return false;
     const SDL_Rect r{bounds.x, bounds.y, bounds.w, bounds.h};
     SDL_RenderSetClipRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
