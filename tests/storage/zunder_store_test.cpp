@@ -58,9 +58,12 @@ TEST(ZunderStore, DamagedOrForeignFilesAndBadArguments) {
         std::string input;
         int status;
         std::string message;
+        // The traditional scheme checks a password by one byte of a random header, so one
+        // wrong password in about 130 gets past it and fails on the data instead.
+        std::string otherMessage = message;
     } cases[] = {
         {"read '" + (dir / "plain") + "'", "", 1, "not a ZIP archive"},
-        {"read '" + (dir / "foreign") + "'", "", 1, "wrong password"},
+        {"read '" + (dir / "foreign") + "'", "", 1, "wrong password", "damaged entry"},
         {"read '" + (dir / "notjson") + "'", "", 1, "not JSON"},
         {"read '" + (dir / "missing") + "'", "", 1, "no such file"},
         {"write '" + (dir / "new") + "'", "{\"cut\":", 1, "not JSON"},
@@ -74,7 +77,9 @@ TEST(ZunderStore, DamagedOrForeignFilesAndBadArguments) {
         SCOPED_TRACE(c.args);
         const ToolRun run = Tool(dir, c.args, c.input);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.find(c.message) != std::string::npos ||
+                    run.err.find(c.otherMessage) != std::string::npos)
+            << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.find(zunder::Constant::LOCAL_PASSWORD), std::string::npos);
     }
