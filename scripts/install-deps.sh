@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool imagemagick zip unzip
   desktop-file-utils appstream dpkg-dev
   libnotify4
+  gettext jq
 )
 case "${1:-}" in
   --tools) packages+=(fonts-noto-color-emoji fonts-quicksand sox libsox-fmt-all vorbis-tools lame python3) ;;

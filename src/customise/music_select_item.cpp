@@ -1,6 +1,7 @@
 #include "customise/music_select_item.h"
 
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "engine/ui/elements.h"
 #include "ui/panel_art.h"
 
@@ -113,10 +114,10 @@ void MusicSelectItem::SetDownloaded(bool downloaded) {
 }
 
 void MusicSelectItem::UpdateNote() {
-    const char* note = builtIn        ? "Built in"
-                       : isDownloaded ? "On this device"
-                       : downloadable ? "Tap to download"
-                                      : "Not available";
+    const char* note = builtIn        ? engine::TextId("Built in")
+                       : isDownloaded ? engine::TextId("On this device")
+                       : downloadable ? engine::TextId("Tap to download")
+                                      : engine::TextId("Not available");
     lblNote->label()->SetText(note);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/owner.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 
 namespace engine {
 class Node;
@@ -31,7 +32,7 @@ class MusicSelectItem : public engine::Owner {
     };
 
     static constexpr float WIDTH = 580;
-    static constexpr const char* DOWNLOADING_TEXT = "LOADING\n...";
+    static constexpr const char* DOWNLOADING_TEXT = engine::TextId("LOADING\n...");
 
     // A row under `content`, its top edge `top` below the content's top.
     MusicSelectItem(ui::PanelArt& art, engine::Node& content, float top);

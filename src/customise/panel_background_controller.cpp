@@ -5,6 +5,7 @@
 
 #include "engine/input/focus_order.h"
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "engine/ui/elements.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
@@ -27,7 +28,8 @@ PanelBackgroundController::PanelBackgroundController(ui::PanelArt& art, engine::
     engine::Node& root = art.FullScreenPanel(canvas, "panelBackground");
     panel = root;
     art.Dim(root);
-    engine::Node& card = art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, "BACKGROUNDS", HIDDEN_Y);
+    engine::Node& card =
+        art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, engine::TextId("BACKGROUNDS"), HIDDEN_Y);
     sheet = card;
     panelContent = art.ScrollList(card, "List", {0, -24}, kListSize);
 

@@ -8,6 +8,7 @@
 #include "customise/background_item.h"
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/tweens.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ struct BackgroundDataList;
 // exactly one background of the catalogue is chosen.
 class PanelBackgroundController : public engine::Owner {
   public:
-    static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+    static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
     static constexpr float SHEET_HEIGHT = 1080;
     static constexpr float HIDDEN_Y = -100 - SHEET_HEIGHT;
 

@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/storage/files.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "ui/panel_art.h"
@@ -43,7 +44,8 @@ PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
     engine::Node& root = art.FullScreenPanel(canvas, "panelMusicSelection");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_large", kCardSize, "MUSIC");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_large", kCardSize, engine::TextId("MUSIC"));
     card = box;
 
     engine::Node& list = engine::AddElement(box, "scrollRect", {0, -34}, kSongListSize);
@@ -64,7 +66,8 @@ PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
     engine::Node& spinner =
         art.Picture(loading, "Spinner", "UI/progress_spinner", {0, 40}, {130, 130});
     spinner.image()->SetRaycastTarget(false);
-    art.Text(loading, "Text", {0, -80}, {400, 60}, "LOADING MUSIC...", 36, art.data().title);
+    art.Text(loading, "Text", {0, -80}, {400, 60}, engine::TextId("LOADING MUSIC..."), 36,
+             art.data().title);
     loading.AddAnimator().Add(kLoadingFlag, [](engine::Node&) {});
     loading.SetActive(false);
     panelLoading = loading;
@@ -74,8 +77,8 @@ PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
         art.Text(error, "lbError", {0, 90}, {540, 220}, "", 34, art.data().text);
     errorText.label()->SetWrap(true);
     lbError = errorText;
-    btnRetry = art.Button(error, "btnRetry", "UI/btn_green", {0, -110}, {300, 100}, "RETRY",
-                          "UI/ic_replay", 40);
+    btnRetry = art.Button(error, "btnRetry", "UI/btn_green", {0, -110}, {300, 100},
+                          engine::TextId("RETRY"), "UI/ic_replay", 40);
     btnRetry->button()->OnClick(*this, [this] {
         if (services_.click) services_.click();
         OnRetryDowloadMusicList();

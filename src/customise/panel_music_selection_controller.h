@@ -9,6 +9,7 @@
 #include "customise/music_select_item.h"
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/task.h"
 #include "engine/time/tweens.h"
@@ -35,7 +36,8 @@ class PanelMusicSelectionController : public engine::Owner {
 
     static constexpr float ITEM_HEIGHT = 200;
     static constexpr float ITEM_SPACING = 20;
-    static constexpr const char* NO_MUSIC_LIST = "THERE IS NO MUSIC LIST\nThe built-in music plays";
+    static constexpr const char* NO_MUSIC_LIST =
+        engine::TextId("THERE IS NO MUSIC LIST\nThe built-in music plays");
 
     struct Services {
         engine::Scheduler& scheduler;

@@ -10,6 +10,7 @@
 
 #include "customise/music_item.h"
 #include "engine/core/owner.h"
+#include "engine/text/translation.h"
 #include "engine/time/task.h"
 
 namespace engine {
@@ -50,12 +51,12 @@ class SoundManager : public engine::Owner {
   public:
     static constexpr std::string_view CURRENT_MUSIC_ID_KEY = "current_music_id_key";
     static constexpr std::string_view DEFAULT_MUSIC_ID = "default_bg";
-    static constexpr std::string_view ERROR_DOWNLOAD_MUSIC_FAILED =
-        "Oops... DOWNLOAD SONG ERROR!\nPlease check your internet connection and retry";
-    static constexpr std::string_view ERROR_LOAD_MUSIC_DATA =
-        "Oops... LOAD MUSIC LIST ERROR\nPlease check your internet connection and retry";
+    static constexpr std::string_view ERROR_DOWNLOAD_MUSIC_FAILED = engine::TextId(
+        "Oops... DOWNLOAD SONG ERROR!\nPlease check your internet connection and retry");
+    static constexpr std::string_view ERROR_LOAD_MUSIC_DATA = engine::TextId(
+        "Oops... LOAD MUSIC LIST ERROR\nPlease check your internet connection and retry");
     static constexpr std::string_view ERROR_SONG_NOT_FOUND =
-        "Oops... SONG NOT FOUND ERROR!\nPlease try again later";
+        engine::TextId("Oops... SONG NOT FOUND ERROR!\nPlease try again later");
 
     // What the service runs on; all of them outlive it.
     struct Services {

@@ -2,6 +2,7 @@
 
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/task.h"
 
@@ -23,7 +24,8 @@ struct LevelSession;
 // lesson is done (a stored key), its level arranges the bar and starts at once.
 class BoosterLessons : public engine::Owner {
   public:
-    static constexpr const char* BOMB_CARD_TEXT = "Match this tile before its bomb goes off";
+    static constexpr const char* BOMB_CARD_TEXT =
+        engine::TextId("Match this tile before its bomb goes off");
     static constexpr double LESSON_DELAY = 0.25;
     // The bomb lesson lets the level run until its bomb is on the board, then lets it tick
     // under a card that points at its tile, and only then teaches defuse.

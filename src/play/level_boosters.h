@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/owner.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "engine/time/task.h"
 
@@ -46,9 +47,10 @@ struct TexturePackDataList;
 class LevelBoosters : public engine::Owner {
   public:
     static constexpr double HINT_SECONDS = 15;
-    static constexpr const char* NO_BOMB_ACTIVE = "THERE IS NO BOMB ACTIVE!!!";
-    static constexpr const char* NO_PAIR_TO_HINT = "NO PAIR TO SHOW, TRY A SHUFFLE!";
-    static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+    static constexpr const char* NO_BOMB_ACTIVE = engine::TextId("THERE IS NO BOMB ACTIVE!!!");
+    static constexpr const char* NO_PAIR_TO_HINT =
+        engine::TextId("NO PAIR TO SHOW, TRY A SHUFFLE!");
+    static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
 
     // What the boosters ask of the scene around the board.
     class Host {

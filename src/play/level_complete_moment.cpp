@@ -5,6 +5,7 @@
 
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "play/time_string.h"
 
@@ -21,7 +22,7 @@ void SetText(engine::Node* panel, const char* path, const std::string& text) {
 }  // namespace
 
 std::string LevelCompleteMoment::Title(int levelNumber) {
-    return "Level " + std::to_string(levelNumber) + " complete";
+    return engine::Format(engine::Tr("Level {0} complete"), {std::to_string(levelNumber)});
 }
 
 LevelCompleteMoment::LevelCompleteMoment(engine::Context& context, engine::NodeRef panel)
@@ -42,7 +43,9 @@ engine::Task LevelCompleteMoment::Play(Facts facts) {
     SetText(panel, "card/lbStars", "+" + std::to_string(facts.stars));
     SetText(panel, "card/lbTotal", std::to_string(facts.totalBefore));
     SetText(panel, "card/lbTimeLeft",
-            facts.timeLeft >= 0 ? "Time left " + GetTimeString(facts.timeLeft) : std::string());
+            facts.timeLeft >= 0
+                ? engine::Format(engine::Tr("Time left {0}"), {GetTimeString(facts.timeLeft)})
+                : std::string());
     engine::Node* star = panel->Find("card/star");
     engine::Node* total = panel->Find("card/totalStar");
     const engine::Vec2 from = star ? star->rect()->anchoredPosition() : engine::Vec2{};

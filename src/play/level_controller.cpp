@@ -11,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/storage/save_failures.h"
 #include "engine/system/device.h"
+#include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "play/level_end_panels.h"
@@ -25,8 +26,8 @@ namespace zunder {
 
 namespace {
 
-constexpr const char* kInvalidLevelNumber = "Invalid level number";
-constexpr const char* kLevelCannotBePlayed = "THIS LEVEL CANNOT BE PLAYED!!!";
+constexpr const char* kInvalidLevelNumber = engine::TextId("Invalid level number");
+constexpr const char* kLevelCannotBePlayed = engine::TextId("THIS LEVEL CANNOT BE PLAYED!!!");
 
 // The whole number in the text, or nothing.
 std::optional<int> WholeNumber(const std::string& text) {
@@ -477,8 +478,9 @@ void LevelController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
     // The gain shows where it counts: it comes up from under the top bar towards the clock.
     if (reward && shellPanels && nodes.lbTime)
-        shellPanels->ShowGain(*nodes.lbTime, {0, -150},
-                              "+" + std::to_string(LevelTimer::EXTRA_SECONDS) + " s");
+        shellPanels->ShowGain(
+            *nodes.lbTime, {0, -150},
+            engine::Format(engine::Tr("+{0} s"), {{std::to_string(LevelTimer::EXTRA_SECONDS)}}));
 }
 
 void LevelController::RewardRemoveBomb(bool reward) {

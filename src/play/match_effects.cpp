@@ -1,6 +1,7 @@
 #include "play/match_effects.h"
 
 #include "engine/core/log.h"
+#include "engine/text/translation.h"
 #include "play/game_scene_nodes.h"
 #include "play/line_controller.h"
 
@@ -21,7 +22,7 @@ void MatchEffects::ShowMatchPath(const board::Cell& startCell, const board::Cell
                                  const std::optional<board::PairPath>& path) {
     if (!path) {
         if (startCell.Row != endCell.Row && startCell.Column != endCell.Column)
-            engine::Log::Write("OOPS THERE IS NO PATH!!!");
+            engine::Log::Write(engine::TextId("OOPS THERE IS NO PATH!!!"));
         return;
     }
     DrawPath(*path);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
+#include "engine/text/translation.h"
 #include "ui/panel_art.h"
 
 namespace zunder {
@@ -14,7 +15,8 @@ PanelGrandFinishedController::PanelGrandFinishedController(ui::PanelArt& art, en
     engine::Node& root = art.FullScreenPanel(canvas, "panelGrandFinished");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {636, 700}, "WELL DONE!");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_medium", {636, 700}, engine::TextId("WELL DONE!"));
     card = box;
     const ui::ShellSceneData& data = art.data();
     art.Picture(box, "Glow", "UI/glow", {0, 120}, {340, 340}).image()->SetRaycastTarget(false);
@@ -29,11 +31,12 @@ PanelGrandFinishedController::PanelGrandFinishedController(ui::PanelArt& art, en
             .image()
             ->SetRaycastTarget(false);
     }
-    art.Text(box, "lbTitle", {0, -40}, {560, 70}, "All levels cleared!", 48, data.title);
-    art.Text(box, "lbText", {0, -104}, {560, 50}, "Play them again from the first one.", 30,
-             data.text);
-    btnNext = art.Button(box, "btnGrandNext", "UI/btn_green", {0, -232}, {340, 104}, "PLAY AGAIN",
-                         "UI/ic_replay", 36);
+    art.Text(box, "lbTitle", {0, -40}, {560, 70}, engine::TextId("All levels cleared!"), 48,
+             data.title);
+    art.Text(box, "lbText", {0, -104}, {560, 50},
+             engine::TextId("Play them again from the first one."), 30, data.text);
+    btnNext = art.Button(box, "btnGrandNext", "UI/btn_green", {0, -232}, {340, 104},
+                         engine::TextId("PLAY AGAIN"), "UI/ic_replay", 36);
 }
 
 void PanelGrandFinishedController::Show() {

@@ -6,6 +6,7 @@
 
 #include "engine/app/context.h"
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 
 namespace zunder {
@@ -14,14 +15,14 @@ namespace {
 
 constexpr std::array<std::string_view, 9> kRuleNames{
     "",
-    "Tiles slide left",
-    "Tiles slide right",
-    "Tiles slide up",
-    "Tiles slide down",
-    "Tiles slide out sideways",
-    "Tiles slide out up and down",
-    "Tiles slide in sideways",
-    "Tiles slide in up and down",
+    engine::TextId("Tiles slide left"),
+    engine::TextId("Tiles slide right"),
+    engine::TextId("Tiles slide up"),
+    engine::TextId("Tiles slide down"),
+    engine::TextId("Tiles slide out sideways"),
+    engine::TextId("Tiles slide out up and down"),
+    engine::TextId("Tiles slide in sideways"),
+    engine::TextId("Tiles slide in up and down"),
 };
 
 std::string RulePicture(int rule) {

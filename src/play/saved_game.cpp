@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "play/game_level.h"
 #include "play/level_bombs.h"
 #include "play/level_session.h"
@@ -56,7 +57,7 @@ void SavedGame::SaveGameOnProgress(int currentGameIndex) const {
     GameOnProgress record;
     record.gameLoad =
         !session_.timeMode || (timer.remainTime > 0 && timer.remainTime < timer.totalTime);
-    if (!record.gameLoad) engine::Log::Write("GAME NOT LOAD!!!");
+    if (!record.gameLoad) engine::Log::Write(engine::TextId("GAME NOT LOAD!!!"));
     record.gameLevelIndex = currentGameIndex;
     record.textureIndex = session_.texturePackIndex;
     record.gameFinished = false;

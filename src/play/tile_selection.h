@@ -8,6 +8,7 @@
 #include "engine/core/owner.h"
 #include "engine/input/tap.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/task.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ struct LevelSession;
 // board a frame later.
 class TileSelection : public engine::Owner {
   public:
-    static constexpr const char* NO_MORE_MOVES = "No more moves — shuffling";
+    static constexpr const char* NO_MORE_MOVES = engine::TextId("No more moves — shuffling");
 
     TileSelection(engine::Context& context, LevelSession& session, MatchEffects& effects,
                   const LevelFeedback& feedback, engine::NodeRef boardTransform,

@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "rewards/calendar.h"
@@ -136,7 +137,8 @@ DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& ca
     DailyCanvasGroup->SetBlocksRaycasts(false);
     DailyCanvasGroup->SetAlpha(0);
     art.Dim(root);
-    engine::Node& card = art.Card(root, "Content", "UI/panel_large", {656, 820}, "DAILY REWARD");
+    engine::Node& card =
+        art.Card(root, "Content", "UI/panel_large", {656, 820}, engine::TextId("DAILY REWARD"));
     Content = card;
     const ui::ShellSceneData& data = art.data();
     for (std::size_t i = 0; i < slots.size(); ++i)
@@ -146,16 +148,17 @@ DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& ca
     signIn.AddRect().Stretch();
     signInObject = signIn;
     btnSignInDouble = art.Button(signIn, "btnSignInDouble", "UI/btn_video", {0, -148}, {420, 110},
-                                 "CLAIM X2", {}, 42);
+                                 engine::TextId("CLAIM X2"), {}, 42);
     if (engine::Node* text = btnSignInDouble->Find("Text"))
         text->rect()->SetAnchoredPosition({40, 4});
-    btnSignIn =
-        art.Button(signIn, "btnSignIn", "UI/btn_green", {0, -268}, {300, 92}, "CLAIM", {}, 38);
+    btnSignIn = art.Button(signIn, "btnSignIn", "UI/btn_green", {0, -268}, {300, 92},
+                           engine::TextId("CLAIM"), {}, 38);
 
     engine::Node& countDown = card.CreateChild("countDownTimerObject");
     countDown.AddRect().Stretch();
     countDownTimerObject = countDown;
-    art.Text(countDown, "lbNext", {0, -138}, {520, 50}, "Next reward in", 36, data.text);
+    art.Text(countDown, "lbNext", {0, -138}, {520, 50}, engine::TextId("Next reward in"), 36,
+             data.text);
     engine::Node& pill = art.Picture(countDown, "Pill", "UI/counter_bg", {0, -222}, {300, 92});
     pill.image()->SetRaycastTarget(false);
     sameDayObject = art.Text(pill, "sameDayObject", {0, 2}, {280, 80}, "00:00:00", 56, data.title);
@@ -230,8 +233,9 @@ void DailyRewardController::BuildSlot(ui::PanelArt& art, engine::Node& card, std
         slot.textRewardAmounts.push_back(
             art.Text(uncollected, "Amount", {cx + 26, cy}, {54, 46}, "", 34, colours.title));
     }
-    art.Text(base, "lbDay", {0, 62}, {width - 16, 40}, "DAY " + std::to_string(index + 1), 28,
-             colours.title);
+    art.Text(base, "lbDay", {0, 62}, {width - 16, 40}, "", 28, colours.title)
+        .label()
+        ->SetText(engine::TextId("DAY {0}"), {std::to_string(index + 1)});
     rewards.push_back(std::move(slot));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "rewards/calendar.h"
 #include "rewards/reward_panel_controller.h"
@@ -56,7 +57,8 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
     CanvasGroup->SetBlocksRaycasts(false);
     CanvasGroup->SetAlpha(0);
     art.Dim(root);
-    engine::Node& card = art.Card(root, "Content", "UI/panel_large", {656, 920}, "LUCKY SPIN");
+    engine::Node& card =
+        art.Card(root, "Content", "UI/panel_large", {656, 920}, engine::TextId("LUCKY SPIN"));
     Content = card;
     engine::Node& wheel =
         art.Picture(card, "Circle", "UI/spin_wheel", {0, kWheelY}, {kWheelSize, kWheelSize});
@@ -72,9 +74,9 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
         .image()
         ->SetRaycastTarget(false);
     FreeSpinButton = art.Button(card, "FreeSpinButton", "UI/btn_green", {0, -262}, {380, 110},
-                                "FREE SPIN", "UI/ic_spin", 42);
-    WatchVideoButton =
-        art.Button(card, "WatchVideoButton", "UI/btn_video", {0, -262}, {380, 110}, "SPIN", {}, 44);
+                                engine::TextId("FREE SPIN"), "UI/ic_spin", 42);
+    WatchVideoButton = art.Button(card, "WatchVideoButton", "UI/btn_video", {0, -262}, {380, 110},
+                                  engine::TextId("SPIN"), {}, 44);
     if (engine::Node* text = WatchVideoButton->Find("Text"))
         text->rect()->SetAnchoredPosition({40, 4});
     btnClose =

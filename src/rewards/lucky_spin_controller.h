@@ -7,6 +7,7 @@
 
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "rewards/game_reward_model.h"
 #include "rewards/reward_services.h"
@@ -40,7 +41,7 @@ struct LuckySpinReward {
 class LuckySpinController : public engine::Owner {
   public:
     static constexpr std::string_view TIMEDAILYSPIN = "TIMEDAILYSPIN";
-    static constexpr const char* OOPS = "Oops!";
+    static constexpr const char* OOPS = engine::TextId("Oops!");
     static constexpr float kStartSpeed = -50;
     static constexpr float kSlowDown = 0.99f;
     static constexpr float kStopSpeed = 0.05f;

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
@@ -57,7 +58,8 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelOpenChest");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {640, 760}, "STAR CHEST");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_large", {640, 760}, engine::TextId("STAR CHEST"));
     card = box;
 
     art.Picture(box, "Glow", "UI/glow", {0, kChestY}, {360, 360}).image()->SetRaycastTarget(false);
@@ -105,7 +107,10 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     const ui::ShellSceneData& data = art.data();
     engine::Node& main = engine::AddElement(box, "panelMain", {}, {640, 760});
     panelMain = main;
-    art.Text(main, "lbPrompt", {0, 62}, {560, 50}, "Fill the chest with 1000 stars", 32, data.text);
+    art.Text(main, "lbPrompt", {0, 62}, {560, 50}, "", 32, data.text)
+        .label()
+        ->SetPluralText("Fill the chest with {0} star", "Fill the chest with {0} stars",
+                        CHEST_TARGET);
     engine::Node& bar =
         art.Picture(main, "imgProgressBar", "UI/progress_bg", {0, kProgressY}, {500, 40});
     imgProgressBar = bar;
@@ -118,7 +123,8 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     lblAccumulatedStar =
         art.Text(bar, "lblAccumulatedStar", {0, 2}, {400, 40}, "0/1000", 30, data.caption);
     lblAccumulatedStar->label()->SetOutline(ui::PanelArt::ToneOf(""));
-    art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, "Stars of this level", 30, data.text);
+    art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, engine::TextId("Stars of this level"), 30,
+             data.text);
 
     btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -180}, {270, 110},
                                 "0", "UI/star", 44);
@@ -139,8 +145,9 @@ void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
     lblStarNumber = name(btnCollectStar, "Text", "lblStarNumber", 0);
     imgX2Star = name(btnCollectX2Star, "Icon", "imgX2Star", 62);
     lblDoubleStarNumber = name(btnCollectX2Star, "Text", "lblDoubleStarNumber", 40);
-    art.Text(main, "lbCollect", {-150, -266}, {270, 44}, "COLLECT", 30, data.title);
-    art.Text(main, "lbCollectX2", {150, -266}, {270, 44}, "COLLECT X2", 30, data.title);
+    art.Text(main, "lbCollect", {-150, -266}, {270, 44}, engine::TextId("COLLECT"), 30, data.title);
+    art.Text(main, "lbCollectX2", {150, -266}, {270, 44}, engine::TextId("COLLECT X2"), 30,
+             data.title);
 }
 
 void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box) {
@@ -148,7 +155,8 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
     tokensFlyTo = data.chestTokensFlyTo;
     engine::Node& reward = engine::AddElement(box, "panelReward", {}, {640, 760});
     panelReward = reward;
-    art.Text(reward, "lbOpened", {0, 58}, {560, 60}, "The chest is open!", 44, data.title);
+    art.Text(reward, "lbOpened", {0, 58}, {560, 60}, engine::TextId("The chest is open!"), 44,
+             data.title);
     const std::array<const char*, 4> names{"btnHintReward", "btnShuffleReward", "btnDefuseReward",
                                            "btnChangeImageReward"};
     std::array<engine::NodeRef*, 4> tokens{&btnHintReward, &btnShuffleReward, &btnDefuseReward,
@@ -175,11 +183,11 @@ void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box)
         rewardLabels[i] = art.Text(list, std::string(zunder::kBoosters[i].caption), {x, 0},
                                    {136, 44}, "", 26, data.text);
     }
-    btnX2Bonus =
-        art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -212}, {420, 100}, "TAKE X2", {}, 42);
+    btnX2Bonus = art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -212}, {420, 100},
+                            engine::TextId("TAKE X2"), {}, 42);
     if (engine::Node* text = btnX2Bonus->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnCollectBonus =
-        art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -316}, {300, 84}, "TAKE", {}, 38);
+    btnCollectBonus = art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -316}, {300, 84},
+                                 engine::TextId("TAKE"), {}, 38);
     // The tokens fly to the booster bar over the buttons.
     for (engine::NodeRef* token : tokens) (*token)->SetAsLastSibling();
     reward.SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/core/owner.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/task.h"
 #include "storage/stored_keys.h"
 
@@ -44,7 +45,7 @@ class PanelOpenChestController : public engine::Owner {
     static constexpr std::int32_t STAR_COUNT_STEP = 5;
     static constexpr std::int32_t CHEST_TARGET = 1000;
     static constexpr float PROGRESS_WIDTH = 484;
-    static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+    static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
 
     using Callback = std::function<void(bool bonusCollected, std::int32_t bonusRate)>;
 

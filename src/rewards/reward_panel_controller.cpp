@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
+#include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "storage/boosters.h"
 #include "storage/game_settings.h"
@@ -37,7 +38,8 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
     CanvasGroup->SetAlpha(0);
     art.Dim(root);
     // Tall enough that the claim button stands inside the frame.
-    engine::Node& card = art.Card(root, "Content", "UI/panel_medium", {636, 700}, "YOU GOT");
+    engine::Node& card =
+        art.Card(root, "Content", "UI/panel_medium", {636, 700}, engine::TextId("YOU GOT"));
     Content = card;
     const ui::ShellSceneData& data = art.data();
     art.Picture(card, "Glow", "UI/glow", {0, kRowY + 10}, {420, 300})
@@ -53,11 +55,12 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
             art.Text(row, "txtRewardAmount", {0, -58}, {128, 50}, "", 40, data.title);
         listRewards.push_back({type, row, amount});
     }
-    btnX2 = art.Button(card, "btnX2", "UI/btn_video", {0, -124}, {420, 110}, "CLAIM X2", {}, 42);
+    btnX2 = art.Button(card, "btnX2", "UI/btn_video", {0, -124}, {420, 110},
+                       engine::TextId("CLAIM X2"), {}, 42);
     // The video button's picture carries its own clapper on the left.
     if (engine::Node* text = btnX2->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnReceive =
-        art.Button(card, "btnReceive", "UI/btn_green", {0, -240}, {300, 92}, "CLAIM", {}, 38);
+    btnReceive = art.Button(card, "btnReceive", "UI/btn_green", {0, -240}, {300, 92},
+                            engine::TextId("CLAIM"), {}, 38);
     btnReceive->button()->OnClick(*this, [this] { OnReceiveClicked(); });
     btnX2->button()->OnClick(*this, [this] { OnX2Clicked(); });
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/text/translation.h"
+
 namespace engine {
 class Clock;
 class KeyValueStore;
@@ -39,7 +41,7 @@ struct RewardServices {
 };
 
 // The calling pattern of every video offer: without a video ready the toast says so.
-inline constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+inline constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
 void WatchVideo(const RewardServices& services, std::function<void(bool earned)> handler);
 
 }  // namespace rewards

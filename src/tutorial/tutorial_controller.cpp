@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/system/device.h"
+#include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
 #include "play/line_controller.h"
@@ -294,7 +295,7 @@ void TutorialController::ProcessMatchTwoCell(const board::Cell& startCell,
         return;
     }
     if (startCell.Row == endCell.Row) return;
-    engine::Log::Write("OOPS THERE IS NO PATH!!!");
+    engine::Log::Write(engine::TextId("OOPS THERE IS NO PATH!!!"));
     if (IsCells(startCell, endCell, 7, 18)) {
         // Up from cell 18 into the ring, right into the ring's column, down and left into
         // cell 7: four segments, one more than the rule allows.

@@ -6,6 +6,7 @@
 #include "engine/app/context.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/save_failures.h"
+#include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
@@ -223,7 +224,7 @@ void TutorialScene::ShowStep() {
         text->label()->SetText(tutorial_.descriptions[static_cast<size_t>(step)]);
     const int total = static_cast<int>(TutorialController::kSequence.size());
     if (engine::Node* label = stepLabel_.get(); label && step >= 0 && step < total)
-        label->label()->SetText(StepCaption(tutorial_.stepCaption, step + 1, total));
+        label->label()->SetText(StepCaption(engine::Tr(tutorial_.stepCaption), step + 1, total));
     if (engine::Node* pill = stepPill_.get()) pill->SetActive(step >= 0 && step < total);
     // The current step's marker stands out; those of steps over are white already.
     for (size_t i = 0; i < controller_->tutCaseDescriptionObjects.size(); ++i)

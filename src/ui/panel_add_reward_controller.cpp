@@ -1,6 +1,7 @@
 #include "ui/panel_add_reward_controller.h"
 
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "storage/boosters.h"
 #include "ui/panel_art.h"
 
@@ -14,7 +15,8 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
     engine::Node& root = art.FullScreenPanel(canvas, "panelAddReward");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {600, 620}, "MORE BOOSTERS");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_medium", {600, 620}, engine::TextId("MORE BOOSTERS"));
     card = box;
     const ShellSceneData& data = art.data();
 
@@ -27,7 +29,7 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
     lbNumber->label()->SetOutline(PanelArt::ToneOf("UI/badge"));
     lbInfo = art.Text(box, "lbInfo", {0, -22}, {520, 60}, "", 36, data.text);
     buttonWatchVideo = art.Button(box, "buttonWatchVideo", "UI/btn_video", {0, -150}, {420, 110},
-                                  "GET 2 FREE", {}, 40);
+                                  engine::TextId("GET 2 FREE"), {}, 40);
     // The video button's picture carries its own clapper on the left.
     if (engine::Node* text = buttonWatchVideo->Find("Text"))
         text->rect()->SetAnchoredPosition({40, 4});

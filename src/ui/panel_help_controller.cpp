@@ -6,6 +6,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
+#include "engine/text/translation.h"
 #include "ui/help_text.h"
 #include "ui/panel_art.h"
 
@@ -32,7 +33,8 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
 
     // Anchored to the bottom edge by its top: at the sheet's own height it stands fully on
     // screen, at kHiddenY it is just out of sight.
-    engine::Node& card = art.Card(root, "Sheet", "UI/panel_large", kSheetSize, "HELP");
+    engine::Node& card =
+        art.Card(root, "Sheet", "UI/panel_large", kSheetSize, engine::TextId("HELP"));
     engine::RectTransform& rect = *card.rect();
     rect.SetAnchors({0.5f, 0}, {0.5f, 0});
     rect.SetPivot({0.5f, 1});
@@ -92,7 +94,8 @@ void PanelHelpController::ShowPage(int page) {
     // Paragraph by paragraph, with a little air between them.
     std::size_t next = 0;
     float y = kBodyTop;
-    std::string_view rest = help.body;
+    const std::string body = engine::Tr(help.body);
+    std::string_view rest = body;
     while (!rest.empty() && next < lines_.size()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         for (const std::string& line : art_.WrapText(rest.substr(0, end), kBodyFont, kBodyWidth)) {

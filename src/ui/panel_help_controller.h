@@ -5,6 +5,7 @@
 
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/tweens.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ class PanelHelpController : public engine::Owner {
     engine::NodeRef btnNext;
     engine::NodeRef btnClose;
     engine::NodeRef btnReplayTutorial;
-    static constexpr const char* REPLAY_TUTORIAL_TEXT = "Replay the tutorial";
+    static constexpr const char* REPLAY_TUTORIAL_TEXT = engine::TextId("Replay the tutorial");
 
     // Where the sheet rests while hidden, below the screen.
     static constexpr float kHiddenY = -100;

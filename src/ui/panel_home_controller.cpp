@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "engine/ui/elements.h"
 #include "ui/panel_art.h"
 #include "ui/time_mode_notice.h"
@@ -44,17 +45,18 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     art.Text(root, "Title", {0, 278}, {680, 150}, "ZUNDER", 132, data.homeTitle)
         .label()
         ->SetOutline(rim);
-    art.Text(root, "Tagline", {0, 176}, {640, 50}, "Join twin tiles with up to three lines", 32,
-             data.homeTitle)
+    art.Text(root, "Tagline", {0, 176}, {640, 50},
+             engine::TextId("Join twin tiles with up to three lines"), 32, data.homeTitle)
         .label()
         ->SetOutline(rim);
 
-    lbLevel = art.Text(root, "lbLevel", {0, 114}, {400, 56}, "Level 1", 44, data.homeTitle);
+    lbLevel = art.Text(root, "lbLevel", {0, 114}, {400, 56}, "", 44, data.homeTitle);
+    lbLevel->label()->SetText(engine::TextId("Level {0}"), {"1"});
     lbLevel->label()->SetOutline(rim);
-    btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, 0}, {460, 150}, "PLAY",
-                              "UI/ic_play", 60);
-    btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -180}, {420, 120}, "REPLAY",
-                           "UI/ic_replay", 46);
+    btnPlayPause = art.Button(root, "btnPlayPause", "UI/btn_green", {0, 0}, {460, 150},
+                              engine::TextId("PLAY"), "UI/ic_play", 60);
+    btnReplay = art.Button(root, "btnReplay", "UI/btn_orange", {0, -180}, {420, 120},
+                           engine::TextId("REPLAY"), "UI/ic_replay", 46);
     btnSettings = art.RoundButton(root, "btnSettings", "UI/btn_round_blue", "UI/ic_settings",
                                   {-96, -350}, 128);
     btnHelp = art.RoundButton(root, "btnHelp", "UI/btn_round_cream", "UI/ic_help", {96, -350}, 128);
@@ -98,7 +100,7 @@ void PanelHomeController::AdjustDisplayOfNotifyTimeMode() {
 void PanelHomeController::Show() {
     if (nextLevel) {
         shownLevel_ = nextLevel();
-        lbLevel->label()->SetText("Level " + std::to_string(shownLevel_ + 1));
+        lbLevel->label()->SetText(engine::TextId("Level {0}"), {std::to_string(shownLevel_ + 1)});
     }
     if (panel) panel->SetActive(true);
 }

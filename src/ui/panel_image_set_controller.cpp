@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "engine/time/scheduler.h"
 #include "engine/ui/elements.h"
 #include "services/ads/ad_config.h"
@@ -28,7 +29,8 @@ PanelImageSetController::PanelImageSetController(PanelArt& art, engine::Node& ca
     engine::Node& root = art.FullScreenPanel(canvas, "panelImageSets");
     panel = root;
     art.Dim(root);
-    engine::Node& card = art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, "IMAGE SETS", kHiddenY);
+    engine::Node& card =
+        art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, engine::TextId("IMAGE SETS"), kHiddenY);
     sheet = card;
     panelContent = art.ScrollList(card, "List", {0, -24}, kListSize);
     btnClose = art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close",

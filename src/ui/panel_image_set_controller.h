@@ -7,6 +7,7 @@
 
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 #include "engine/time/tweens.h"
 #include "ui/image_set_item.h"
 
@@ -33,9 +34,10 @@ class PanelArt;
 // rewarded video in both.
 class PanelImageSetController : public engine::Owner {
   public:
-    static constexpr const char* SELECT_ON_SETTINGS = "PLEASE SELECT THIS TILE SET \nON SETTINGS";
-    static constexpr const char* LAST_SET_ON = "KEEP AT LEAST ONE TILE SET ON";
-    static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+    static constexpr const char* SELECT_ON_SETTINGS =
+        engine::TextId("PLEASE SELECT THIS TILE SET \nON SETTINGS");
+    static constexpr const char* LAST_SET_ON = engine::TextId("KEEP AT LEAST ONE TILE SET ON");
+    static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
     static constexpr float SHEET_HEIGHT = 1080;
 
     struct Services {

@@ -1,6 +1,7 @@
 #include "ui/panel_lost_controller.h"
 
 #include "engine/scene/node.h"
+#include "engine/text/translation.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "ui/panel_art.h"
@@ -14,7 +15,8 @@ PanelLostController::PanelLostController(PanelArt& art, engine::Node& canvas,
     engine::Node& root = art.FullScreenPanel(canvas, "panelLosed");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_medium", {636, 700}, "LEVEL LOST");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_medium", {636, 700}, engine::TextId("LEVEL LOST"));
     card = box;
     const ShellSceneData& data = art.data();
 
@@ -24,14 +26,14 @@ PanelLostController::PanelLostController(PanelArt& art, engine::Node& canvas,
     imgThumb = art.Picture(box, "imgThumb", LOSE_TIME_THUMB, {0, 100}, {132, 132});
     imgThumb->image()->SetRaycastTarget(false);
     lbPromo = art.Text(box, "lbPromo", {0, -22}, {300, 50}, "", 32, data.text);
-    btnViewAd =
-        art.Button(box, "btnViewAd", "UI/btn_video", {0, -122}, {420, 110}, "CONTINUE", {}, 42);
+    btnViewAd = art.Button(box, "btnViewAd", "UI/btn_video", {0, -122}, {420, 110},
+                           engine::TextId("CONTINUE"), {}, 42);
     // The video button's picture carries its own clapper on the left.
     if (engine::Node* text = btnViewAd->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnReplay = art.Button(box, "btnReplay", "UI/btn_orange", {-140, -258}, {256, 96}, "REPLAY",
-                           "UI/ic_replay", 36);
-    btnHome =
-        art.Button(box, "btnHome", "UI/btn_blue", {140, -258}, {256, 96}, "HOME", "UI/ic_home", 36);
+    btnReplay = art.Button(box, "btnReplay", "UI/btn_orange", {-140, -258}, {256, 96},
+                           engine::TextId("REPLAY"), "UI/ic_replay", 36);
+    btnHome = art.Button(box, "btnHome", "UI/btn_blue", {140, -258}, {256, 96},
+                         engine::TextId("HOME"), "UI/ic_home", 36);
     // Escape closes the panel as this button does.
     btnHome->button()->SetCancel(true);
 }

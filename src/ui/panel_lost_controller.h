@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 
 namespace engine {
 class Node;
@@ -24,13 +25,14 @@ class PanelLostController {
   public:
     static constexpr int PANEL_MODE_LOSED_TIME = 1001;
     static constexpr int PANEL_MODE_LOSED_BOMB = 1003;
-    static constexpr const char* LOSE_TIME_TITLE = "Time is up!";
-    static constexpr const char* LOSE_BOMB_TITLE = "BOOM!";
-    static constexpr const char* LOSE_TIME_PROMO = "Get extra 100 seconds and continue.";
-    static constexpr const char* LOSE_BOMB_PROMO = "Remove boom and continue.";
+    static constexpr const char* LOSE_TIME_TITLE = engine::TextId("Time is up!");
+    static constexpr const char* LOSE_BOMB_TITLE = engine::TextId("BOOM!");
+    static constexpr const char* LOSE_TIME_PROMO =
+        engine::TextId("Get extra 100 seconds and continue.");
+    static constexpr const char* LOSE_BOMB_PROMO = engine::TextId("Remove boom and continue.");
     static constexpr const char* LOSE_TIME_THUMB = "UI/ic_timer";
     static constexpr const char* LOSE_BOMB_THUMB = "UI/ic_defuse";
-    static constexpr const char* AD_NOT_AVAILABLE = "AD NOT AVAILABLE!!!";
+    static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
 
     PanelLostController(PanelArt& art, engine::Node& canvas, engine::Tweens& tweens);
 

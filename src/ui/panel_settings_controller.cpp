@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "engine/scene/node.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "storage/game_settings.h"
 #include "ui/panel_art.h"
 #include "ui/panel_home_controller.h"
@@ -34,6 +36,12 @@ engine::NodeRef AddSwitchRow(PanelArt& art, engine::Node& card, std::string name
     return button;
 }
 
+std::string LanguageName(std::string_view code) {
+    for (const engine::LanguageInfo& l : engine::ShippedLanguages())
+        if (code == l.code) return l.native;
+    return std::string(code);
+}
+
 }  // namespace
 
 PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& canvas,
@@ -47,18 +55,29 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     engine::Node& root = art.FullScreenPanel(canvas, "panelSettings");
     panel = root;
     art.Dim(root);
-    engine::Node& box = art.Card(root, "Card", "UI/panel_large", {656, 1010}, "SETTINGS");
+    engine::Node& box =
+        art.Card(root, "Card", "UI/panel_large", {656, 1010}, engine::TextId("SETTINGS"));
     card = box;
 
-    btnEnableSound = AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", "Sound");
-    btnEnableMusic = AddSwitchRow(art, box, "btnEnableMusic", 190, "UI/ic_music", "Music");
-    btnEnableTimeMode = AddSwitchRow(art, box, "btnEnableTimeMode", 80, "UI/ic_timer", "Time mode");
-    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration", "Vibration",
-                                  deviceVibrates ? "" : "Rumbles a gamepad");
+    // The language, above the switches: its own name on a button that moves to the next.
+    art.Text(box, "languageLabel", {-120, 400}, {300, 60}, engine::TextId("Language"), 40,
+             art.data().text, engine::TextAlign::Left);
+    btnLanguage = art.Button(box, "btnLanguage", "UI/btn_blue", {150, 400}, {250, 72},
+                             LanguageName(engine::CurrentLanguage()), {}, 30);
+
+    btnEnableSound =
+        AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", engine::TextId("Sound"));
+    btnEnableMusic =
+        AddSwitchRow(art, box, "btnEnableMusic", 190, "UI/ic_music", engine::TextId("Music"));
+    btnEnableTimeMode =
+        AddSwitchRow(art, box, "btnEnableTimeMode", 80, "UI/ic_timer", engine::TextId("Time mode"));
+    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration",
+                                  engine::TextId("Vibration"),
+                                  deviceVibrates ? "" : engine::TextId("Rumbles a gamepad"));
 
     engine::Node& marker = art.Picture(box, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
     marker.image()->SetRaycastTarget(false);
-    art.Text(marker, "Text", {0, 1}, {70, 34}, "NEW", 24, art.data().caption)
+    art.Text(marker, "Text", {0, 1}, {70, 34}, engine::TextId("NEW"), 24, art.data().caption)
         .label()
         ->SetOutline(PanelArt::ToneOf("UI/badge"));
     NotifyTimerMode = marker;
@@ -66,26 +85,42 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     art.Picture(box, "Divider", "UI/progress_bg", {0, -102}, {540, 6})
         .image()
         ->SetRaycastTarget(false);
-    btnRate = art.Button(box, "btnRate", "UI/btn_blue", {-142, -190}, {264, 96}, "RATE",
-                         "UI/ic_rate", 38);
-    btnHelp = art.Button(box, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96}, "HELP",
-                         "UI/ic_help", 38);
-    btnImageSets = art.Button(box, "btnImageSets", "UI/btn_green", {-142, -306}, {264, 96}, "TILES",
-                              "UI/ic_image_sets", 38);
+    btnRate = art.Button(box, "btnRate", "UI/btn_blue", {-142, -190}, {264, 96},
+                         engine::TextId("RATE"), "UI/ic_rate", 38);
+    btnHelp = art.Button(box, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96},
+                         engine::TextId("HELP"), "UI/ic_help", 38);
+    btnImageSets = art.Button(box, "btnImageSets", "UI/btn_green", {-142, -306}, {264, 96},
+                              engine::TextId("TILES"), "UI/ic_image_sets", 38);
     // The longest caption of the grid: a size that leaves it room beside its icon.
-    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_blue", {142, -306}, {264, 96}, "CONTACT",
-                              "UI/ic_mail", 31);
+    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_blue", {142, -306}, {264, 96},
+                              engine::TextId("CONTACT"), "UI/ic_mail", 31);
     // The two choosers, under the other buttons.
     btnMusicSelection = art.Button(box, "btnMusicSelection", "UI/btn_orange", {-142, -422},
-                                   {264, 96}, "MUSIC", "UI/ic_music", 38);
+                                   {264, 96}, engine::TextId("MUSIC"), "UI/ic_music", 38);
     btnBackgroundSelection = art.Button(box, "btnBackgroundSelection", "UI/btn_green", {142, -422},
-                                        {264, 96}, "SCENE", "UI/ic_background", 38);
+                                        {264, 96}, engine::TextId("SCENE"), "UI/ic_background", 38);
     btnClose =
         art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 475}, 96);
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
 
     AdjustDisplayOfNotifyTimeMode();
+}
+
+void PanelSettingsController::ChooseNextLanguage() {
+    const auto languages = engine::ShippedLanguages();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < languages.size(); ++i)
+        if (engine::CurrentLanguage() == languages[i].code) next = (i + 1) % languages.size();
+    ChooseLanguage(languages[next].code);
+}
+
+void PanelSettingsController::ChooseLanguage(std::string_view code) {
+    // Every label shows the new language from its next frame on.
+    engine::SetLanguage(code);
+    store_.SetString(engine::kLanguageKey, engine::CurrentLanguage());
+    if (engine::Node* text = btnLanguage ? btnLanguage->Find("Text") : nullptr)
+        text->label()->SetText(LanguageName(engine::CurrentLanguage()));
 }
 
 void PanelSettingsController::SetSwitch(const engine::NodeRef& button, bool on) {

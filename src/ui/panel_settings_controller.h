@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
@@ -38,6 +39,9 @@ class PanelSettingsController {
     // Also retires the time-mode notice on both panels the first time it is operated.
     void UpdateTimeModeSettings(bool on);
     void AdjustDisplayOfNotifyTimeMode();
+    // The language button: the next shipped language, or a given one; stored at once.
+    void ChooseNextLanguage();
+    void ChooseLanguage(std::string_view code);
 
     void Show();
     void Hide();
@@ -49,6 +53,7 @@ class PanelSettingsController {
     engine::NodeRef btnEnableMusic;
     engine::NodeRef btnEnableTimeMode;
     engine::NodeRef btnEnableVibra;
+    engine::NodeRef btnLanguage;
     engine::NodeRef btnRate;
     engine::NodeRef btnHelp;
     engine::NodeRef btnContactUs;

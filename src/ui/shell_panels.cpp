@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/system/device.h"
 #include "engine/system/url_opener.h"
+#include "engine/text/translation.h"
 #include "services/ads/ad_manager.h"
 #include "storage/game_settings.h"
 #include "storage/texture_pack_data_list.h"
@@ -82,6 +83,10 @@ void ShellPanels::BindButtons() {
     Bind(settingsPanel_.btnEnableMusic, [this] { OnButtonMusicClicked(); });
     Bind(settingsPanel_.btnEnableTimeMode, [this] { OnButtonTimeModeClicked(); });
     Bind(settingsPanel_.btnEnableVibra, [this] { OnButtonVibraClicked(); });
+    Bind(settingsPanel_.btnLanguage, [this] {
+        Click();
+        settingsPanel_.ChooseNextLanguage();
+    });
     Bind(settingsPanel_.btnRate, [this] { OnRateButtonClicked(); });
     Bind(settingsPanel_.btnHelp, [this] { OnButtonHelpClicked(); });
     Bind(settingsPanel_.btnContactUs, [this] { OnContactUsButtonClicked(); });
@@ -181,11 +186,12 @@ void ShellPanels::OnRatingOkButtonClicked() {
     rating_.updateRatingShow(game_.CurrentGameIndex(), true);
     const ShellSceneData& data = art_.data();
     if (!data.appStreamId.empty()) {
-        OpenOrShow("appstream://" + data.appStreamId, "Rate us at:", data.projectPage);
+        OpenOrShow("appstream://" + data.appStreamId, engine::TextId("Rate us at:"),
+                   data.projectPage);
     } else {
         const std::string& link =
             data.AndroidLinkToGame.empty() ? data.AmazonLinkToGame : data.AndroidLinkToGame;
-        OpenOrShow(link, "Rate us at:", link);
+        OpenOrShow(link, engine::TextId("Rate us at:"), link);
     }
     // The page opens outside the game (or its address stands in a toast): the panel has
     // done its work.
@@ -221,7 +227,7 @@ void ShellPanels::OnContactUsButtonClicked() {
     const FeedbackDetails details{services_.device.Model(), services_.device.OperatingSystem(),
                                   engine::Device::AppVersion(), level};
     const std::string& address = art_.data().supportAddress;
-    OpenOrShow(FeedbackMailUrl(address, details), "Write to us at:", address);
+    OpenOrShow(FeedbackMailUrl(address, details), engine::TextId("Write to us at:"), address);
 }
 
 void ShellPanels::OnButtonViewAdRewardClicked() {
@@ -248,7 +254,7 @@ void ShellPanels::ShowToast(std::string message, double delay) {
 
 void ShellPanels::OpenOrShow(const std::string& url, const std::string& why,
                              const std::string& address) {
-    const std::string message = why + "\n" + address;
+    const std::string message = engine::Tr(why) + "\n" + address;
     // The report of a helper may come after this scene has gone.
     const auto showLater = [alive = lifetime(), this, message] {
         if (!alive.expired()) ShowToast(message, ADDRESS_TOAST_SECONDS);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/owner.h"
+#include "engine/text/translation.h"
 #include "ui/panel_add_reward_controller.h"
 #include "ui/panel_art.h"
 #include "ui/panel_block_touch.h"
@@ -40,7 +41,8 @@ namespace ui {
 // one interface.
 class ShellPanels : public engine::Owner {
   public:
-    static constexpr const char* VIDEO_CLOSED_EARLY = "Video closed early — no reward";
+    static constexpr const char* VIDEO_CLOSED_EARLY =
+        engine::TextId("Video closed early — no reward");
     // Seconds a toast with an address to open by hand stays up.
     static constexpr double ADDRESS_TOAST_SECONDS = 4.0;
 

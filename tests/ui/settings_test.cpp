@@ -4,6 +4,7 @@
 
 #include "engine/input/input_router.h"
 #include "engine/render/screen.h"
+#include "engine/text/translation.h"
 #include "shell_fixture.h"
 #include "storage/constant.h"
 #include "storage/zip_util.h"
@@ -145,4 +146,37 @@ TEST_F(ShellTest, OnADesktopTheVibrationSwitchSaysItRumblesAGamepad) {
     device.SetVibrator(false);
     Build();
     EXPECT_EQ(note(), "Rumbles a gamepad");
+}
+
+TEST_F(ShellTest, TheLanguageButtonChangesEveryTextAtOnceAndIsStored) {
+    ui::ShellPanels& s = Build();
+    const auto text = [](const engine::NodeRef& root, const char* path) {
+        const engine::Node* n = root->Find(path);
+        return n ? n->label()->text() : std::string();
+    };
+    Click(s.home().btnSettings);
+    ui::PanelSettingsController& p = s.settingsPanel();
+    EXPECT_EQ(text(p.btnLanguage, "Text"), "English");
+    const std::pair<const char*, const char*> steps[] = {{"de", "Deutsch"},
+                                                         {"fr", "Français"},
+                                                         {"es", "Español"},
+                                                         {"pt_BR", "Português (Brasil)"},
+                                                         {"en", "English"}};
+    for (const auto& [code, name] : steps) {
+        Click(p.btnLanguage);
+        EXPECT_EQ(engine::CurrentLanguage(), code);
+        EXPECT_EQ(store.GetString(engine::kLanguageKey, ""), code);
+        EXPECT_EQ(text(p.btnLanguage, "Text"), name);
+    }
+    // No restart: the open panel, the home panel behind it and its counted level all
+    // speak the new language on the next look.
+    Click(p.btnLanguage);
+    EXPECT_EQ(text(p.card, "btnEnableSoundLabel"), "Ton");
+    EXPECT_EQ(text(s.home().btnPlayPause, "Text"), "SPIELEN");
+    EXPECT_EQ(s.home().lbLevel->label()->text(), "Level 1");
+    Click(p.btnLanguage);
+    EXPECT_EQ(text(p.card, "btnEnableSoundLabel"), "Son");
+    EXPECT_EQ(s.home().lbLevel->label()->text(), "Niveau 1");
+    EXPECT_EQ(engine::StartLanguage(store.GetString(engine::kLanguageKey, "")), "fr");
+    engine::SetLanguage("en");
 }

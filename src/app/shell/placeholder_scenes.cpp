@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/translation.h"
 #include "engine/ui/elements.h"
 
 namespace zunder {
@@ -107,11 +108,12 @@ void GamePlaceholderScene::Start(engine::Context& context) {
     top.image()->SetTexture(Picture(context, "UI/top_bar"));
     AddLabelElement(top, "lbTitle", {0, 0}, {680, 100}, "Zunder", 60, {0.45f, 0.25f, 0.1f, 1});
 
-    Node& play = AddButtonElement(canvas, "btnPlay", {0, -560}, {300, 100}, {}, "Play", 48);
+    Node& play =
+        AddButtonElement(canvas, "btnPlay", {0, -560}, {300, 100}, {}, engine::TextId("Play"), 48);
     play.image()->SetTexture(Picture(context, "UI/btn_green"));
     play.button()->OnClick(*this, [this] { OnPlay(); });
-    status_ = AddLabelElement(canvas, "lbStatus", {0, -470}, {680, 56}, "Tap Play", 34,
-                              {0.2f, 0.25f, 0.35f, 1});
+    status_ = AddLabelElement(canvas, "lbStatus", {0, -470}, {680, 56}, engine::TextId("Tap Play"),
+                              34, {0.2f, 0.25f, 0.35f, 1});
 }
 
 void GamePlaceholderScene::OnPlay() {

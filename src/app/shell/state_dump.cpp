@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/focus_order.h"
+#include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 
 namespace zunder {
@@ -40,6 +41,31 @@ void CollectButtons(const engine::Node& node, engine::Context& context,
                        {"visible", Canvas::GroupAlpha(node) > 0 && Uncovered(node, context)}});
     }
     for (const auto& child : node.children()) CollectButtons(*child, context, out);
+}
+
+// Every label a player can see: its text as shown, where it stands (window pixels, as the
+// buttons), and how it was fitted into its box when last drawn.
+void CollectLabels(const engine::Node& node, engine::Context& context,
+                   nlohmann::ordered_json& out) {
+    using engine::Canvas;
+    if (!node.activeSelf()) return;
+    if (const engine::Label* label = node.label();
+        label && !label->text().empty() && label->color().a > 0 && Canvas::GroupAlpha(node) > 0) {
+        const engine::Rect r = Canvas::BoundsInCanvas(node);
+        const engine::Vec2 topLeft = context.screen().CanvasToWindow({r.x, r.y + r.h});
+        const float s = context.screen().scale();
+        const engine::LabelFit& fit = label->fit();
+        out.push_back({{"name", node.name()},
+                       {"text", label->text()},
+                       {"x", std::lround(topLeft.x)},
+                       {"y", std::lround(topLeft.y)},
+                       {"w", std::lround(r.w * s)},
+                       {"h", std::lround(r.h * s)},
+                       {"fits", fit.fits},
+                       {"scale", std::round(fit.scale * 100) / 100},
+                       {"wrapped", fit.wrapped}});
+    }
+    for (const auto& child : node.children()) CollectLabels(*child, context, out);
 }
 
 const engine::Node* FindPressable(const engine::Node& node, const std::string& name) {
@@ -84,6 +110,10 @@ nlohmann::ordered_json StateDump::Snapshot(engine::Context& context) {
     state["focus"] =
         focused ? nlohmann::ordered_json(FocusName(*focused)) : nlohmann::ordered_json();
     state["gamepads"] = context.gamepadCount();
+    auto labels = nlohmann::ordered_json::array();
+    CollectLabels(context.tree().canvas(), context, labels);
+    state["labels"] = std::move(labels);
+    state["language"] = engine::CurrentLanguage();
     if (const engine::Scene* scene = context.scene()) scene->AddState(state);
     return state;
 }

@@ -18,6 +18,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/system/desktop_device.h"
 #include "engine/system/xdg_url_opener.h"
+#include "engine/text/translation.h"
 #include "engine/time/shifted_clock.h"
 
 namespace engine {
@@ -107,6 +108,8 @@ int RunGame(const RunOptions& options) {
     const auto now = [&context] { return context.clock().RealSeconds(); };
     context.settings() = options.settings;
     if (options.setup) options.setup(context);
+    SetLanguage(StartLanguage(context.keyValueStore().GetString(kLanguageKey, "")));
+    MarkStartup("language");
     context.LoadScene(0);
     context.ApplyPendingScene();
     MarkStartup("scene");

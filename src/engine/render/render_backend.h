@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/text_fitter.h"
 #include "engine/render/texture.h"
 #include "engine/ui/label.h"
 
@@ -68,6 +69,12 @@ class RenderBackend {
     virtual void Prefetch(const std::vector<const Texture*>& /*textures*/) {}
     // Writes the picture drawn last as PNG; false when there are no pixels.
     virtual bool SavePng(const std::string& path) = 0;
+
+    // How labels' texts fit their boxes, remembered from frame to frame.
+    TextFitter& textFitter() { return textFitter_; }
+
+  private:
+    TextFitter textFitter_;
 };
 
 }  // namespace engine

@@ -172,14 +172,17 @@ void DrawCanvasNode(const Node& node, const Transform2D& frame, float alpha, con
         Color c = label->color();
         c.a *= alpha;
         const Rect box{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
-        const float px = label->fontSize() * scale.y * screen.scale();
+        const std::string& text = label->text();
+        const FittedText& fitted = backend.textFitter().Fit(
+            backend, text, label->fontSize() * scale.y * screen.scale(), size, label->wrap());
+        label->SetFit(fitted.fit);
+        const float px = fitted.pixelHeight;
         if (Color o = label->outline(); c.a > 0 && o.a > 0) {
             o.a *= c.a;
-            backend.DrawTextOutline(label->text(), px, std::max(1.f, std::round(px / 12)), o, box,
-                                    label->align(), label->wrap(), degrees);
+            backend.DrawTextOutline(text, px, std::max(1.f, std::round(px / 12)), o, box,
+                                    label->align(), fitted.wrap, degrees);
         }
-        if (c.a > 0)
-            backend.DrawText(label->text(), px, c, box, label->align(), label->wrap(), degrees);
+        if (c.a > 0) backend.DrawText(text, px, c, box, label->align(), fitted.wrap, degrees);
     }
     Rect inner = clip;
     if (node.scrollView()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/text/translation.h"
 #include "engine/ui/elements.h"
 
 namespace services {
@@ -248,8 +249,11 @@ void CanvasHouseAdView::SetFill(float fraction) {
 void CanvasHouseAdView::ShowProgress(float elapsedSeconds, int secondsLeft) {
     if (!IsOpen()) return;
     KeepInFront();
-    countdown_->label()->SetText(secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft)
-                                                 : "Reward earned!");
+    if (secondsLeft > 0)
+        countdown_->label()->SetText(engine::TextId("Reward in {0}"),
+                                     {std::to_string(secondsLeft)});
+    else
+        countdown_->label()->SetText(engine::TextId("Reward earned!"));
     seconds_->label()->SetText(std::to_string(std::max(secondsLeft, 0)));
     SetFill(elapsedSeconds / totalSeconds_);
     AnimateClip(elapsedSeconds);
@@ -311,8 +315,9 @@ void CanvasHouseAdView::ShowFinished() {
     KeepInFront();
     if (finishedShown_) return;
     finishedShown_ = true;
-    countdown_->label()->SetText("Reward earned!");
-    tagline_->label()->SetText(tip_.caption + " Close to collect your reward.");
+    countdown_->label()->SetText(engine::TextId("Reward earned!"));
+    tagline_->label()->SetText(engine::Tr(tip_.caption) + " " +
+                               engine::Tr("Close to collect your reward."));
     seconds_->SetActive(false);
     earned_->SetActive(true);
     SetFill(1);

@@ -6,6 +6,7 @@
 #include "board/play_field.h"
 #include "board/shift_rules.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 
 namespace services {
 
@@ -39,8 +40,9 @@ std::vector<HouseTip> MakeTips() {
     std::vector<HouseTip> tips;
     // Round the outside: the pair in the left column, a tile between them, so the line
     // leaves the board, runs up the ring and comes back in: three segments.
-    HouseTip ring = Tip("ring", "Round the outside",
-                        "A line of up to three straight segments may run round the board's edge.");
+    HouseTip ring = Tip(
+        "ring", engine::TextId("Round the outside"),
+        engine::TextId("A line of up to three straight segments may run round the board's edge."));
     ring.columns = 4;
     ring.rows = 3;
     ring.keys = {20, 11, 12, 13, 14, 15, 16, 17, 20, 18, 19, 10};
@@ -48,8 +50,8 @@ std::vector<HouseTip> MakeTips() {
     ring.second = {0, 2};
     tips.push_back(ring);
 
-    HouseTip hint =
-        Tip("hint", "The hint booster", "Stuck? A hint lights a pair you can join now.");
+    HouseTip hint = Tip("hint", engine::TextId("The hint booster"),
+                        engine::TextId("Stuck? A hint lights a pair you can join now."));
     hint.kind = HouseTip::Kind::Hint;
     hint.columns = 4;
     hint.rows = 3;
@@ -58,8 +60,8 @@ std::vector<HouseTip> MakeTips() {
     hint.second = {3, 0};
     tips.push_back(hint);
 
-    HouseTip bomb = Tip("bomb", "Defuse a bomb by matching",
-                        "Match a bomb's tile before its countdown runs out.");
+    HouseTip bomb = Tip("bomb", engine::TextId("Defuse a bomb by matching"),
+                        engine::TextId("Match a bomb's tile before its countdown runs out."));
     bomb.kind = HouseTip::Kind::Bomb;
     bomb.columns = 4;
     bomb.rows = 3;
@@ -68,40 +70,52 @@ std::vector<HouseTip> MakeTips() {
     bomb.second = {2, 1};
     tips.push_back(bomb);
 
-    const char* after = "After each match on such a level, the tiles ";
-    tips.push_back(Shift("shift_left", "Tiles slide left", std::string(after) + "slide left.",
+    tips.push_back(Shift("shift_left", engine::TextId("Tiles slide left"),
+                         engine::TextId("After each match on such a level, the tiles slide left."),
                          board::SHIFT_LEFT));
-    tips.push_back(Shift("shift_down", "Tiles slide down", std::string(after) + "fall down.",
+    tips.push_back(Shift("shift_down", engine::TextId("Tiles slide down"),
+                         engine::TextId("After each match on such a level, the tiles fall down."),
                          board::SHIFT_DOWN));
-    tips.push_back(Shift("shift_right", "Tiles slide right", std::string(after) + "slide right.",
+    tips.push_back(Shift("shift_right", engine::TextId("Tiles slide right"),
+                         engine::TextId("After each match on such a level, the tiles slide right."),
                          board::SHIFT_RIGHT));
-    tips.push_back(
-        Shift("shift_up", "Tiles slide up", std::string(after) + "rise up.", board::SHIFT_UP));
+    tips.push_back(Shift("shift_up", engine::TextId("Tiles slide up"),
+                         engine::TextId("After each match on such a level, the tiles rise up."),
+                         board::SHIFT_UP));
     // Moving out, the tiles fill a gap at the edge: the pair stands there.
-    HouseTip hOut = Shift("shift_h_out", "Tiles slide out sideways",
-                          std::string(after) + "move out to the left and right edges.",
-                          board::SHIFT_HORIZONTAL_OUT);
+    HouseTip hOut = Shift(
+        "shift_h_out", engine::TextId("Tiles slide out sideways"),
+        engine::TextId(
+            "After each match on such a level, the tiles move out to the left and right edges."),
+        board::SHIFT_HORIZONTAL_OUT);
     hOut.keys = {20, 11, 12, 13, 20, 14, 15, 16, 17, 18, 19, 10};
     hOut.first = {0, 0};
     hOut.second = {0, 1};
     tips.push_back(hOut);
-    HouseTip vOut = Shift("shift_v_out", "Tiles slide out up and down",
-                          std::string(after) + "move out to the top and bottom edges.",
-                          board::SHIFT_VERTICAL_OUT);
+    HouseTip vOut = Shift(
+        "shift_v_out", engine::TextId("Tiles slide out up and down"),
+        engine::TextId(
+            "After each match on such a level, the tiles move out to the top and bottom edges."),
+        board::SHIFT_VERTICAL_OUT);
     vOut.rows = 4;
     vOut.keys = {20, 20, 12, 13, 14, 15, 16, 17, 18, 19, 10, 11, 21, 22, 23, 24};
     vOut.first = {0, 0};
     vOut.second = {1, 0};
     tips.push_back(vOut);
-    tips.push_back(Shift("shift_h_in", "Tiles slide in sideways",
-                         std::string(after) + "close in towards the middle column.",
-                         board::SHIFT_HORIZONTAL_IN));
-    tips.push_back(Shift("shift_v_in", "Tiles slide in up and down",
-                         std::string(after) + "close in towards the middle row.",
-                         board::SHIFT_VERTICAL_IN));
+    tips.push_back(Shift(
+        "shift_h_in", engine::TextId("Tiles slide in sideways"),
+        engine::TextId(
+            "After each match on such a level, the tiles close in towards the middle column."),
+        board::SHIFT_HORIZONTAL_IN));
+    tips.push_back(
+        Shift("shift_v_in", engine::TextId("Tiles slide in up and down"),
+              engine::TextId(
+                  "After each match on such a level, the tiles close in towards the middle row."),
+              board::SHIFT_VERTICAL_IN));
 
-    HouseTip sets = Tip("picture_set", "Picture sets",
-                        "Pick the pictures your tiles show in Settings, or change them mid-level.");
+    HouseTip sets = Tip(
+        "picture_set", engine::TextId("Picture sets"),
+        engine::TextId("Pick the pictures your tiles show in Settings, or change them mid-level."));
     sets.kind = HouseTip::Kind::PictureSet;
     tips.push_back(sets);
     return tips;
