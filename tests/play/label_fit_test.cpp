@@ -21,7 +21,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene.h"
-#include "play/test_controller.h"
+#include "play/level_controller.h"
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
@@ -74,7 +74,7 @@ class LabelFitTest : public ::testing::TestWithParam<std::string> {
         s.keyValueStore = &store_;
         return s;
     }
-    zunder::TestController& controller() {
+    zunder::LevelController& controller() {
         return *static_cast<zunder::GameScene*>(context_.scene())->controller();
     }
     ui::ShellPanels& shell() { return *controller().shellPanels; }
@@ -154,9 +154,14 @@ TEST_P(LabelFitTest, EveryPanelsLabelsFitTheirBoxes) {
     Back();
     Click("btnPlayPause");
     Check("level");
-    shell().ShowLosedPanel(0);
+    shell().ShowLostPanel(0);
     Settle();
     Check("lost");
+    shell().GamePlayCloseAllPanel();
+    Settle();
+    controller().gameSettings->totalHint = 0;
+    Click("btnHint");
+    Check("addReward");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest,
