@@ -72,8 +72,9 @@ TEST(CatalogueTest, RefusesWhatIsNoCatalogueWithoutReadingPastItsEnd) {
     // Every cut of the file is refused or read in part, never read beyond.
     for (std::size_t cut = 0; cut < bytes.size(); cut += 97) {
         Catalogue part;
-        if (part.Parse(std::string_view(bytes).substr(0, cut)))
+        if (part.Parse(std::string_view(bytes).substr(0, cut))) {
             EXPECT_LE(part.size(), whole.size());
+        }
     }
     std::string wrongMagic = bytes;
     wrongMagic[0] = 'x';
