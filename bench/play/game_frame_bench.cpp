@@ -176,7 +176,7 @@ void FiftyStarsFrame(benchmark::State& state) {
     }
     // Two batches are in the air before frames are timed.
     for (int batch = 0; batch < 2; ++batch) {
-        controller.DrawStarPath(path);
+        controller.stars().DrawStarPath(path);
         for (int i = 0; i < 30; ++i) scene.Frame();
     }
 
@@ -184,7 +184,7 @@ void FiftyStarsFrame(benchmark::State& state) {
     int count = 0;
     int fewest = kStars;
     for (auto _ : state) {
-        if (count++ % 30 == 0) controller.DrawStarPath(path);
+        if (count++ % 30 == 0) controller.stars().DrawStarPath(path);
         fewest = std::min(fewest, controller.stars().StarsInFlight());
         times.push_back(scene.TimedFrame());
     }

@@ -78,7 +78,7 @@ LevelController::LevelController(engine::Context& sceneContext, GameSceneData sc
                   }),
       completeMoment_(sceneContext, sceneNodes.levelComplete) {
     selection_.onBoardCleared = [this] { OnGameFinished(); };
-    selection_.onPathDrawn = [this](const board::PairPath& path) { DrawStarPath(path); };
+    selection_.onPathDrawn = [this](const board::PairPath& path) { stars_.DrawStarPath(path); };
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
     selection_.onNoMoreMoves = [this] { ShowToast(TileSelection::NO_MORE_MOVES, 1.5); };
     selection_.onPairRefused = [this](const board::TileGO& tile) {
@@ -386,14 +386,6 @@ void LevelController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     ShowBoosterTut();
 }
 
-void LevelController::DrawStarPath(const board::PairPath& path) {
-    stars_.DrawStarPath(path);
-}
-
-void LevelController::CountStar() {
-    stars_.CountStar();
-}
-
 void LevelController::LoadLevelForTest() {
     const engine::Node* field = nodes.tfTestLevel.get();
     const engine::Node* text = field ? field->Find("Text") : nullptr;
@@ -611,10 +603,6 @@ void LevelController::OnGameFinished() {
     // save it, a shuffle would look for pairs among no tiles, a deal would overlap the next.
     ShowTouchBlocker();
     completion_.Start();
-}
-
-engine::Node* LevelController::TileNode(const board::TileGO& tile) const {
-    return deal_.NodeOf(tile);
 }
 
 void LevelController::ShowBoosterTut() {

@@ -88,10 +88,6 @@ class LevelController : public engine::Owner,
     void LoadGameOnProgress();
     // Rebuilds a saved level in full: tiles, pairs, time, stars and bombs.
     void LoadOnProgressGame(const GameOnProgress& gameOnProgress);
-    // A match's stars, counted from its path and sent flying to the counter.
-    void DrawStarPath(const board::PairPath& path);
-    // One star has reached the counter.
-    void CountStar();
     engine::Task AsyncConfigUIOnLoad();
     void ShowToast(std::string message, double delay) override;
     // Shows the selected background (the first selected, else the first), covering the
@@ -155,9 +151,6 @@ class LevelController : public engine::Owner,
     // The last pair is gone: the level is won, the board takes no more taps and the
     // level-end sequence starts.
     void OnGameFinished();
-
-    // The scene node of a tile on the board, or null.
-    engine::Node* TileNode(const board::TileGO& tile) const;
 
     // The level at the current index of the catalogue.
     const GameLevel& CurrentLevel() const;

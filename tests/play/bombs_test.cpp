@@ -101,7 +101,7 @@ TEST_F(BombsTest, AFullBombShowsItsBarAfterASecondAndBurstsAfterItsLengthThenThe
     ASSERT_EQ(session().arrayBomb.size(), 1u);
     BombController& bomb = BombAt(0);
     EXPECT_FALSE(bomb.progressRenderer->activeSelf()) << "the bar waits for the first second";
-    EXPECT_EQ(bomb.node().parent(), controller().TileNode(*bomb.tile)) << "it rides its tile";
+    EXPECT_EQ(bomb.node().parent(), controller().deal().NodeOf(*bomb.tile)) << "it rides its tile";
     Play(1);
     EXPECT_TRUE(bomb.progressRenderer->activeSelf());
     EXPECT_FLOAT_EQ(bomb.DrawnWidth(), 0.9f);
@@ -297,7 +297,7 @@ TEST_F(BombsTest, ABombRidesItsTileWhenTilesSlide) {
         }
         ASSERT_TRUE(moved);
         ASSERT_EQ(session().arrayBomb.size(), 1u);
-        EXPECT_EQ(bomb.node().parent(), controller().TileNode(*tile));
+        EXPECT_EQ(bomb.node().parent(), controller().deal().NodeOf(*tile));
         EXPECT_EQ(bomb.tile->cell, tile->cell);
     }
 }
@@ -314,7 +314,7 @@ TEST_F(BombsTest, ABombRidesItsTileThroughAReshuffleAndIsSavedWhereItLands) {
         Play(0.5);
         if (tile->cell != before) break;
     }
-    EXPECT_EQ(bomb.node().parent(), controller().TileNode(*tile));
+    EXPECT_EQ(bomb.node().parent(), controller().deal().NodeOf(*tile));
     const engine::Vec3 drawn = bomb.node().WorldPosition();
     EXPECT_NEAR(drawn.x, tile->position.x, 1e-3);
     EXPECT_NEAR(drawn.y, tile->position.y, 1e-3);

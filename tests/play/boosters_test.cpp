@@ -267,7 +267,7 @@ TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNe
     Frames(2, kStep);
     for (const auto& entry : KeyIndexes())
         for (const auto& tile : entry.tiles)
-            EXPECT_EQ(controller().TileNode(*tile)->Find("bomb"), nullptr);
+            EXPECT_EQ(controller().deal().NodeOf(*tile)->Find("bomb"), nullptr);
 }
 
 TEST_F(BoostersTest, DefuseWithoutABombSaysSoAndSpendsNothing) {
@@ -492,7 +492,7 @@ class ChangeImageTest : public BoostersTest {
         return -1;
     }
     std::shared_ptr<engine::Texture> Picture(const board::TileGO& tile) {
-        return controller().TileNode(tile)->Find("picture")->sprite()->texture();
+        return controller().deal().NodeOf(tile)->Find("picture")->sprite()->texture();
     }
 };
 

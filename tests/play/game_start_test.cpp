@@ -173,7 +173,7 @@ TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
         ASSERT_NE(c.session.gameBoard(), nullptr);
         for (const auto& entry : *c.session.objectKeyIndexes())
             for (const auto& tile : entry.tiles) {
-                const engine::Vec3 drawn = c.TileNode(*tile)->WorldPosition();
+                const engine::Vec3 drawn = c.deal().NodeOf(*tile)->WorldPosition();
                 ASSERT_NEAR(drawn.x, tile->position.x, 1e-4);
                 ASSERT_NEAR(drawn.y, tile->position.y, 1e-4);
             }

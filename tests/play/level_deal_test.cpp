@@ -52,7 +52,7 @@ TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
         for (const auto& tile : entry.tiles) {
             ++tiles;
             EXPECT_EQ(tile->cell->tile, tile.get());
-            engine::Node* node = controller().TileNode(*tile);
+            engine::Node* node = controller().deal().NodeOf(*tile);
             ASSERT_NE(node, nullptr);
             EXPECT_EQ(node->parent(), controller().nodes.boardTransform.get());
             const engine::Vec3 centre = CellCentre(5, 6, tile->cell->Position());

@@ -38,7 +38,7 @@ class PlayerCuesTest : public LevelStatesTest {
     }
     std::string HomeLabel() { return shell().home().lbLevel->label()->text(); }
     float Rotation(const board::Cell& cell) {
-        return controller().TileNode(*cell.tile)->rotation();
+        return controller().deal().NodeOf(*cell.tile)->rotation();
     }
 };
 
@@ -60,10 +60,10 @@ TEST_F(PlayerCuesTest, EqualPicturesThatDoNotConnectShakeTheSelectedTileWithTheF
     Frames(3);
     EXPECT_NE(Rotation(*a), 0) << "the selected tile shakes";
     EXPECT_EQ(Rotation(*b), 0);
-    const engine::Vec3 place = controller().TileNode(*a->tile)->WorldPosition();
+    const engine::Vec3 place = controller().deal().NodeOf(*a->tile)->WorldPosition();
     Frames(30);
     EXPECT_EQ(Rotation(*a), 0) << "and comes to rest";
-    EXPECT_EQ(controller().TileNode(*a->tile)->WorldPosition(), place)
+    EXPECT_EQ(controller().deal().NodeOf(*a->tile)->WorldPosition(), place)
         << "without leaving its cell";
 
     // Tapping one tile twice, or another picture, is no refused pair.

@@ -81,7 +81,7 @@ TEST_F(TileSelectionTest, AListedPairVanishesWithinTheTapAndTheLineShowsThatFram
     const board::PairMatch pair = FirstPair();
     board::Cell& a = *pair.minCell;
     board::Cell& b = *pair.maxCell;
-    const engine::NodeRef nodeA = controller().TileNode(*a.tile);
+    const engine::NodeRef nodeA = controller().deal().NodeOf(*a.tile);
     TapCell(a.Column, a.Row);
     TapCell(b.Column, b.Row);
     EXPECT_FALSE(a.HasTile());
@@ -194,7 +194,7 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
     // Every tile slid to the centre of the cell it now stands on.
     for (const auto& entry : KeyIndexes())
         for (const auto& tile : entry.tiles) {
-            const engine::Vec3 rest = controller().TileNode(*tile)->WorldPosition();
+            const engine::Vec3 rest = controller().deal().NodeOf(*tile)->WorldPosition();
             const engine::Vec3 centre = CellCentre(3, 2, tile->cell->Position());
             EXPECT_NEAR(rest.x, centre.x, 1e-4);
             EXPECT_NEAR(rest.y, centre.y, 1e-4);
@@ -241,7 +241,7 @@ class TileSlideTest : public TileSelectionTest {
         float worst = 0;
         for (const auto& entry : KeyIndexes())
             for (const auto& tile : entry.tiles) {
-                const engine::Vec3 at = controller().TileNode(*tile)->WorldPosition();
+                const engine::Vec3 at = controller().deal().NodeOf(*tile)->WorldPosition();
                 const engine::Vec3 centre =
                     CellCentre(board.TotalColumn, board.TotalRow, tile->cell->Position());
                 worst = std::max({worst, std::abs(at.x - centre.x), std::abs(at.y - centre.y)});
