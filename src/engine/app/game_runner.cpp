@@ -1,6 +1,9 @@
 #include "engine/app/game_runner.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +58,12 @@ Services RealServices(MixerAudio*& audio, CurlHttp*& http,
     s.urlOpener = std::make_unique<XdgUrlOpener>();
     s.device = std::make_unique<DesktopDevice>();
     return s;
+}
+
+void ReleaseFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -118,6 +127,7 @@ int RunGame(const RunOptions& options) {
     SdlPlatform::WindowState window;
     bool servicesDue = false;
     bool windowShown = options.headless;
+    bool resting = false;
     double last = now();
     for (int frame = 1; !window.quit; ++frame) {
         const double start = now();
@@ -183,6 +193,10 @@ int RunGame(const RunOptions& options) {
         const FrameWait wait = NextFrameWait(loop, now() - start);
         if (wait.sleepSeconds > 0)
             SDL_Delay(static_cast<Uint32>(std::lround(wait.sleepSeconds * 1000)));
+        // A screen coming to rest hands the memory its pictures were made with back to the
+        // system: decoding and resizing leave much of the heap free but held.
+        if (wait.idleWaitSeconds > 0 && !resting) ReleaseFreeMemory();
+        resting = wait.idleWaitSeconds > 0;
         if (wait.idleWaitSeconds > 0)
             platform->WaitForEvent(static_cast<int>(std::lround(wait.idleWaitSeconds * 1000)));
     }

@@ -890,7 +890,9 @@ void SdlRenderBackend::EndLayer(Vec2 pivot, Vec2 scale, float alpha) {
 
 void SdlRenderBackend::DropUnusedLayers() {
     for (auto it = layers_.begin(); it != layers_.end();) {
-        if (frame_ - it->second.lastFrame > 2) {
+        // A part that drew no picture this frame has stopped growing: its memory goes
+        // now, as the frames that follow a finished opening may be the last for a while.
+        if (it->second.lastFrame != frame_) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = layers_.erase(it);
         } else {
