@@ -33,6 +33,11 @@ ImageSetItem::ImageSetItem(PanelArt& art, engine::Node& parent, float y) : art_(
     engine::Node& toggle = art.Picture(row, "imgSwitch", kSwitchOff, {206, -10}, {120, 64});
     toggle.image()->SetRaycastTarget(false);
     imgSwitch = toggle;
+    engine::Node& current = art.Picture(row, "imgCurrent", "UI/collected_tick", {236, 6}, {64, 64});
+    current.image()->SetRaycastTarget(false);
+    art.Text(current, "lbInUse", {-12, -48}, {140, 34}, IN_USE_TEXT, 24, art.data().title);
+    current.SetActive(false);
+    imgCurrent = current;
 
     engine::Node& block = art.Picture(row, "imgBlock", "UI/lock_overlay", {}, {580, HEIGHT});
     art.Picture(block, "Lock", "UI/ic_lock", {-40, -6}, {80, 80}).image()->SetRaycastTarget(false);
@@ -74,6 +79,12 @@ void ImageSetItem::EnableImageSet() {
 void ImageSetItem::DisableImageSet() {
     imageSetEnable = false;
     button->button()->SetInteractable(false);
+}
+
+void ImageSetItem::ShowMode(bool gameMode, bool current) {
+    const bool unlocked = texturePack && texturePack->Unlocked;
+    imgSwitch->SetActive(unlocked && !gameMode);
+    imgCurrent->SetActive(unlocked && gameMode && current);
 }
 
 void ImageSetItem::OnUnlockedByVideo() {

@@ -30,12 +30,17 @@ class ImageSetItem {
     void DisableImageSet();
     // The set is unlocked: the lock goes and the switch shows off.
     void OnUnlockedByVideo();
+    // What the row offers: in the game a row is chosen, the set in use marked and no switch;
+    // in the settings the switch says whether new deals may draw the set.
+    void ShowMode(bool gameMode, bool current);
+    static constexpr const char* IN_USE_TEXT = "In use";
 
     zunder::TexturePack* texturePack = nullptr;
     engine::NodeRef root;
     std::array<engine::NodeRef, 5> thumbs;
     engine::NodeRef lbTitle;
     engine::NodeRef imgSwitch;
+    engine::NodeRef imgCurrent;
     engine::NodeRef button;
     engine::NodeRef imgBlock;
     engine::NodeRef btnUnlockByVideo;

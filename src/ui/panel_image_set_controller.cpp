@@ -73,6 +73,7 @@ void PanelImageSetController::ShowImageSets(zunder::TexturePackDataList& list,
         const zunder::TexturePack& pack = list.packs[i];
         item.UpdateSwitchStatus(gameMode ? static_cast<int>(i) == currentTextureIndex
                                          : pack.Enable);
+        item.ShowMode(gameMode, static_cast<int>(i) == currentTextureIndex);
         if (pack.Editable) {
             item.EnableImageSet();
         } else {
@@ -115,10 +116,8 @@ void PanelImageSetController::OnTexturePackSelected(ImageSetItem& go) {
         if (services_.save && texturePackDataList) services_.save(*texturePackDataList);
         return;
     }
-    if (!pack.Enable) {
-        if (services_.showToast) services_.showToast(SELECT_ON_SETTINGS, 1.5);
-        return;
-    }
+    // In the game any unlocked set may be chosen: the settings' switch only says which sets
+    // new deals draw from.
     SlideOut();
     // Taken before the call, so a second tap in the slide's second cannot spend twice.
     auto callback = std::move(onItemSelected);
@@ -158,6 +157,7 @@ void PanelImageSetController::OnTexturePackUnlocked(bool success) {
     workingImageSetObject = nullptr;
     if (!success || !item || IndexOf(*item) < 0 || !item->texturePack) return;
     item->OnUnlockedByVideo();
+    item->ShowMode(static_cast<bool>(onItemSelected), false);
     item->EnableImageSet();
     if (onItemSelected) item->texturePack->Enable = true;
     if (services_.save && texturePackDataList) services_.save(*texturePackDataList);

@@ -34,8 +34,6 @@ class PanelArt;
 // rewarded video in both.
 class PanelImageSetController : public engine::Owner {
   public:
-    static constexpr const char* SELECT_ON_SETTINGS =
-        engine::TextId("PLEASE SELECT THIS TILE SET \nON SETTINGS");
     static constexpr const char* LAST_SET_ON = engine::TextId("KEEP AT LEAST ONE TILE SET ON");
     static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
     static constexpr float SHEET_HEIGHT = 1080;
@@ -53,8 +51,9 @@ class PanelImageSetController : public engine::Owner {
     PanelImageSetController(PanelArt& art, engine::Node& canvas, Services services,
                             double displayDuration);
 
-    // Fills the list the first time, shows each set's switch (its Enable, or in game mode
-    // whether it is the set in use), slides in and keeps the callback.
+    // Fills the list the first time; in settings mode each set shows its switch (its
+    // Enable), in game mode the set in use its mark and no switch; slides in and keeps the
+    // callback.
     void ShowImageSets(zunder::TexturePackDataList& list, int currentTextureIndex,
                        std::function<void(int packIndex)> onItemSelected);
     void OnTexturePackSelected(ImageSetItem& go);

@@ -566,17 +566,41 @@ TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
     EXPECT_EQ(chooser().onItemSelected, nullptr);
 }
 
-TEST_F(ChangeImageTest, ASetSwitchedOffAsksForTheSettingsAndTheSheetStays) {
+// The two modes of the sheet: in the game the rows are chosen, the set in use marked and no
+// switch shown, and a set switched off for new deals may still be chosen; in the settings
+// every unlocked set shows its switch and no mark.
+TEST_F(ChangeImageTest, InTheGameRowsAreChosenAndInTheSettingsSwitchesEnable) {
     DealFull();
     Stocks(3, 3, 3, 1);
     Press(bar().btnChangeImage);
+    const int current = controller().session.texturePackIndex;
+    const auto& items = chooser().items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE("set " + std::to_string(i));
+        const bool unlocked = items[i]->texturePack->Unlocked;
+        EXPECT_FALSE(items[i]->imgSwitch->activeSelf()) << "no switch in the game";
+        EXPECT_EQ(items[i]->imgCurrent->activeSelf(), unlocked && static_cast<int>(i) == current);
+    }
+    EXPECT_EQ(items[static_cast<size_t>(current)]->imgCurrent->Find("lbInUse")->label()->text(),
+              "In use");
     const int off = SwitchedOffSet();
     ASSERT_GE(off, 0);
     TapSet(off);
-    EXPECT_EQ(Toasts(), (std::vector<std::string>{"PLEASE SELECT THIS TILE SET \nON SETTINGS"}));
-    EXPECT_TRUE(chooser().IsShown());
-    EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_TRUE(Toasts().empty());
+    Play(0.6);
+    EXPECT_FALSE(chooser().IsShown());
+    EXPECT_EQ(controller().session.texturePackIndex, off) << "the row tapped is the set now";
+    EXPECT_EQ(settings().totalChangeTexture, 0);
+    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+
+    shell().OnButtonSettingsClicked();
+    controller().OnButtonImageSetsClicked();
+    Play(0.6);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE("settings, set " + std::to_string(i));
+        EXPECT_EQ(items[i]->imgSwitch->activeSelf(), items[i]->texturePack->Unlocked);
+        EXPECT_FALSE(items[i]->imgCurrent->activeSelf()) << "no mark in the settings";
+    }
 }
 
 TEST_F(ChangeImageTest, SettingsModeFlipsASetAndSavesButKeepsTheLastDrawableSetOn) {
