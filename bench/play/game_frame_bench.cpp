@@ -95,7 +95,7 @@ struct LargestLevelScene {
     }
     void Deal() {
         controller->gameLevelDataList.gameLevels = {level};
-        controller->currentGameIndex = 0;
+        controller->session.currentGameIndex = 0;
         controller->nodes.panelHome->SetActive(false);
         controller->nodes.panelGame->SetActive(true);
         controller->nodes.boardTransform->SetActive(true);

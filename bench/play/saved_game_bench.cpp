@@ -74,7 +74,7 @@ class LargestLevel {
         }
         board::Util::Seed(7);
         levels = {level_};
-        c.currentGameIndex = 0;
+        c.session.currentGameIndex = 0;
         c.nodes.panelHome->SetActive(false);
         c.nodes.panelGame->SetActive(true);
         c.nodes.boardTransform->SetActive(true);

@@ -518,7 +518,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
     state["arrangement"] = std::string(ui::ArrangementName(arrangement_));
     state["transposed"] = c->BoardTransposed();
-    state["level"] = c->currentGameIndex;
+    state["level"] = c->session.currentGameIndex;
     const board::Board* board = session.gameBoard();
     state["columns"] = board ? board->TotalColumn : 0;
     state["rows"] = board ? board->TotalRow : 0;

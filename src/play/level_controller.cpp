@@ -203,12 +203,12 @@ void LevelController::Update() {
 }
 
 const GameLevel& LevelController::CurrentLevel() const {
-    return gameLevelDataList.gameLevels.at(static_cast<size_t>(currentGameIndex));
+    return gameLevelDataList.gameLevels.at(static_cast<size_t>(session.currentGameIndex));
 }
 
 bool LevelController::HasCurrentLevel() const {
-    return currentGameIndex >= 0 &&
-           currentGameIndex < static_cast<int>(gameLevelDataList.gameLevels.size());
+    return session.currentGameIndex >= 0 &&
+           session.currentGameIndex < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
 const GameLevel* LevelController::CurrentLevelOrNull() const {
@@ -296,7 +296,7 @@ engine::Task LevelController::AsyncPlayWhenLaidOut() {
         co_return;
     }
     if (!HasCurrentLevel()) {
-        LogNoLevel(currentGameIndex);
+        LogNoLevel(session.currentGameIndex);
         co_return;
     }
     ShowLevelPanels(true);
@@ -306,9 +306,9 @@ engine::Task LevelController::AsyncPlayWhenLaidOut() {
 
 void LevelController::DealAnew() {
     if (gameSettings) session.timeMode = gameSettings->timeMode;
-    if (!HasCurrentLevel()) currentGameIndex = 0;
+    if (!HasCurrentLevel()) session.currentGameIndex = 0;
     if (!HasCurrentLevel()) {
-        LogNoLevel(currentGameIndex);
+        LogNoLevel(session.currentGameIndex);
         return;
     }
     LoadNewGame(true);
@@ -318,7 +318,7 @@ void LevelController::LoadGameOnProgress() {
     const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
     const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
-    currentGameIndex = choice.levelIndex;
+    session.currentGameIndex = choice.levelIndex;
     if (choice.action == SavedGame::PlayChoice::Action::GrandFinish) {
         ShowGrandFinished();
         return;
@@ -338,7 +338,7 @@ void LevelController::LoadGameOnProgress() {
     if (const auto misfit = record.MisfitFor(CurrentLevel())) {
         // The previous copy may still fit; each look uses one up, so this ends.
         if (SavedGame::Discard("the saved level does not fit level " +
-                               std::to_string(currentGameIndex) + ": " + *misfit)) {
+                               std::to_string(session.currentGameIndex) + ": " + *misfit)) {
             LoadGameOnProgress();
             return;
         }
@@ -364,7 +364,7 @@ int LevelController::NextPlayLevelIndex() {
 }
 
 void LevelController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
-    currentGameIndex = gameOnProgress.gameLevelIndex;
+    session.currentGameIndex = gameOnProgress.gameLevelIndex;
     const GameLevel& level = CurrentLevel();
     ChooseBoardView(level.totalColumn, level.totalRow);
     context.scheduler().Start(*this,
@@ -396,7 +396,7 @@ void LevelController::LoadLevelForTest() {
         ShowToast(kInvalidLevelNumber, 1.0);
         return;
     }
-    currentGameIndex = *number - 1;
+    session.currentGameIndex = *number - 1;
     ShowLevelPanels(true);
     deal_.ClearBoard();
     LoadNewGame(true);
@@ -425,10 +425,10 @@ void LevelController::OnButtonPauseClicked() {
     ShowHomePanel(true);
     session.timer.Halt();
     if (data.CompleteLevelAtPause) {
-        ++currentGameIndex;
+        ++session.currentGameIndex;
         engine::Node* field = nodes.tfTestLevel.get();
         if (engine::Node* text = field ? field->Find("Text") : nullptr)
-            text->label()->SetText(std::to_string(currentGameIndex + 1));
+            text->label()->SetText(std::to_string(session.currentGameIndex + 1));
     }
 }
 
@@ -436,7 +436,7 @@ void LevelController::OnButtonHomeReplayClicked() {
     OnDefaultButtonClicked();
     effects_.DisableCardSelected();
     if (!HasCurrentLevel()) {
-        LogNoLevel(currentGameIndex);
+        LogNoLevel(session.currentGameIndex);
         return;
     }
     ShowLevelPanels(true);
@@ -485,7 +485,7 @@ void LevelController::GamePlayCloseAllPanel() {
 }
 
 bool LevelController::HasNextLevel() const {
-    return currentGameIndex + 1 < static_cast<int>(gameLevelDataList.gameLevels.size());
+    return session.currentGameIndex + 1 < static_cast<int>(gameLevelDataList.gameLevels.size());
 }
 
 void LevelController::LoadNewGameAfterRating() {
@@ -496,7 +496,7 @@ void LevelController::LoadNewGameAfterRating() {
         ShowGrandFinished();
         return;
     }
-    ++currentGameIndex;
+    ++session.currentGameIndex;
     session.loadTextures.clear();
     ClearLevel();
     // The deal starts the clock at the level's limit and both star counts at 0.
@@ -517,7 +517,7 @@ void LevelController::ShowRatingPanel() {
 }
 
 bool LevelController::RatingDue() const {
-    return shellPanels && shellPanels->rating().WillShowRatingDialog(currentGameIndex);
+    return shellPanels && shellPanels->rating().WillShowRatingDialog(session.currentGameIndex);
 }
 
 void LevelController::ShowGrandFinished() {
@@ -531,9 +531,9 @@ void LevelController::ShowGrandFinished() {
 void LevelController::OnButtonGrandNextClicked() {
     OnDefaultButtonClicked();
     GamePlayCloseAllPanel();
-    currentGameIndex = 0;
+    session.currentGameIndex = 0;
     if (!HasCurrentLevel()) {
-        LogNoLevel(currentGameIndex);
+        LogNoLevel(session.currentGameIndex);
         return;
     }
     ShowLevelPanels(true);
@@ -571,18 +571,18 @@ void LevelController::ShowBombLostPanel() {
 
 // No record ever names a level the catalogue does not have.
 void LevelController::SaveGameOnProgress() {
-    if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
-    saved_.SaveGameOnProgress(currentGameIndex);
+    if (!HasCurrentLevel()) return LogNoLevel(session.currentGameIndex);
+    saved_.SaveGameOnProgress();
 }
 
 void LevelController::SaveCleanForReplayGameOnProgress() {
-    if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
-    saved_.SaveCleanForReplayGameOnProgress(currentGameIndex, CurrentLevelOrNull());
+    if (!HasCurrentLevel()) return LogNoLevel(session.currentGameIndex);
+    saved_.SaveCleanForReplayGameOnProgress(session.currentGameIndex, CurrentLevelOrNull());
 }
 
 void LevelController::SaveCleanForGameFinished() {
-    if (!HasCurrentLevel()) return LogNoLevel(currentGameIndex);
-    saved_.SaveCleanForGameFinished(currentGameIndex);
+    if (!HasCurrentLevel()) return LogNoLevel(session.currentGameIndex);
+    saved_.SaveCleanForGameFinished();
 }
 
 void LevelController::OnApplicationPause(bool paused) {
@@ -607,7 +607,7 @@ void LevelController::OnGameFinished() {
 
 void LevelController::ShowBoosterTut() {
     boosters_.UpdateBottomUI();
-    lessons_.ShowBoosterTut(currentGameIndex);
+    lessons_.ShowBoosterTut(session.currentGameIndex);
     ruleBanner_.Show(session.level.scroll, session.scope.owner());
 }
 

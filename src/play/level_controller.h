@@ -136,7 +136,7 @@ class LevelController : public engine::Owner,
     // The grand finish's button: the levels start over from the first.
     void OnButtonGrandNextClicked();
     void ShowRatingPanel() override;
-    int CurrentGameIndex() const override { return currentGameIndex; }
+    int CurrentGameIndex() const override { return session.currentGameIndex; }
     int GetSaveLevelIndex() const override;
     // The level LoadGameOnProgress will deal or restore, from the saved record. Reading
     // moves a damaged record aside; a clean one of the level it names takes its place, so
@@ -188,7 +188,6 @@ class LevelController : public engine::Owner,
 
     // The level in play.
     LevelSession session;
-    int currentGameIndex = 0;
     GameLevelDataList gameLevelDataList;
     TexturePackDataList texturePackDataList;
     BackgroundDataList backgroundDataList;

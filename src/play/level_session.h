@@ -16,6 +16,8 @@ namespace zunder {
 // the bombs and the stars. A new deal or a restored game replaces all of it. The scene
 // that runs a level owns one and hands it to the companions that work on it.
 struct LevelSession {
+    // The level's index in the catalogue, which its records name.
+    int currentGameIndex = 0;
     // The level as dealt.
     GameLevel level;
     std::unique_ptr<board::PlayField> playField;

@@ -67,7 +67,7 @@ void LevelStates::OnTimeUp() {
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     // Closing the game now starts the level afresh next time.
-    saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(), host_.CurrentLevelOrNull());
+    saved_.SaveCleanForReplayGameOnProgress(session_.currentGameIndex, host_.CurrentLevelOrNull());
     feedback_.PairFailed();
     host_.ShowLostPanel(ui::PanelLostController::PANEL_MODE_LOSED_TIME);
 }
@@ -92,7 +92,7 @@ void LevelStates::SaveLevelInPlay() {
     if (timer.gamePlayStatus == LevelTimer::GAME_FINISHED) {
         host_.SaveCleanForGameFinished();
     } else if (timer.lost) {
-        saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(),
+        saved_.SaveCleanForReplayGameOnProgress(session_.currentGameIndex,
                                                 host_.CurrentLevelOrNull());
     } else {
         SaveHaltedLevel();
@@ -101,9 +101,9 @@ void LevelStates::SaveLevelInPlay() {
 
 void LevelStates::SaveHaltedLevel() {
     if (session_.starCollected > 0) {
-        saved_.SaveGameOnProgress(host_.CurrentGameIndex());
+        saved_.SaveGameOnProgress();
     } else {
-        saved_.SaveCleanForReplayGameOnProgress(host_.CurrentGameIndex(),
+        saved_.SaveCleanForReplayGameOnProgress(session_.currentGameIndex,
                                                 host_.CurrentLevelOrNull());
     }
 }

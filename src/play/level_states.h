@@ -19,7 +19,6 @@ struct LevelSession;
 class LevelHost {
   public:
     virtual ~LevelHost() = default;
-    virtual int CurrentGameIndex() const = 0;
     // The catalogue's level at the current index, or null.
     virtual const GameLevel* CurrentLevelOrNull() const = 0;
     // Shows the blocker and the lost panel in a mode.

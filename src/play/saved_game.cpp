@@ -52,13 +52,13 @@ void SavedGame::RebuildStore(engine::KeyValueStore& store) {
     store.SetInt(StoredKeys::LEVEL_REACHED, level);
 }
 
-void SavedGame::SaveGameOnProgress(int currentGameIndex) const {
+void SavedGame::SaveGameOnProgress() const {
     const LevelTimer& timer = session_.timer;
     GameOnProgress record;
     record.gameLoad =
         !session_.timeMode || (timer.remainTime > 0 && timer.remainTime < timer.totalTime);
     if (!record.gameLoad) engine::Log::Write(engine::TextId("GAME NOT LOAD!!!"));
-    record.gameLevelIndex = currentGameIndex;
+    record.gameLevelIndex = session_.currentGameIndex;
     record.textureIndex = session_.texturePackIndex;
     record.gameFinished = false;
     record.timeRemain = timer.remainTime;
@@ -78,11 +78,11 @@ void SavedGame::SaveCleanForReplayGameOnProgress(int currentGameIndex,
     Write(record);
 }
 
-void SavedGame::SaveCleanForGameFinished(int currentGameIndex) const {
+void SavedGame::SaveCleanForGameFinished() const {
     GameOnProgress record;
     record.gameLoad = true;
     record.gameFinished = true;
-    record.gameLevelIndex = currentGameIndex;
+    record.gameLevelIndex = session_.currentGameIndex;
     record.textureIndex = session_.texturePackIndex;
     record.timeRemain = session_.timer.remainTime;
     record.totalStar = session_.starCollected;

@@ -38,11 +38,11 @@ class SavedGame {
 
     // The level in play, to be rebuilt exactly; with time mode on and no time used yet, or
     // none left, it is kept as one to deal anew.
-    void SaveGameOnProgress(int currentGameIndex) const;
-    // The level is to be dealt anew.
+    void SaveGameOnProgress() const;
+    // The level at that index is to be dealt anew.
     void SaveCleanForReplayGameOnProgress(int currentGameIndex, const GameLevel* level) const;
-    // The level was won.
-    void SaveCleanForGameFinished(int currentGameIndex) const;
+    // The level in play was won.
+    void SaveCleanForGameFinished() const;
 
     std::vector<TileMap> GenTileMaps() const;
     std::vector<board::MatchMap> GetMatchMaps() const;

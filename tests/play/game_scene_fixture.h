@@ -127,7 +127,7 @@ class GameSceneTest : public ::testing::Test {
     void Deal(zunder::GameLevel level, std::vector<int> keys = {}) {
         zunder::LevelController& c = controller();
         c.gameLevelDataList.gameLevels = {level};
-        c.currentGameIndex = 0;
+        c.session.currentGameIndex = 0;
         c.nodes.panelHome->SetActive(false);
         c.nodes.panelGame->SetActive(true);
         c.nodes.boardTransform->SetActive(true);

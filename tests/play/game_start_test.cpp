@@ -135,7 +135,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     LevelController& c = controller();
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
     EXPECT_TRUE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.currentGameIndex, 0);
+    EXPECT_EQ(c.session.currentGameIndex, 0);
     EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
     EXPECT_EQ(Board().TotalColumn, first.totalColumn);
@@ -158,7 +158,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     StartScene();
     PressPlay();
     LevelController& next = controller();
-    EXPECT_EQ(next.currentGameIndex, 1);
+    EXPECT_EQ(next.session.currentGameIndex, 1);
     EXPECT_FALSE(next.nodes.timePanel->activeSelf());
     EXPECT_EQ(Board().TotalRow, next.gameLevelDataList.gameLevels[1].totalRow);
 }
@@ -216,7 +216,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     }
     text.SetText(std::to_string(levels));
     PressPlay();
-    EXPECT_EQ(c.currentGameIndex, levels - 1);
+    EXPECT_EQ(c.session.currentGameIndex, levels - 1);
     EXPECT_EQ(Board().TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
@@ -248,7 +248,7 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
     for (int number : {3, 1}) {
         field.SetText(std::to_string(number));
         PressPlay();
-        EXPECT_EQ(c.currentGameIndex, number - 1);
+        EXPECT_EQ(c.session.currentGameIndex, number - 1);
         EXPECT_EQ(Board().TotalColumn, levels->gameLevels[number - 1u].totalColumn);
         EXPECT_TRUE(c.nodes.panelGame->activeSelf());
         c.OnButtonHomeClicked();

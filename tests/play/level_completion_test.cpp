@@ -44,7 +44,7 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     // Banking moves on to the next level.
     Play(0.5);
     TapElement(chest().btnCollectStar);
-    ASSERT_TRUE(PlayUntil([&] { return c.currentGameIndex == 1; }, 3));
+    ASSERT_TRUE(PlayUntil([&] { return c.session.currentGameIndex == 1; }, 3));
     EXPECT_FALSE(chest().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
     EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
@@ -115,9 +115,9 @@ TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {
     ASSERT_EQ(settings().totalHint, hints + 2);
     // The chest answers 0.9 s after the take; the next level follows 0.2 s later.
     Play(0.95);
-    ASSERT_EQ(c.currentGameIndex, 0);
+    ASSERT_EQ(c.session.currentGameIndex, 0);
     EXPECT_EQ(c.nodes.panelGameController->btnHint.Title(), ui::UIButton::StockTitle(hints + 2));
-    ASSERT_TRUE(PlayUntil([&] { return c.currentGameIndex == 1; }, 3));
+    ASSERT_TRUE(PlayUntil([&] { return c.session.currentGameIndex == 1; }, 3));
     EXPECT_EQ(
         context_.keyValueStore().GetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, -1),
         0);
@@ -131,7 +131,7 @@ TEST_F(LevelEndTest, TheLastLevelWithoutRatingEndsInTheGrandFinishWhichStartsOve
     TapElement(chest().btnCollectStar);
     ASSERT_TRUE(PlayUntil([&] { return grandFinished().IsShown(); }, 3));
     EXPECT_TRUE(shell().blocker().IsShown());
-    EXPECT_EQ(c.currentGameIndex, 2) << "the index stays on the catalogue";
+    EXPECT_EQ(c.session.currentGameIndex, 2) << "the index stays on the catalogue";
     Play(0.5);
     EXPECT_NEAR(grandFinished().card->localScale().x, 1, 1e-4);
     c.session.loadTextures.clear();
@@ -140,7 +140,7 @@ TEST_F(LevelEndTest, TheLastLevelWithoutRatingEndsInTheGrandFinishWhichStartsOve
     EXPECT_EQ(TakeSounds().front(), "button_click");
     EXPECT_FALSE(grandFinished().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.currentGameIndex, 0);
+    EXPECT_EQ(c.session.currentGameIndex, 0);
     EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_FALSE(c.session.loadTextures.empty()) << "a picture set chosen anew";
 }
@@ -156,14 +156,14 @@ TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFin
         TapElement(chest().btnCollectStar);
         ASSERT_TRUE(PlayUntil([&] { return shell().rating().IsShown(); }, 3));
         Play(1);
-        EXPECT_EQ(c.currentGameIndex, index) << "nothing dealt under the rating panel";
+        EXPECT_EQ(c.session.currentGameIndex, index) << "nothing dealt under the rating panel";
         TapElement(shell().rating().btnClose);
         if (index == 5) {
-            EXPECT_EQ(c.currentGameIndex, 6);
+            EXPECT_EQ(c.session.currentGameIndex, 6);
             EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
         } else {
             EXPECT_TRUE(grandFinished().IsShown()) << "not an empty board";
-            EXPECT_EQ(c.currentGameIndex, 6);
+            EXPECT_EQ(c.session.currentGameIndex, 6);
             grandFinished().Hide();
             shell().blocker().Hide();
         }
@@ -174,15 +174,15 @@ TEST_F(LevelEndTest, ANextButtonOffersTheDueRatingOrDealsTheNextLevel) {
     Deal(Level(2, 1, 2), {10, 10});
     Catalogue(8);
     LevelController& c = controller();
-    c.currentGameIndex = 5;
+    c.session.currentGameIndex = 5;
     c.OnButtonNextClicked();
     EXPECT_TRUE(shell().rating().IsShown());
-    EXPECT_EQ(c.currentGameIndex, 5);
+    EXPECT_EQ(c.session.currentGameIndex, 5);
     TapElement(shell().rating().btnClose);
-    EXPECT_EQ(c.currentGameIndex, 6);
+    EXPECT_EQ(c.session.currentGameIndex, 6);
     c.OnButtonNextClicked();
     EXPECT_FALSE(shell().rating().IsShown()) << "shown at 5, next due at 10";
-    EXPECT_EQ(c.currentGameIndex, 7);
+    EXPECT_EQ(c.session.currentGameIndex, 7);
 }
 
 TEST_F(LevelEndTest, ClosingTheGameDuringTheChestLeadsPlayToTheNextLevel) {
@@ -193,7 +193,7 @@ TEST_F(LevelEndTest, ClosingTheGameDuringTheChestLeadsPlayToTheNextLevel) {
     LevelController& c = controller();
     TapElement(shell().home().btnPlayPause);
     Frames(2, kStep);
-    EXPECT_EQ(c.currentGameIndex, 1);
+    EXPECT_EQ(c.session.currentGameIndex, 1);
     EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_FALSE(chest().IsShown());
 }
@@ -223,9 +223,9 @@ TEST_F(LevelEndTest, PlayAfterTheWonLastLevelOrARecordPastTheEndShowsTheGrandFin
         EXPECT_TRUE(grandFinished().IsShown());
         EXPECT_TRUE(shell().blocker().IsShown());
         EXPECT_EQ(c.session.gameBoard(), nullptr);
-        EXPECT_EQ(c.currentGameIndex, 2);
+        EXPECT_EQ(c.session.currentGameIndex, 2);
         TapElement(grandFinished().btnNext);
-        EXPECT_EQ(c.currentGameIndex, 0);
+        EXPECT_EQ(c.session.currentGameIndex, 0);
         EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     }
 }

@@ -37,7 +37,7 @@ class LevelEndTest : public LevelStatesTest {
     void WinLevel(int index, int levels) {
         Deal(Level(2, 1, 2), {10, 10});
         Catalogue(levels);
-        controller().currentGameIndex = index;
+        controller().session.currentGameIndex = index;
         TapCell(0, 0);
         TapCell(1, 0);
     }

@@ -52,7 +52,7 @@ class LevelStatesTest : public GameSceneTest {
     void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
         zunder::LevelController& c = controller();
         c.gameLevelDataList.gameLevels.assign(6, level);
-        c.currentGameIndex = index;
+        c.session.currentGameIndex = index;
         c.nodes.panelHome->SetActive(false);
         c.nodes.panelGame->SetActive(true);
         c.nodes.boardTransform->SetActive(true);

@@ -347,13 +347,13 @@ TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevel
     StartScene(data);
     DealLevel(60);
     LevelController& c = controller();
-    c.currentGameIndex = 2;
+    c.session.currentGameIndex = 2;
     TapElement(c.nodes.btnPause);
-    EXPECT_EQ(c.currentGameIndex, 3);
+    EXPECT_EQ(c.session.currentGameIndex, 3);
     EXPECT_EQ(c.nodes.tfTestLevel->Find("Text")->label()->text(), "4");
     EXPECT_EQ(c.GetSaveLevelIndex(), 2);
 
-    c.currentGameIndex = 0;
+    c.session.currentGameIndex = 0;
     TapElement(shell().home().btnSettings);
     Play(1);
     TapElement(shell().settingsPanel().btnContactUs);

@@ -111,7 +111,7 @@ TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     // A level past the booster lessons, with the whole bar, and no shuffle left.
     LevelController& c = controller();
     c.gameLevelDataList.gameLevels.assign(6, Level(4, 4, 2));
-    c.currentGameIndex = 5;
+    c.session.currentGameIndex = 5;
     c.nodes.panelHome->SetActive(false);
     c.nodes.panelGame->SetActive(true);
     c.nodes.boardTransform->SetActive(true);
@@ -256,7 +256,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     EXPECT_EQ(HomeLabel(), "Level 2");
     TapElement(shell().home().btnPlayPause);
     Frames(3);
-    EXPECT_EQ(controller().currentGameIndex, 1);
+    EXPECT_EQ(controller().session.currentGameIndex, 1);
 
     // After the last level, Play opens the grand finish on it.
     const int last = static_cast<int>(controller().gameLevelDataList.gameLevels.size()) - 1;
@@ -268,7 +268,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     EXPECT_EQ(State()["homeLevel"], last);
     TapElement(shell().home().btnPlayPause);
     Frames(3);
-    EXPECT_EQ(controller().currentGameIndex, last);
+    EXPECT_EQ(controller().session.currentGameIndex, last);
 }
 
 TEST_F(PlayerCuesTest, ADamagedRecordStillShowsAndDealsTheLevelItNames) {
@@ -279,7 +279,7 @@ TEST_F(PlayerCuesTest, ADamagedRecordStillShowsAndDealsTheLevelItNames) {
     EXPECT_EQ(HomeLabel(), "Level 4");
     TapElement(shell().home().btnPlayPause);
     Frames(3);
-    EXPECT_EQ(controller().currentGameIndex, 3);
+    EXPECT_EQ(controller().session.currentGameIndex, 3);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(SavedGameTest, AnUnreadableOrMisfittingRecordIsMovedAsideAndItsLevelDealt
         ASSERT_TRUE(zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE, c.text));
         TapElement(shell().home().btnPlayPause);
         Play(0.1);
-        EXPECT_EQ(controller().currentGameIndex, c.level);
+        EXPECT_EQ(controller().session.currentGameIndex, c.level);
         EXPECT_EQ(Board().TotalColumn, levels[static_cast<size_t>(c.level)].totalColumn);
         EXPECT_EQ(TileCount(), levels[static_cast<size_t>(c.level)].Cells()) << "dealt anew";
         EXPECT_TRUE(engine::Files::Exists(

@@ -114,7 +114,7 @@ InterleavingDriver::Observed InterleavingDriver::Observe() {
     if (const LevelController* c = Controller()) {
         o.progressTime = c->session.timer.progressTime;
         o.status = c->session.timer.gamePlayStatus;
-        o.level = c->currentGameIndex;
+        o.level = c->session.currentGameIndex;
     }
     if (const auto* scene = static_cast<const zunder::GameScene*>(context_->scene()))
         o.halting = scene->panels().Halting();
