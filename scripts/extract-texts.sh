@@ -12,12 +12,14 @@ trap 'rm -rf "$tmp"' EXIT
 # Scene data: the strings under the keys that hold texts a player reads, written as
 # marked C strings so xgettext reads them as it reads the code. Texts without a letter
 # (numbers, "+", "00:00") are not for translating.
-keys='["text","notifyTitle","notifyContent","skipCaption","stepCaption","descriptions"]'
-(cd "$src" && find assets/scene -name '*.json' | LC_ALL=C sort) | while read -r json; do
-  jq -r --argjson keys "$keys" \
-    'paths(strings) as $p | select([$p[] | strings] | last | IN($keys[])) | getpath($p) | @json' \
-    "$src/$json" | grep '[A-Za-z]' | sed -E 's/^(.*)$/TextId(\1);/' || true
-done >"$tmp/scene.cpp"
+# The picture sets' names ("Title") are shown on their rows too.
+keys='["text","notifyTitle","notifyContent","skipCaption","stepCaption","descriptions","Title"]'
+(cd "$src" && find assets/scene assets/resources/texture_packs.json -name '*.json' | LC_ALL=C sort) |
+  while read -r json; do
+    jq -r --argjson keys "$keys" \
+      'paths(strings) as $p | select([$p[] | strings] | last | IN($keys[])) | getpath($p) | @json' \
+      "$src/$json" | grep '[A-Za-z]' | sed -E 's/^(.*)$/TextId(\1);/' || true
+  done >"$tmp/scene.cpp"
 
 xgettext --language=C++ --from-code=UTF-8 --no-location --sort-output --no-wrap \
   --keyword= --keyword=TextId --keyword=Tr --keyword=TrContext:1c,2 --keyword=TrPlural:1,2 \

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/state_dump.h"
 #include "board/random_source.h"
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
@@ -164,8 +165,42 @@ TEST_P(LabelFitTest, EveryPanelsLabelsFitTheirBoxes) {
     Check("addReward");
 }
 
+// The dump lists every label seen with its text as shown, its box and how it fitted; a
+// text no size down to the floor can hold is said not to fit (the backend squeezes it in).
+class LabelDumpTest : public LabelFitTest {};
+
+TEST_P(LabelDumpTest, TheDumpNamesTheLanguageAndEveryLabelWithItsFit) {
+    loop_.ForceRedraw();
+    loop_.RunFrame(0);
+    auto state = zunder::StateDump::Snapshot(context_);
+    EXPECT_EQ(state["language"], "de");
+    const auto find = [](const nlohmann::ordered_json& labels, const std::string& text) {
+        for (const auto& l : labels)
+            if (l["text"] == text) return l;
+        return nlohmann::ordered_json();
+    };
+    const auto play = find(state["labels"], "SPIELEN");
+    ASSERT_FALSE(play.is_null()) << state["labels"].dump();
+    EXPECT_EQ(play["name"], "Text");
+    EXPECT_TRUE(play["fits"]);
+    EXPECT_GT(play["w"].get<int>(), 0);
+    EXPECT_GT(play["h"].get<int>(), 0);
+
+    engine::Node* tagline = context_.tree().canvas().Find("panelHome/Tagline");
+    ASSERT_NE(tagline, nullptr);
+    const std::string endless(400, 'W');
+    tagline->label()->SetText(endless);
+    loop_.ForceRedraw();
+    loop_.RunFrame(0);
+    const auto squeezed = find(zunder::StateDump::Snapshot(context_)["labels"], endless);
+    ASSERT_FALSE(squeezed.is_null());
+    EXPECT_FALSE(squeezed["fits"]);
+    EXPECT_NEAR(squeezed["scale"].get<double>(), 0.7, 0.04);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest,
                          ::testing::Values("en", "de", "fr", "es", "pt_BR", "pseudo"),
                          [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(German, LabelDumpTest, ::testing::Values("de"));
 
 }  // namespace
