@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -165,6 +166,14 @@ TEST_P(TransposedPlayTest, ATurnedBoardPlaysAsTheUpright) {
     EXPECT_EQ(turned.savedMidway, upright.savedMidway);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShiftRule, TransposedPlayTest, ::testing::Range(0, 9));
+// Named after the rule, as the level's `scroll` values go.
+std::string RuleCaseName(const ::testing::TestParamInfo<int>& info) {
+    static constexpr std::array<const char*, 9> kNames{
+        "None",          "Left",        "Right",        "Up",        "Down",
+        "HorizontalOut", "VerticalOut", "HorizontalIn", "VerticalIn"};
+    return kNames[static_cast<size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShiftRule, TransposedPlayTest, ::testing::Range(0, 9), RuleCaseName);
 
 }  // namespace

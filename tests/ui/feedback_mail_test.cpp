@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "shell_fixture.h"
 
 namespace {
@@ -47,6 +50,9 @@ struct MailLevelCase {
     int current;
     int saved;
     const char* reported;
+    friend void PrintTo(const MailLevelCase& c, std::ostream* os) {
+        *os << "current " << c.current << ", saved " << c.saved << ", reports " << c.reported;
+    }
 };
 
 class FeedbackLevelTest : public ShellTest, public ::testing::WithParamInterface<MailLevelCase> {};
@@ -69,6 +75,10 @@ TEST_P(FeedbackLevelTest, ReportsTheCurrentLevelOrTheSavedOne) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FeedbackLevelTest,
                          ::testing::Values(MailLevelCase{0, 0, "0"}, MailLevelCase{0, 6, "6"},
-                                           MailLevelCase{3, 6, "3"}));
+                                           MailLevelCase{3, 6, "3"}),
+                         [](const ::testing::TestParamInfo<MailLevelCase>& info) {
+                             return "Current" + std::to_string(info.param.current) + "Saved" +
+                                    std::to_string(info.param.saved);
+                         });
 
 }  // namespace
