@@ -10,7 +10,8 @@ set(ZUNDER_LANGUAGES de fr es pt_BR)
 set(ZUNDER_LOCALE_DIR "${CMAKE_BINARY_DIR}/locale")
 file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/assets/scene/*.json"
-  "${CMAKE_SOURCE_DIR}/assets/resources/texture_packs.json")
+  "${CMAKE_SOURCE_DIR}/assets/resources/texture_packs.json"
+  "${CMAKE_SOURCE_DIR}/packaging/*.desktop" "${CMAKE_SOURCE_DIR}/packaging/*.xml.in")
 set(pot "${CMAKE_BINARY_DIR}/po/zunder.pot")
 add_custom_command(OUTPUT "${pot}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/po"

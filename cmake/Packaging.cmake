@@ -9,10 +9,27 @@ set(ZUNDER_HOMEPAGE "https://zunder.example.org" CACHE STRING
 
 install(TARGETS zunder RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${CMAKE_INSTALL_DATADIR}/zunder")
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
-  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The desktop entry and the AppStream file carry the catalogues' translations (po/).
 configure_file("${CMAKE_SOURCE_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml.in"
-  "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml" @ONLY)
+  "${CMAKE_BINARY_DIR}/packaging/english/${ZUNDER_APP_ID}.metainfo.xml" @ONLY)
+file(GLOB catalogue_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/po/*.po")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
+  COMMAND "${MSGFMT_PROGRAM}" --desktop
+    --template="${CMAKE_SOURCE_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
+    -d "${CMAKE_SOURCE_DIR}/po" -o "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/${ZUNDER_APP_ID}.desktop" ${catalogue_sources}
+    "${CMAKE_SOURCE_DIR}/po/LINGUAS")
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml"
+  COMMAND "${MSGFMT_PROGRAM}" --xml
+    --template="${CMAKE_BINARY_DIR}/packaging/english/${ZUNDER_APP_ID}.metainfo.xml"
+    -d "${CMAKE_SOURCE_DIR}/po" -o "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml"
+  DEPENDS "${CMAKE_BINARY_DIR}/packaging/english/${ZUNDER_APP_ID}.metainfo.xml"
+    ${catalogue_sources} "${CMAKE_SOURCE_DIR}/po/LINGUAS")
+add_custom_target(desktop_files ALL DEPENDS
+  "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
+  "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml")
+install(FILES "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 file(GLOB icon_sizes RELATIVE "${CMAKE_SOURCE_DIR}/packaging/icons"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the template of every text a player sees (zunder.pot): the code's marked texts
-# (TextId, Tr, TrContext, TrPlural, a label's SetPluralText) and the scene data's label texts.
+# (TextId, Tr, TrContext, TrPlural, a label's SetPluralText), the scene data's label
+# texts, the desktop entry's and the AppStream description's.
 # Usage: extract-texts.sh SOURCE_DIR OUTPUT.pot
 set -euo pipefail
 src=$1
@@ -28,9 +29,14 @@ xgettext --language=C++ --from-code=UTF-8 --no-location --sort-output --no-wrap 
   --directory="$src" --files-from="$tmp/files" -o "$tmp/code.pot"
 xgettext --language=C++ --from-code=UTF-8 --no-location --sort-output --no-wrap \
   --keyword= --keyword=TextId -o "$tmp/scene.pot" "$tmp/scene.cpp"
+# The desktop entry and the AppStream description, which msgfmt translates at build time.
+xgettext --language=Desktop --no-location --sort-output --no-wrap -o "$tmp/desktop.pot" \
+  "$src/packaging/org.zunder.Zunder.desktop"
+xgettext --its=/usr/share/gettext/its/metainfo.its --no-location --sort-output --no-wrap \
+  -o "$tmp/metainfo.pot" "$src/packaging/org.zunder.Zunder.metainfo.xml.in"
 # xgettext writes nothing when it finds no text.
 pots=()
-for pot in "$tmp/code.pot" "$tmp/scene.pot"; do [[ -s $pot ]] && pots+=("$pot"); done
+for pot in "$tmp/code.pot" "$tmp/scene.pot" "$tmp/desktop.pot" "$tmp/metainfo.pot"; do [[ -s $pot ]] && pots+=("$pot"); done
 msgcat --use-first --sort-output --no-wrap "${pots[@]}" -o "$out"
 # The template's header says when it was made; the build compares its texts only.
 # Its texts are UTF-8, and English's plural rule lets the pseudo-language be made of it.

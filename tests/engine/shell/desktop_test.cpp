@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,18 @@ TEST(Packaging, DesktopEntryAndMetainfoPassTheValidators) {
                    &out),
         0)
         << out;
+    // What is installed carries every shipped language's translations.
+    const std::string built = std::string(ZUNDER_BINARY_DIR) + "/packaging/org.zunder.Zunder";
+    EXPECT_EQ(RunProgram({"desktop-file-validate", built + ".desktop"}, &out), 0) << out;
+    std::ifstream entry(built + ".desktop"), metainfo(built + ".metainfo.xml");
+    const std::string entryText{std::istreambuf_iterator<char>(entry), {}};
+    const std::string metainfoText{std::istreambuf_iterator<char>(metainfo), {}};
+    for (const char* lang : {"de", "fr", "es", "pt_BR"}) {
+        EXPECT_NE(entryText.find("Comment[" + std::string(lang) + "]="), std::string::npos) << lang;
+        EXPECT_NE(metainfoText.find("<summary xml:lang=\"" + std::string(lang) + "\">"),
+                  std::string::npos)
+            << lang;
+    }
 }
 
 TEST(Packaging, InstalledGameRunsFromAnywhereWithoutTheBuildTree) {
