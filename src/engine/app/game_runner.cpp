@@ -60,6 +60,10 @@ Services RealServices(MixerAudio*& audio, CurlHttp*& http,
     return s;
 }
 
+// Frames without drawing after which a screen counts as at rest, though something may still
+// tick (a countdown redraws at most once a second, so it never comes to rest).
+constexpr int kRestFrames = 90;
+
 void ReleaseFreeMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -128,6 +132,7 @@ int RunGame(const RunOptions& options) {
     bool servicesDue = false;
     bool windowShown = options.headless;
     bool resting = false;
+    int framesUndrawn = 0;
     double last = now();
     for (int frame = 1; !window.quit; ++frame) {
         const double start = now();
@@ -193,9 +198,12 @@ int RunGame(const RunOptions& options) {
         const FrameWait wait = NextFrameWait(loop, now() - start);
         if (wait.sleepSeconds > 0)
             SDL_Delay(static_cast<Uint32>(std::lround(wait.sleepSeconds * 1000)));
-        // A screen coming to rest hands the memory its pictures were made with back to the
-        // system: decoding and resizing leave much of the heap free but held.
-        if (wait.idleWaitSeconds > 0 && !resting) ReleaseFreeMemory();
+        // A screen that has come to rest (nothing drawn for a while) hands the memory its
+        // pictures were made with back to the system: decoding and resizing leave much of
+        // the heap free but held.
+        framesUndrawn = drawn ? 0 : framesUndrawn + 1;
+        if (framesUndrawn == kRestFrames || (wait.idleWaitSeconds > 0 && !resting))
+            ReleaseFreeMemory();
         resting = wait.idleWaitSeconds > 0;
         if (wait.idleWaitSeconds > 0)
             platform->WaitForEvent(static_cast<int>(std::lround(wait.idleWaitSeconds * 1000)));
