@@ -73,10 +73,13 @@ void CanvasHouseAdView::Build(std::function<void()> closePressed) {
     overlay.AddCanvasGroup();
     overlay_ = overlay;
 
-    engine::AddLabelElement(overlay, "Title", {0, 420}, {680, 100}, tip_.title,
+    engine::AddLabelElement(overlay, "Title", {0, 460}, {680, 100}, tip_.title,
                             look_.fontSize * 1.1f, text);
-    tagline_ = engine::AddLabelElement(overlay, "Tagline", {0, 330}, {660, 100}, tip_.caption,
+    tagline_ = engine::AddLabelElement(overlay, "Tagline", {0, 360}, {680, 120}, tip_.caption,
                                        look_.fontSize * 0.62f, text);
+    // The closing note makes the line longer once earned: it takes a second line, not a
+    // smaller size.
+    tagline_->label()->SetWrap(true);
     BuildTip(overlay);
 
     // The seconds left stand large in a badge, with what they count down to under it.

@@ -159,6 +159,26 @@ TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
     EXPECT_NE(context.tree().canvas().Find("HouseAd"), nullptr);
 }
 
+// Each tip's line of explanation, with the closing note added once earned, reads at its own
+// size: it may take a second line, never shrink to fit one.
+TEST_F(DesktopAdManagerTest, EveryTipsLineReadsAtItsOwnSizeOnceEarned) {
+    for (size_t i = 0; i < HouseTips().size(); ++i) {
+        Watch();
+        Frames(static_cast<int>(settings.house.countdownSeconds * 60) + 2);
+        SCOPED_TRACE(Tip());
+        ASSERT_EQ(Countdown(), "Reward earned!");
+        const engine::Node& line = *context.tree().canvas().Find("HouseAd/Tagline");
+        const engine::Rect box = engine::Canvas::BoundsInCanvas(line);
+        const engine::Label& label = *line.label();
+        const engine::Vec2 size =
+            backend.MeasureText(label.text(), label.fontSize(), label.wrap() ? box.w : 0);
+        EXPECT_LE(size.x, box.w) << label.text();
+        EXPECT_LE(size.y, box.h) << label.text();
+        TapCanvas(CentreOf("HouseAd/Close"));
+        Frames(2);
+    }
+}
+
 TEST_F(DesktopAdManagerTest, UnitVideoThatIsNotLoadedAnswersInTheNextFrame) {
     engine::Node& unitBonus = engine::AddButtonElement(context.tree().canvas(), "UnitBonus",
                                                        {0, 400}, {300, 120}, {0, 1, 0, 1}, "x2");
