@@ -51,6 +51,8 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
     } else if (art_ && e.kind == "text") {
         made = &art_->Text(parent, e.name, p.place, p.size, e.text, e.fontSize,
                            ToneOf(art_->data(), e));
+        if (!e.rim.empty())
+            made->label()->SetOutline(PanelArt::ToneOf(e.rim == "dark" ? "" : e.rim));
     } else if (e.kind == "label" || e.kind == "text") {
         made =
             &engine::AddLabelElement(parent, e.name, p.place, p.size, e.text, e.fontSize, e.color);
@@ -75,6 +77,11 @@ engine::Node& LayoutBuilder::Build(engine::Node& parent, const LayoutElement& el
     engine::Node& root = BuildOne(parent, element, arrangement);
     roots_.push_back(root);
     return root;
+}
+
+void LayoutBuilder::BuildChildren(engine::Node& parent, const LayoutElement& element,
+                                  Arrangement arrangement) {
+    for (const LayoutElement& child : element.children) BuildOne(parent, child, arrangement);
 }
 
 engine::Node* LayoutBuilder::Resolve(std::string_view reference) const {

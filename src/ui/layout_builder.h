@@ -32,6 +32,11 @@ class LayoutBuilder {
     engine::Node& Build(engine::Node& parent, const LayoutElement& element,
                         Arrangement arrangement = Arrangement::Portrait);
 
+    // The element's children under parent, which stands for the element itself (a panel
+    // made in code whose contents are data).
+    void BuildChildren(engine::Node& parent, const LayoutElement& element,
+                       Arrangement arrangement = Arrangement::Portrait);
+
     // Moves every element built so far, and still there, to its place in the arrangement.
     void Arrange(Arrangement arrangement);
 

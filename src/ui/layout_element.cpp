@@ -51,6 +51,7 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
     in.Field(j, "picture", e.picture);
     in.Field(j, "icon", e.icon);
     in.Field(j, "tone", e.tone);
+    in.Field(j, "rim", e.rim);
     ReadPlacement(in, j, e.portrait);
     in.Object(j, "landscape", [&](const Json& l) {
         LayoutPlacement p = e.portrait;
@@ -58,6 +59,8 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
         e.landscape = p;
     });
     in.Field(j, "text", e.text);
+    in.Field(j, "literal", e.literal);
+    if (e.text.empty()) e.text = e.literal;
     in.Field(j, "fontSize", e.fontSize);
     in.Field(j, "color", e.color);
     in.Field(j, "outline", e.outline);

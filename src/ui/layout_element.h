@@ -41,10 +41,15 @@ struct LayoutElement {
     std::string icon;
     // A shell colour by name ("title", "text", "caption", "homeTitle") for "text".
     std::string tone;
+    // A "text" rimmed in the darker tone of the picture it stands on ("UI/badge"), or in
+    // the deep brown that reads on any background ("dark").
+    std::string rim;
     LayoutPlacement portrait;
     // Where it stands in a wide window; missing, as in portrait.
     std::optional<LayoutPlacement> landscape;
+    // Shown in the player's language; a literal (the game's name) is shown as it stands.
     std::string text;
+    std::string literal;
     float fontSize = 0;
     engine::Color color{1, 1, 1, 1};
     // A label's rim, in its face's darker tone; clear: none.
