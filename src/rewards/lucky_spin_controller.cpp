@@ -100,7 +100,8 @@ void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward&
     const std::size_t count = segment.gameRewardModels.size();
     for (std::size_t i = 0; i < count; ++i) {
         const GameRewardModel& reward = segment.gameRewardModels[i];
-        const float across = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 52;
+        // Far enough apart that two pictures side by side do not overlap in an eighth.
+        const float across = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 70;
         if (reward.amount > 0 && !RewardIcon(reward.rewardType).empty()) {
             art.Picture(arm, "Icon", RewardIcon(reward.rewardType), {across, 196}, {58, 58})
                 .image()

@@ -1,6 +1,7 @@
 #include "rewards/lucky_spin_controller.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "rewards/calendar.h"
@@ -192,6 +193,34 @@ TEST_F(SpinTest, BlanksReadOopsAndAPrizeWithABlankCreditsOnlyTheRest) {
     Click(panels->reward().btnReceive);
     EXPECT_EQ(settings.totalHint, 4);
     EXPECT_EQ(settings.totalRandom, 7);
+}
+
+// Two prizes in an eighth of the wheel, as the shipped wheel has them: their pictures stand
+// side by side inside the segment, whichever way the wheel has turned its labels.
+TEST_F(SpinTest, TwoPrizesPicturesStandApartInsideTheirSegment) {
+    Build(DefaultDays(), {{{{RewardType::SHUFFLE, 2}, {RewardType::DEFUSE, 1}}, 0, 45},
+                          {{{RewardType::HINT, 1}}, 45, 360}});
+    spin().ShowLuckySpin();
+    Frames(0.5);
+    const float halfWidth = std::tan(22.5f * std::numbers::pi_v<float> / 180);
+    for (const float angle : {0.f, 180.f}) {
+        SCOPED_TRACE(angle);
+        spin().SetAngle(angle);
+        const engine::Node& arm = *spin().Circle->children().at(0);
+        std::vector<engine::Rect> icons;
+        for (const auto& child : arm.children()) {
+            if (child->name() != "Icon") continue;
+            const engine::Vec2 at = child->rect()->anchoredPosition();
+            const engine::Vec2 size = child->rect()->sizeDelta();
+            icons.push_back({at.x - size.x / 2, at.y - size.y / 2, size.x, size.y});
+        }
+        ASSERT_EQ(icons.size(), 2u);
+        EXPECT_TRUE(icons[0].x + icons[0].w <= icons[1].x || icons[1].x + icons[1].w <= icons[0].x)
+            << icons[0].x << " and " << icons[1].x;
+        // The wedge is narrowest at a picture's inner edge.
+        for (const engine::Rect& icon : icons)
+            EXPECT_LE(std::max(std::fabs(icon.x), std::fabs(icon.x + icon.w)), icon.y * halfWidth);
+    }
 }
 
 TEST_F(SpinTest, AVideoSpinsTheWheelAndNoVideoSaysSo) {
