@@ -37,9 +37,10 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
-# A Debian package of the game in build/ (zunder_VERSION_ARCH.deb).
-package: build
-	cmake --build --preset default --target package
+# The Debian packages built from the source package in debian/, in a scratch
+# copy: build/zunder_VERSION_ARCH.deb and its -dbgsym.
+package: deps
+	scripts/build-deb.sh build
 
 content:
 	@scripts/install-deps.sh --tools

@@ -9,6 +9,8 @@ find_package(CURL REQUIRED)
 # Opened by name at run time (see src/engine); the Debian package depends on them by hand.
 set(ZUNDER_MIXER_SONAME "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL2_mixer library opened at run time")
 set(ZUNDER_CURL_SONAME "libcurl.so.4" CACHE STRING "libcurl library opened at run time")
+# Opened at run time too; its headers type the calls (libnotify.so.4 is its soname).
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 find_package(SQLite3 REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)

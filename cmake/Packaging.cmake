@@ -1,14 +1,17 @@
-# Install rules and the Debian package. `cmake --install build --prefix P`
-# installs the game as P/bin/zunder with its data in P/share/zunder, where the
-# game looks for it relative to its own executable.
-include(GNUInstallDirs)
-
+# Install rules. `cmake --install build --prefix P` installs the game as
+# P/bin/zunder with its data in P/share/zunder, where the game looks for it
+# relative to its own executable (cmake/InstallLayout.cmake); the Debian
+# package (debian/) installs the same way into /usr/games and
+# /usr/share/games/zunder.
 set(ZUNDER_APP_ID "org.zunder.Zunder")
-set(ZUNDER_HOMEPAGE "https://zunder.example.org" CACHE STRING
-  "Where the game's page and its screenshots (screenshots/*.png) are published")
+# The day of this version's release, as in debian/changelog.
+set(ZUNDER_RELEASE_DATE "2027-01-02")
 
 install(TARGETS zunder RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${CMAKE_INSTALL_DATADIR}/zunder")
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${ZUNDER_INSTALL_DATADIR}")
+install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${ZUNDER_INSTALL_DATADIR}/LICENSES")
+configure_file("${CMAKE_SOURCE_DIR}/packaging/zunder.6.in" "${CMAKE_BINARY_DIR}/packaging/zunder.6"
+  @ONLY)
 # The desktop entry and the AppStream file carry the catalogues' translations (po/).
 configure_file("${CMAKE_SOURCE_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml.in"
   "${CMAKE_BINARY_DIR}/packaging/english/${ZUNDER_APP_ID}.metainfo.xml" @ONLY)
@@ -32,6 +35,7 @@ install(FILES "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.desktop"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${CMAKE_BINARY_DIR}/packaging/${ZUNDER_APP_ID}.metainfo.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${CMAKE_BINARY_DIR}/packaging/zunder.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 file(GLOB icon_sizes RELATIVE "${CMAKE_SOURCE_DIR}/packaging/icons"
   "${CMAKE_SOURCE_DIR}/packaging/icons/*")
 foreach(size IN LISTS icon_sizes)
@@ -39,23 +43,3 @@ foreach(size IN LISTS icon_sizes)
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps"
     RENAME "${ZUNDER_APP_ID}.png")
 endforeach()
-
-# `make package`: a Debian package whose dependencies dpkg-shlibdeps reads off
-# the binary, plus the two libraries the game opens by name at run time.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zunder)
-set(CPACK_PACKAGE_VENDOR "Zunder")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tile-connect puzzle game")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Tap two equal pictures: they vanish when a path of at most three straight segments joins them through empty cells.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${ZUNDER_HOMEPAGE}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zunder developers <zunder@example.org>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcurl4")
-# Loaded when a daily reminder falls due; without it the game only shows none.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify4")
-include(CPack)

@@ -8,8 +8,12 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libjpeg-dev
   libzip-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libnotify-dev libasound2-dev
   xvfb xdotool imagemagick zip unzip
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream
+  # The Debian package: its build (make package) and the test that builds it and
+  # runs lintian and hardening-check (devscripts) on it.
+  dpkg-dev debhelper fakeroot lintian devscripts fonts-quicksand
   libnotify4
   gettext jq
 )

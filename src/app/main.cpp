@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
     engine::Log::SetVerbose(options->verbose);
     engine::MarkStartup("main");
     if (options->help) {
-        std::cout << zunder::kUsage << '\n';
+        std::cout << zunder::kUsage << "\n\n" << zunder::kHelp;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "zunder " << ZUNDER_VERSION << '\n';
         return 0;
     }
 

@@ -39,6 +39,8 @@ std::optional<ShellOptions> ParseShellOptions(const std::vector<std::string>& ar
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.frames) || o.frames < 1) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -74,7 +75,7 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 void QuietAlsa() {
     if (Log::Verbose()) return;
     static SharedLibrary alsa("libasound.so.2");
-    int (*setHandler)(decltype(&IgnoreAlsaError)) = nullptr;
+    decltype(&::snd_lib_error_set_handler) setHandler = nullptr;
     if (alsa.ok() && alsa.Find(setHandler, "snd_lib_error_set_handler"))
         setHandler(&IgnoreAlsaError);
 }

@@ -31,15 +31,15 @@ std::filesystem::path FindAssetDirectory(const AssetSearch& search, std::string&
         error = "ZUNDER_ASSET_DIR=" + search.override + " holds no game data";
         return {};
     }
-    std::string tried;
-    if (!search.executableDir.empty()) {
-        const auto installed =
-            (search.executableDir / ".." / "share" / "zunder").lexically_normal();
-        if (HoldsAssets(installed)) return installed;
-        tried = installed.string() + " and ";
+    if (search.executableDir.empty()) {
+        error =
+            "cannot find the game's data: the game's own folder is unknown"
+            " (set ZUNDER_ASSET_DIR to its folder)";
+        return {};
     }
-    if (HoldsAssets(search.buildTree)) return search.buildTree;
-    error = "cannot find the game's data: looked in " + tried + search.buildTree.string() +
+    const auto installed = (search.executableDir / search.dataFromExecutable).lexically_normal();
+    if (HoldsAssets(installed)) return installed;
+    error = "cannot find the game's data: looked in " + installed.string() +
             " (set ZUNDER_ASSET_DIR to its folder)";
     return {};
 }
@@ -51,7 +51,7 @@ AssetSearch ProcessAssetSearch() {
         search.executableDir = base;
         SDL_free(base);
     }
-    search.buildTree = ZUNDER_BUILD_ASSET_DIR;
+    search.dataFromExecutable = ZUNDER_DATA_FROM_BIN;
     return search;
 }
 
@@ -67,8 +67,11 @@ const std::filesystem::path& AssetDirectory() {
     auto& dir = Settled();
     if (!dir) {
         std::string error;
-        auto found = FindAssetDirectory(ProcessAssetSearch(), error);
-        dir = found.empty() ? std::filesystem::path(ZUNDER_BUILD_ASSET_DIR) : found;
+        const AssetSearch search = ProcessAssetSearch();
+        const auto found = FindAssetDirectory(search, error);
+        // Missing data then shows as files that fail to open at that path.
+        dir = found.empty() ? (search.executableDir / search.dataFromExecutable).lexically_normal()
+                            : found;
     }
     return *dir;
 }

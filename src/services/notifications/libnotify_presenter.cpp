@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <libnotify/notify.h>
 
 #include "engine/core/log.h"
 #include "services/notifications/notification_presenter.h"
@@ -7,17 +8,13 @@ namespace services {
 
 namespace {
 
-// The few entry points the game calls, as the library's documentation gives them.
-struct Error {
-    unsigned domain;
-    int code;
-    char* message;
-};
-using InitFn = int (*)(const char* appName);
-using NewFn = void* (*)(const char* summary, const char* body, const char* icon);
-using ShowFn = int (*)(void* notification, Error** error);
-using UnrefFn = void (*)(void* object);
-using ErrorFreeFn = void (*)(Error* error);
+// The few entry points the game calls, typed by the library's own headers so
+// the compiler checks every call; the library itself is opened at run time.
+using InitFn = decltype(&::notify_init);
+using NewFn = decltype(&::notify_notification_new);
+using ShowFn = decltype(&::notify_notification_show);
+using UnrefFn = decltype(&::g_object_unref);
+using ErrorFreeFn = decltype(&::g_error_free);
 
 class LibnotifyPresenter final : public NotificationPresenter {
   public:
@@ -40,12 +37,12 @@ class LibnotifyPresenter final : public NotificationPresenter {
             return false;
         }
         initialised_ = true;
-        void* notification = new_(title.c_str(), body.c_str(), nullptr);
+        NotifyNotification* notification = new_(title.c_str(), body.c_str(), nullptr);
         if (!notification) {
             error = "no notification made";
             return false;
         }
-        Error* failure = nullptr;
+        GError* failure = nullptr;
         const bool shown = show_(notification, &failure) != 0;
         if (failure) {
             error = failure->message ? failure->message : "unknown error";

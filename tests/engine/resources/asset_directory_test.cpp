@@ -8,8 +8,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A prefix with an installed copy (bin/, share/zunder/), a build tree's
-// folder, and a folder that holds something else.
+// A prefix with an installed copy (bin/, share/zunder/), one laid out as
+// Debian's games are (games/, share/games/zunder/), a build tree whose data
+// folder is a link to its source tree's assets, and a folder that holds
+// something else.
 class AssetDirectoryTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -18,6 +20,11 @@ class AssetDirectoryTest : public testing::Test {
         Data(base_ / "prefix" / "share" / "zunder");
         fs::create_directories(base_ / "prefix" / "bin");
         Data(base_ / "tree" / "assets");
+        fs::create_directories(base_ / "tree" / "build" / "bin");
+        fs::create_directories(base_ / "tree" / "build" / "share");
+        fs::create_directory_symlink("../../assets", base_ / "tree" / "build" / "share" / "zunder");
+        Data(base_ / "usr" / "share" / "games" / "zunder");
+        fs::create_directories(base_ / "usr" / "games");
         Data(base_ / "elsewhere");
         fs::create_directories(base_ / "empty" / "resources");  // no scene/
     }
@@ -29,9 +36,9 @@ class AssetDirectoryTest : public testing::Test {
     fs::path base_;
 };
 
-TEST_F(AssetDirectoryTest, InstalledCopyThenBuildTreeAndTheOverrideAlone) {
+TEST_F(AssetDirectoryTest, TheFolderBesideTheGameOrTheOverrideAlone) {
     const fs::path installed = base_ / "prefix" / "share" / "zunder";
-    const fs::path tree = base_ / "tree" / "assets";
+    const fs::path rel = fs::path("..") / "share" / "zunder";
     struct Case {
         const char* name;
         engine::AssetSearch search;
@@ -39,17 +46,25 @@ TEST_F(AssetDirectoryTest, InstalledCopyThenBuildTreeAndTheOverrideAlone) {
         const char* error;
     };
     const Case cases[] = {
-        {"installed", {"", base_ / "prefix" / "bin", tree}, installed, ""},
-        {"run from the build tree", {"", base_ / "tree" / "build" / "bin", tree}, tree, ""},
+        {"installed", {"", base_ / "prefix" / "bin", rel}, installed, ""},
+        {"installed as a Debian game",
+         {"", base_ / "usr" / "games", fs::path("..") / "share" / "games" / "zunder"},
+         base_ / "usr" / "share" / "games" / "zunder",
+         ""},
+        {"run from the build tree",
+         {"", base_ / "tree" / "build" / "bin", rel},
+         base_ / "tree" / "build" / "share" / "zunder",
+         ""},
         {"override wins",
-         {(base_ / "elsewhere").string(), base_ / "prefix" / "bin", tree},
+         {(base_ / "elsewhere").string(), base_ / "prefix" / "bin", rel},
          base_ / "elsewhere",
          ""},
         {"a bad override is not passed over",
-         {(base_ / "empty").string(), base_ / "prefix" / "bin", tree},
+         {(base_ / "empty").string(), base_ / "prefix" / "bin", rel},
          {},
          "ZUNDER_ASSET_DIR="},
-        {"nothing anywhere", {"", base_ / "nowhere" / "bin", base_ / "gone"}, {}, "looked in"},
+        {"nothing beside the game", {"", base_ / "tree" / "assets", rel}, {}, "looked in"},
+        {"the game's folder unknown", {"", {}, rel}, {}, "unknown"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,7 +67,9 @@ TEST_F(ResourcesTest, MissingOrEscapingNamesLogOneLineAndYieldNothing) {
 }
 
 TEST(Resources, DefaultRootIsTheShippedResourceFolder) {
-    EXPECT_EQ(engine::Resources().Root(), fs::path(ZUNDER_ASSET_DIR) / "resources");
+    // Through the build tree's share/zunder link, as an installed game finds its data.
+    EXPECT_EQ(fs::canonical(engine::Resources().Root()),
+              fs::canonical(fs::path(ZUNDER_ASSET_DIR) / "resources"));
 }
 
 }  // namespace
