@@ -22,9 +22,10 @@ function(zunder_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# A GoogleTest executable made of every .cpp below the calling folder.
+# A GoogleTest executable made of every .cpp below the calling folder;
+# PROPERTIES are set on each of its tests.
 function(zunder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   zunder_unity_build(${name} 8)
@@ -40,7 +41,7 @@ function(zunder_test name)
   # Parameterised cases are named by their suite's name generator; the printed
   # parameter (bytes and addresses of a struct) would only make names unstable.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${ARG_PROPERTIES})
 endfunction()
 
 # A fuzz harness over one reader of outside data. Under ZUNDER_FUZZ every library is built
