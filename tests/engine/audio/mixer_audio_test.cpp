@@ -103,7 +103,8 @@ TEST_F(MixerAudioTest, MusicChannelStreamsOneClip) {
 
 // Half a second of a 440 Hz tone, made with sox and encoded with lame and oggenc.
 TEST_F(MixerAudioTest, StreamsDownloadedSongFormats) {
-    const auto clips = std::filesystem::path(__FILE__).parent_path() / "clips";
+    const auto clips = std::filesystem::path(ZUNDER_ASSET_DIR).parent_path() / "tests" / "engine" /
+                       "audio" / "clips";
     engine::MixerAudio audio;
     ASSERT_TRUE(audio.Audible());
     for (const char* name : {"tone.mp3", "tone.ogg"}) {
