@@ -7,7 +7,7 @@ find_program(MSGEN_PROGRAM msgen REQUIRED)
 find_program(XGETTEXT_PROGRAM xgettext REQUIRED)
 
 set(ZUNDER_LANGUAGES de fr es pt_BR)
-set(ZUNDER_LOCALE_DIR "${CMAKE_BINARY_DIR}/locale")
+# ZUNDER_LOCALE_DIR, the build tree's folder of them, is set in InstallLayout.cmake.
 file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/assets/scene/*.json"
   "${CMAKE_SOURCE_DIR}/assets/resources/texture_packs.json"
@@ -29,7 +29,7 @@ foreach(lang IN LISTS ZUNDER_LANGUAGES)
     DEPENDS "${pot}" "${CMAKE_SOURCE_DIR}/po/${lang}.po" "${CMAKE_SOURCE_DIR}/scripts/check-catalogue.sh"
     COMMENT "Checking and compiling the ${lang} catalogue")
   list(APPEND catalogues "${mo}")
-  install(FILES "${mo}" DESTINATION "${CMAKE_INSTALL_DATADIR}/locale/${lang}/LC_MESSAGES")
+  install(FILES "${mo}" DESTINATION "${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES")
 endforeach()
 set(pseudo "${ZUNDER_LOCALE_DIR}/pseudo/LC_MESSAGES/zunder.mo")
 add_custom_command(OUTPUT "${pseudo}"

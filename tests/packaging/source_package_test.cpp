@@ -82,8 +82,8 @@ TEST(SourcePackage, BuildsDebsThatLintianAcceptsAndTheGameRunsFromThem) {
     for (const char* file :
          {"usr/games/zunder", "usr/share/games/zunder/scene/game.json",
           "usr/share/games/zunder/resources/game_levels.json", "usr/share/man/man6/zunder.6.gz",
-          "usr/share/doc/zunder/copyright", "usr/share/doc/zunder/changelog.gz",
-          "usr/share/applications/org.zunder.Zunder.desktop",
+          "usr/share/doc/zunder/copyright", "usr/share/locale/de/LC_MESSAGES/zunder.mo",
+          "usr/share/doc/zunder/changelog.gz", "usr/share/applications/org.zunder.Zunder.desktop",
           "usr/share/metainfo/org.zunder.Zunder.metainfo.xml"})
         EXPECT_TRUE(fs::exists(root / file)) << file;
     EXPECT_FALSE(fs::exists(root / "usr" / "bin"));

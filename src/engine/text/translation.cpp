@@ -7,8 +7,8 @@
 
 #include "engine/text/catalogue.h"
 
-#ifndef ZUNDER_BUILD_LOCALE_DIR
-#define ZUNDER_BUILD_LOCALE_DIR ""
+#ifndef ZUNDER_LOCALE_FROM_BIN
+#define ZUNDER_LOCALE_FROM_BIN "../share/locale"
 #endif
 
 namespace engine {
@@ -95,14 +95,12 @@ std::string StartLanguage(std::string_view stored) {
 std::string LocaleDirectory() {
     namespace fs = std::filesystem;
     if (const char* dir = std::getenv("ZUNDER_LOCALE_DIR"); dir && *dir) return dir;
+    // A fixed path from the executable's folder, installed as in the build tree, so no
+    // folder of the build machine is compiled in.
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path installed = self.parent_path().parent_path() / "share" / "locale";
-        if (fs::exists(installed / "de" / "LC_MESSAGES" / "zunder.mo", error))
-            return installed.string();
-    }
-    return ZUNDER_BUILD_LOCALE_DIR;
+    if (error) return {};
+    return (self.parent_path() / ZUNDER_LOCALE_FROM_BIN).lexically_normal().string();
 }
 
 bool SetLanguage(std::string_view code, const std::string& localeDirectory) {

@@ -32,7 +32,7 @@ std::string LanguageFromEnvironment(const std::function<const char*(const char*)
 std::string LanguageFromEnvironment();
 
 // Where the compiled catalogues are, LANG/LC_MESSAGES/zunder.mo: ZUNDER_LOCALE_DIR when set,
-// else share/locale beside the executable's folder when it holds ours, else the build tree's.
+// else share/locale beside the executable's folder (the build tree has the same layout).
 std::string LocaleDirectory();
 
 // Shows every text in the language from now on; English, and false, when its catalogue
