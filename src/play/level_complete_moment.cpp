@@ -13,17 +13,15 @@ namespace zunder {
 
 namespace {
 
-void SetText(engine::Node* panel, const char* path, const std::string& text) {
+// Its "{0}" is filled in as the label is shown, so a change of language reaches it at once.
+void SetText(engine::Node* panel, const char* path, std::string text,
+             std::vector<std::string> args = {}) {
     if (!panel) return;
     if (engine::Node* label = panel->Find(path); label && label->label())
-        label->label()->SetText(text);
+        label->label()->SetText(std::move(text), std::move(args));
 }
 
 }  // namespace
-
-std::string LevelCompleteMoment::Title(int levelNumber) {
-    return engine::Format(engine::Tr("Level {0} complete"), {std::to_string(levelNumber)});
-}
 
 LevelCompleteMoment::LevelCompleteMoment(engine::Context& context, engine::NodeRef panel)
     : context_(context), panel_(panel) {
@@ -39,13 +37,15 @@ engine::Task LevelCompleteMoment::Play(Facts facts) {
     engine::Node* panel = panel_.get();
     if (!panel) co_return;
     skipped_ = false;
-    SetText(panel, "card/lbTitle", Title(facts.levelNumber));
+    SetText(panel, "card/lbTitle", engine::TextId("Level {0} complete"),
+            {std::to_string(facts.levelNumber)});
     SetText(panel, "card/lbStars", "+" + std::to_string(facts.stars));
     SetText(panel, "card/lbTotal", std::to_string(facts.totalBefore));
-    SetText(panel, "card/lbTimeLeft",
-            facts.timeLeft >= 0
-                ? engine::Format(engine::Tr("Time left {0}"), {GetTimeString(facts.timeLeft)})
-                : std::string());
+    if (facts.timeLeft >= 0)
+        SetText(panel, "card/lbTimeLeft", engine::TextId("Time left {0}"),
+                {GetTimeString(facts.timeLeft)});
+    else
+        SetText(panel, "card/lbTimeLeft", std::string());
     engine::Node* star = panel->Find("card/star");
     engine::Node* total = panel->Find("card/totalStar");
     const engine::Vec2 from = star ? star->rect()->anchoredPosition() : engine::Vec2{};

@@ -28,8 +28,6 @@ class LevelCompleteMoment : public engine::Owner {
         int timeLeft = -1;
     };
 
-    static std::string Title(int levelNumber);
-
     LevelCompleteMoment(engine::Context& context, engine::NodeRef panel);
 
     // Shows the moment and ends when its time is up or the player skips it.

@@ -470,9 +470,8 @@ void LevelController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
     // The gain shows where it counts: it comes up from under the top bar towards the clock.
     if (reward && shellPanels && nodes.lbTime)
-        shellPanels->ShowGain(
-            *nodes.lbTime, {0, -150},
-            engine::Format(engine::Tr("+{0} s"), {{std::to_string(LevelTimer::EXTRA_SECONDS)}}));
+        shellPanels->ShowGain(*nodes.lbTime, {0, -150}, engine::TextId("+{0} s"),
+                              {std::to_string(LevelTimer::EXTRA_SECONDS)});
 }
 
 void LevelController::RewardRemoveBomb(bool reward) {

@@ -6,7 +6,6 @@
 #include "engine/app/context.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/save_failures.h"
-#include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
@@ -37,16 +36,6 @@ constexpr double kArrowPeriod = 1.0;
 std::shared_ptr<engine::Texture> Picture(engine::Context& context, std::string_view name) {
     const auto path = context.resources().PicturePath(name);
     return path ? context.LoadTexture(path->string()) : nullptr;
-}
-
-std::string StepCaption(std::string caption, int step, int steps) {
-    const auto put = [&caption](const std::string& mark, const std::string& value) {
-        if (const auto at = caption.find(mark); at != std::string::npos)
-            caption.replace(at, mark.size(), value);
-    };
-    put("{0}", std::to_string(step));
-    put("{1}", std::to_string(steps));
-    return caption;
 }
 
 }  // namespace
@@ -224,7 +213,8 @@ void TutorialScene::ShowStep() {
         text->label()->SetText(tutorial_.descriptions[static_cast<size_t>(step)]);
     const int total = static_cast<int>(TutorialController::kSequence.size());
     if (engine::Node* label = stepLabel_.get(); label && step >= 0 && step < total)
-        label->label()->SetText(StepCaption(engine::Tr(tutorial_.stepCaption), step + 1, total));
+        label->label()->SetText(tutorial_.stepCaption,
+                                {std::to_string(step + 1), std::to_string(total)});
     if (engine::Node* pill = stepPill_.get()) pill->SetActive(step >= 0 && step < total);
     // The current step's marker stands out; those of steps over are white already.
     for (size_t i = 0; i < controller_->tutCaseDescriptionObjects.size(); ++i)

@@ -88,6 +88,7 @@ int PanelHelpController::pageCount() const {
 
 void PanelHelpController::ShowPage(int page) {
     page_ = std::clamp(page, 0, pageCount() - 1);
+    laidOutIn_ = engine::Generation();
     const HelpPage& help = HelpPages()[static_cast<std::size_t>(page_)];
     lbTitle->label()->SetText(std::string(help.title));
     imgIcon->image()->SetTexture(art_.Picture(help.icon));
@@ -111,6 +112,10 @@ void PanelHelpController::ShowPage(int page) {
     lbPage->label()->SetText(std::to_string(page_ + 1) + " / " + std::to_string(pageCount()));
     btnPrevious->SetActive(page_ > 0);
     btnNext->SetActive(page_ + 1 < pageCount());
+}
+
+void PanelHelpController::Update() {
+    if (IsShown() && laidOutIn_ != engine::Generation()) ShowPage(page_);
 }
 
 void PanelHelpController::ShowHelp() {

@@ -28,6 +28,9 @@ class PanelHelpController : public engine::Owner {
     // Slides the sheet away and hides the panel once it is gone.
     void OnButtonCloseClicked();
     void ShowPage(int page);
+    // Lays the page out again when the language has changed while it shows: its lines are
+    // broken where the translated text breaks.
+    void Update();
     int page() const { return page_; }
     int pageCount() const;
 
@@ -68,6 +71,7 @@ class PanelHelpController : public engine::Owner {
     engine::TweenHandle slide_;
     engine::TweenHandle fade_;
     int page_ = 0;
+    unsigned laidOutIn_ = 0;  // the language's generation the lines were broken in
 };
 
 }  // namespace ui

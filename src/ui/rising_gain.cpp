@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
+#include "engine/text/translation.h"
 #include "engine/time/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
@@ -18,19 +19,22 @@ constexpr float kPadding = 48;
 }  // namespace
 
 engine::Node& RisingGain::Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
-                               const engine::Node& from, engine::Vec2 offset, std::string text) {
+                               const engine::Node& from, engine::Vec2 offset, std::string text,
+                               std::vector<std::string> args) {
     const engine::Vec2 target = engine::Canvas::PivotInCanvas(from);
     const engine::Vec2 origin = engine::Canvas::PivotInCanvas(layer);
     const engine::Vec2 at{target.x - origin.x + offset.x, target.y - origin.y + offset.y};
-    const float width = art.TextWidth(text, kFontSize) + kPadding;
+    const float width = art.TextWidth(engine::Format(engine::Tr(text), args), kFontSize) + kPadding;
     // The look of the panels' green buttons: the gain is good news.
     engine::Node& pill =
         engine::AddImageElement(layer, "risingGain", at, {width, kHeight}, {1, 1, 1, 1});
     pill.image()->SetTexture(art.Picture("UI/btn_green"));
     pill.image()->SetRaycastTarget(false);
-    art.Text(pill, "Text", {0, 3}, {width, kHeight}, std::move(text), kFontSize, art.data().caption)
-        .label()
-        ->SetOutline(PanelArt::ToneOf("UI/btn_green"));
+    engine::Label& label =
+        *art.Text(pill, "Text", {0, 3}, {width, kHeight}, "", kFontSize, art.data().caption)
+             .label();
+    label.SetText(std::move(text), std::move(args));
+    label.SetOutline(PanelArt::ToneOf("UI/btn_green"));
     pill.AddCanvasGroup().SetBlocksRaycasts(false);
 
     engine::Node* node = &pill;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -25,7 +26,8 @@ class RisingGain {
 
     // The pill, for a test to look at; it is gone once it has faded.
     static engine::Node& Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
-                              const engine::Node& from, engine::Vec2 offset, std::string text);
+                              const engine::Node& from, engine::Vec2 offset, std::string text,
+                              std::vector<std::string> args = {});
 };
 
 }  // namespace ui

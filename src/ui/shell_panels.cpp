@@ -110,6 +110,7 @@ void ShellPanels::BindButtons() {
 
 void ShellPanels::Update() {
     home_.Update();
+    help_.Update();
 }
 
 void ShellPanels::Click() {
@@ -264,8 +265,10 @@ void ShellPanels::OpenOrShow(const std::string& url, const std::string& why,
     ShowToast(message, ADDRESS_TOAST_SECONDS);
 }
 
-void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text) {
-    RisingGain::Show(art_, services_.tweens, *toastParent_, from, offset, std::move(text));
+void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text,
+                           std::vector<std::string> args) {
+    RisingGain::Show(art_, services_.tweens, *toastParent_, from, offset, std::move(text),
+                     std::move(args));
 }
 
 void ShellPanels::AddPanelsTo(PanelStack& stack) const {

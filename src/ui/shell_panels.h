@@ -82,8 +82,10 @@ class ShellPanels : public engine::Owner {
     // Hides the lost panel and the blocker; the game hides its finish panel with them.
     void GamePlayCloseAllPanel();
     void ShowToast(std::string message, double delay);
-    // A gain rising from `offset` off the element it adds to, in front of every panel.
-    void ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text);
+    // A gain rising from `offset` off the element it adds to, in front of every panel;
+    // `args` fill in the text's "{0}"... once it is translated.
+    void ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text,
+                  std::vector<std::string> args = {});
     // Makes the shell's panels known to the stack: "home", the touch blocker (a backdrop),
     // "settings", "rating", "lost", "help", "addReward", "imageSets" and the front-most
     // "toast".

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "app/shell/state_dump.h"
+#include "engine/text/translation.h"
 #include "play/game_scene.h"
 #include "play/game_scene_data.h"
 #include "play/line_controller.h"
@@ -254,6 +256,29 @@ TEST_F(TutorialSceneTest, ASaveThatFailsIsToldInTheTutorial) {
     const engine::Node* label = layer->Child(0)->Find("lbToast");
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->label()->text().find(blocker + "/zunder"), std::string::npos);
+}
+
+// The step count follows a change of language at once, in the dump as on screen.
+TEST_F(TutorialSceneTest, TheStepCountFollowsAChangeOfLanguage) {
+    struct EnglishAfter {
+        ~EnglishAfter() { engine::SetLanguage("en"); }
+    } englishAfter;
+    StartTutorial();
+    ASSERT_TRUE(WaitLit(TutorialController::kSequence[0]));
+    Frames(1);
+    const auto dumped = [this](const std::string& text) {
+        const auto state = zunder::StateDump::Snapshot(context_);
+        for (const auto& label : state["labels"])
+            if (label["text"] == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(dumped("Step 1 of 12"));
+    ASSERT_TRUE(engine::SetLanguage(engine::kPseudoLanguage));
+    Frames(1);
+    const std::string pseudo = engine::Format(engine::Tr("Step {0} of {1}"), {"1", "12"});
+    ASSERT_NE(pseudo, "Step 1 of 12");
+    EXPECT_TRUE(dumped(pseudo)) << zunder::StateDump::Snapshot(context_)["labels"].dump();
+    EXPECT_FALSE(dumped("Step 1 of 12"));
 }
 
 }  // namespace

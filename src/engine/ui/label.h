@@ -30,6 +30,7 @@ class Label {
         SceneChanges::Assign(text_, std::move(text));
         SceneChanges::Assign(args_, std::vector<std::string>{});
         SceneChanges::Assign(other_, std::string());
+        SceneChanges::Assign(argsTranslate_, false);
     }
     // A text whose "{0}", "{1}"... are filled in after it is translated, so that it follows
     // a change of language too.
@@ -37,6 +38,12 @@ class Label {
         SceneChanges::Assign(text_, std::move(pattern));
         SceneChanges::Assign(args_, std::move(args));
         SceneChanges::Assign(other_, std::string());
+        SceneChanges::Assign(argsTranslate_, false);
+    }
+    // A text joined from texts of the game's own: each part is translated when shown too.
+    void SetJoinedText(std::string pattern, std::vector<std::string> parts) {
+        SetText(std::move(pattern), std::move(parts));
+        SceneChanges::Assign(argsTranslate_, true);
     }
     // A text that counts something: English's singular and plural, the form the language
     // uses for count chosen when shown; "{0}" is the count as the language writes numbers.
@@ -45,6 +52,7 @@ class Label {
         SceneChanges::Assign(other_, std::move(other));
         SceneChanges::Assign(count_, count);
         SceneChanges::Assign(args_, std::vector<std::string>{});
+        SceneChanges::Assign(argsTranslate_, false);
     }
     float fontSize() const { return fontSize_; }  // canvas units
     void SetFontSize(float size) { SceneChanges::Assign(fontSize_, size); }
@@ -71,6 +79,8 @@ class Label {
     std::vector<std::string> args_;
     std::string other_;  // a counting text's English plural; empty for others
     long long count_ = 0;
+    bool argsTranslate_ = false;  // the arguments are texts to translate as well
+    mutable bool shownArgsTranslate_ = false;
     mutable long long shownCount_ = 0;
     mutable std::string shown_;
     mutable std::string shownFrom_;

@@ -319,8 +319,8 @@ void CanvasHouseAdView::ShowFinished() {
     if (finishedShown_) return;
     finishedShown_ = true;
     countdown_->label()->SetText(engine::TextId("Reward earned!"));
-    tagline_->label()->SetText(engine::Tr(tip_.caption) + " " +
-                               engine::Tr("Close to collect your reward."));
+    tagline_->label()->SetJoinedText(
+        "{0} {1}", {tip_.caption, engine::TextId("Close to collect your reward.")});
     seconds_->SetActive(false);
     earned_->SetActive(true);
     SetFill(1);

@@ -200,8 +200,9 @@ TEST_F(EnglishAfter, TheSettingsChoiceWinsOverTheDesktop) {
 }
 
 TEST_F(EnglishAfter, ALabelFollowsAChangeOfLanguageAtOnce) {
-    engine::Label title, level, song;
+    engine::Label title, level, song, joined;
     title.SetText("SETTINGS");
+    joined.SetJoinedText("{0}: {1}", {"SETTINGS", "Zunder Theme"});
     level.SetText("Level {0}", {"12"});
     song.SetText("Zunder Theme");
     EXPECT_EQ(title.text(), "SETTINGS");
@@ -210,6 +211,9 @@ TEST_F(EnglishAfter, ALabelFollowsAChangeOfLanguageAtOnce) {
     EXPECT_EQ(title.text(), "RÉGLAGES");
     EXPECT_EQ(level.text(), "Niveau 12");
     EXPECT_EQ(song.text(), "Zunder Theme");
+    EXPECT_EQ(joined.text(), "RÉGLAGES: Zunder Theme") << "each part translated, when it can be";
+    joined.SetText("{0}: {1}", {"SETTINGS", "Zunder Theme"});
+    EXPECT_EQ(joined.text(), "SETTINGS: Zunder Theme") << "a plain pattern's arguments stand";
     EXPECT_EQ(title.sourceText(), "SETTINGS");
     level.SetText("Level {0}", {"13"});
     EXPECT_EQ(level.text(), "Niveau 13");
