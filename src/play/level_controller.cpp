@@ -176,6 +176,7 @@ void LevelController::ChooseBoardView(int totalColumn, int totalRow) {
     const bool turned = cameraFit_.TransposeGivesLargerTiles(totalColumn, totalRow);
     cameraFit_.transposed = turned;
     deal_.SetTransposed(turned);
+    ruleBanner_.FollowBoardView(turned);
 }
 
 void LevelController::FollowArrangement(bool landscape) {
@@ -607,7 +608,7 @@ void LevelController::OnGameFinished() {
 void LevelController::ShowBoosterTut() {
     boosters_.UpdateBottomUI();
     lessons_.ShowBoosterTut(session.currentGameIndex);
-    ruleBanner_.Show(session.level.scroll, session.scope.owner());
+    ruleBanner_.Show(session.level.scroll, deal_.transposed(), session.scope.owner());
 }
 
 LevelCompleteMoment::Facts LevelController::CompleteFacts() const {

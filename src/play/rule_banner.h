@@ -26,13 +26,18 @@ class RuleBanner : public engine::Owner {
 
     // The rule's name, as the banner shows it; empty for no rule.
     static std::string_view RuleName(int rule);
+    // The rule as the player sees it: a board shown turned a quarter anticlockwise slides
+    // the model's down to the screen's right, its left to the screen's down, and so on.
+    static int ScreenRule(int rule, bool turned);
 
     RuleBanner(engine::Context& context, engine::NodeRef banner, engine::NodeRef badge,
                Pictures pictures);
 
-    // A level with this rule begins (dealt or restored); the banner's sequence belongs to
-    // the level's scope.
-    void Show(int rule, const engine::Owner& scope);
+    // A level with this rule begins (dealt or restored), its board shown turned or upright;
+    // the banner's sequence belongs to the level's scope.
+    void Show(int rule, bool turned, const engine::Owner& scope);
+    // The board's view turned or came upright: whatever shows names the screen's direction.
+    void FollowBoardView(bool turned);
     // The level is left: banner and badge go.
     void Hide();
     bool BannerShown() const;
@@ -40,11 +45,15 @@ class RuleBanner : public engine::Owner {
 
   private:
     engine::Task AsyncShow();
+    // Words and arrow of the banner and the badge's arrow for the rule as now seen.
+    void Dress();
 
     engine::Context& context_;
     engine::NodeRef banner_;
     engine::NodeRef badge_;
     Pictures pictures_;
+    int rule_ = 0;
+    bool turned_ = false;
 };
 
 }  // namespace zunder

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 #include "board/shift_rules.h"
 #include "engine/ui/canvas.h"
 #include "play/level_play_fixture.h"
+#include "play/rule_banner.h"
 #include "ui/panel_game_controller.h"
 #include "ui/panel_home_controller.h"
 
@@ -120,6 +122,64 @@ TEST_F(BoardViewTest, ResizingToLandscapeAndBackKeepsTheLevelTheSelectionAndTheP
     EXPECT_EQ(TileCount(), 6 * 8 - 2);
     EXPECT_EQ(State()["transposed"], true);
     ExpectTilesOnTheirCells();
+}
+
+// On a turned board the rule banner and the pill's badge name the screen's direction, also
+// across a live switch between arrangements; the dump's shiftRule stays the model's.
+TEST_F(BoardViewTest, TheRuleBannerAndBadgeNameTheScreensDirection) {
+    const std::array<std::string, 9> names{"",
+                                           "Tiles slide left",
+                                           "Tiles slide right",
+                                           "Tiles slide up",
+                                           "Tiles slide down",
+                                           "Tiles slide out sideways",
+                                           "Tiles slide out up and down",
+                                           "Tiles slide in sideways",
+                                           "Tiles slide in up and down"};
+    // Model rule -> the rule as seen on the turned board.
+    const std::array<int, 9> turnedRule{0, 4, 3, 1, 2, 6, 5, 8, 7};
+    const engine::Node& banner = *controller().nodes.ruleBanner;
+    const engine::Node& badge = *controller().nodes.ruleIcon;
+    const auto expectSeen = [&](int seen, bool bannerShown) {
+        EXPECT_EQ(banner.activeSelf(), bannerShown);
+        ASSERT_TRUE(badge.ActiveInHierarchy());
+        const std::string picture = "ic_rule_" + std::to_string(seen);
+        EXPECT_NE(badge.image()->texture()->name().find(picture), std::string::npos);
+        if (!bannerShown) return;
+        EXPECT_EQ(banner.Find("lbRule")->label()->text(), names[static_cast<size_t>(seen)]);
+        EXPECT_NE(banner.Find("Arrow")->image()->texture()->name().find(picture),
+                  std::string::npos);
+    };
+    for (const bool landscape : {false, true}) {
+        for (int rule = 0; rule <= 8; ++rule) {
+            SCOPED_TRACE(std::string(landscape ? "turned" : "upright") + " rule " +
+                         std::to_string(rule));
+            Resize(landscape ? kLandscape : kPortrait);
+            Deal(Level(4, 8, 2, rule));
+            auto state = State();
+            ASSERT_EQ(state["transposed"], landscape);
+            EXPECT_EQ(state["shiftRule"], rule);
+            const auto panels = state["panels"].get<std::vector<std::string>>();
+            EXPECT_EQ(std::find(panels.begin(), panels.end(), "ruleBanner") != panels.end(),
+                      rule != 0);
+            if (rule == 0) {
+                EXPECT_FALSE(badge.ActiveInHierarchy());
+                continue;
+            }
+            const int seen = landscape ? turnedRule[static_cast<size_t>(rule)] : rule;
+            const int other = landscape ? rule : turnedRule[static_cast<size_t>(rule)];
+            expectSeen(seen, true);
+            // The window switches while the banner still shows: its words and arrow follow.
+            Resize(landscape ? kPortrait : kLandscape);
+            ASSERT_EQ(State()["transposed"], !landscape);
+            EXPECT_EQ(State()["shiftRule"], rule);
+            expectSeen(other, true);
+            // After the banner, the badge alone follows a switch back.
+            Play(zunder::RuleBanner::SHOW_SECONDS);
+            Resize(landscape ? kLandscape : kPortrait);
+            expectSeen(seen, false);
+        }
+    }
 }
 
 // Plays a tall board through by taps, noting the saved record after a few matches.
