@@ -206,7 +206,8 @@ std::array<engine::Node*, 4> PanelOpenChestController::Tokens() const {
 }
 
 void PanelOpenChestController::Show() {
-    panel->SetLocalScale({0, 0, 1});
+    // The card grows in; the dim covers the window at once, as the moment before it did.
+    card->SetLocalScale({0, 0, 1});
     panel->SetActive(true);
     // In front of the blocker and every dialog opened since.
     panel->SetAsLastSibling();
@@ -276,7 +277,7 @@ void PanelOpenChestController::Click() {
 }
 
 void PanelOpenChestController::ShowOpenChestDialog(std::int32_t starCollected, Callback callback) {
-    engine::TweenScale(services_.tweens, *panel, {1, 1, 1}, kOpenSeconds, engine::Ease::OutQuad);
+    engine::TweenScale(services_.tweens, *card, {1, 1, 1}, kOpenSeconds, engine::Ease::OutQuad);
     chest->animator()->ResetTrigger("Close");
     // The chest of the last opening stands open still.
     chest->animator()->ResetTrigger("Open");

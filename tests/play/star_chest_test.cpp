@@ -90,6 +90,25 @@ TEST_F(StarChestTest, BankingCountsInTruncatedStepsAndStoresTheWholeAmount) {
     }
 }
 
+// The chest comes in over the level dimmed from the first frame: its card grows, the dim over
+// the whole window stands at its size throughout.
+TEST_F(StarChestTest, TheCardGrowsInOverADimAlreadyCoveringTheWindow) {
+    chest().Show();
+    chest().ShowOpenChestDialog(12, [](bool, std::int32_t) {});
+    const engine::Node& dim = *chest().panel->Find("Dim");
+    const engine::Rect window = engine::Canvas::BoundsInCanvas(*chest().panel->parent());
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const engine::Rect covered = engine::Canvas::BoundsInCanvas(dim);
+        EXPECT_FLOAT_EQ(covered.w, window.w);
+        EXPECT_FLOAT_EQ(covered.h, window.h);
+        Frames(1, kStep);
+    }
+    EXPECT_LT(chest().card->localScale().x, 1) << "still growing";
+    Play(0.5);
+    EXPECT_FLOAT_EQ(chest().card->localScale().x, 1);
+}
+
 TEST_F(StarChestTest, AFullPileOpensTheChestAndKeepsNothingAbove1000) {
     for (const auto& [pile, stars] : {std::pair{995, 5}, std::pair{990, 30}}) {
         SCOPED_TRACE(pile);
