@@ -35,15 +35,16 @@ ImageSetItem::ImageSetItem(PanelArt& art, engine::Node& parent, float y) : art_(
     imgSwitch = toggle;
     engine::Node& current = art.Picture(row, "imgCurrent", "UI/collected_tick", {236, 6}, {64, 64});
     current.image()->SetRaycastTarget(false);
-    art.Text(current, "lbInUse", {-12, -48}, {140, 34}, IN_USE_TEXT, 24, art.data().title);
+    art.Text(current, "lbInUse", {-16, -48}, {140, 34}, IN_USE_TEXT, 24, art.data().title);
     current.SetActive(false);
     imgCurrent = current;
 
     engine::Node& block = art.Picture(row, "imgBlock", "UI/lock_overlay", {}, {580, HEIGHT});
     art.Picture(block, "Lock", "UI/ic_lock", {-40, -6}, {80, 80}).image()->SetRaycastTarget(false);
     imgBlock = block;
+    // Right of the last thumbnail and below the title, clear of both.
     engine::Node& unlock =
-        art.Picture(row, "btnUnlockByVideo", "UI/btn_video_small", {196, -10}, {160, 80});
+        art.Picture(row, "btnUnlockByVideo", "UI/btn_video_small", {212, -14}, {136, 68});
     // The picture's clapper says what the button does.
     unlock.AddButton();
     btnUnlockByVideo = unlock;

@@ -5,6 +5,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
+#include "engine/text/translation.h"
 
 namespace zunder {
 struct TexturePack;
@@ -33,7 +34,7 @@ class ImageSetItem {
     // What the row offers: in the game a row is chosen, the set in use marked and no switch;
     // in the settings the switch says whether new deals may draw the set.
     void ShowMode(bool gameMode, bool current);
-    static constexpr const char* IN_USE_TEXT = "In use";
+    static constexpr const char* IN_USE_TEXT = engine::TextId("In use");
 
     zunder::TexturePack* texturePack = nullptr;
     engine::NodeRef root;

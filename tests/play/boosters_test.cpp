@@ -4,7 +4,9 @@
 #include <set>
 
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/canvas.h"
 #include "play/booster_lessons.h"
+#include "play/layout_checks.h"
 #include "play/level_boosters.h"
 #include "play/level_play_fixture.h"
 #include "storage/stored_keys.h"
@@ -601,6 +603,54 @@ TEST_F(ChangeImageTest, InTheGameRowsAreChosenAndInTheSettingsSwitchesEnable) {
         EXPECT_EQ(items[i]->imgSwitch->activeSelf(), items[i]->texturePack->Unlocked);
         EXPECT_FALSE(items[i]->imgCurrent->activeSelf()) << "no mark in the settings";
     }
+}
+
+// Nothing shown on a row covers another part of it (the lock's veil lies over the whole row
+// on purpose), and nothing crosses the row's edge: locked and unlocked rows, the set in use,
+// in both modes.
+TEST_F(ChangeImageTest, NoTwoPartsOfARowOverlapInEitherMode) {
+    const auto checkRows = [&](const char* mode) {
+        for (const auto& item : chooser().items()) {
+            const engine::Node& row = *item->root;
+            SCOPED_TRACE(std::string(mode) + ", " + item->texturePack->Title +
+                         (item->texturePack->Unlocked ? "" : " (locked)"));
+            std::vector<const engine::Node*> shown;
+            for (const auto& part : row.children()) {
+                if (!part->activeSelf() || part.get() == item->imgBlock.get()) continue;
+                shown.push_back(part.get());
+                for (const auto& inner : part->children())
+                    if (inner->activeSelf()) shown.push_back(inner.get());
+            }
+            const engine::Rect rowBox = engine::Canvas::BoundsInCanvas(row);
+            for (size_t a = 0; a < shown.size(); ++a) {
+                const engine::Rect box = engine::Canvas::BoundsInCanvas(*shown[a]);
+                EXPECT_TRUE(layout_checks::InsideOf(box, rowBox))
+                    << shown[a]->name() << " " << layout_checks::RectText(box)
+                    << " crosses the row's edge " << layout_checks::RectText(rowBox);
+                for (size_t b = a + 1; b < shown.size(); ++b) {
+                    if (shown[b]->parent() == shown[a]) continue;
+                    const engine::Rect other = engine::Canvas::BoundsInCanvas(*shown[b]);
+                    EXPECT_FALSE(layout_checks::Overlap(box, other))
+                        << shown[a]->name() << " " << layout_checks::RectText(box) << " overlaps "
+                        << shown[b]->name() << " " << layout_checks::RectText(other);
+                }
+            }
+        }
+    };
+    DealFull();
+    Stocks(3, 3, 3, 1);
+    Press(bar().btnChangeImage);
+    Play(0.6);
+    ASSERT_TRUE(std::any_of(chooser().items().begin(), chooser().items().end(),
+                            [](const auto& item) { return !item->texturePack->Unlocked; }));
+    checkRows("game");
+    TapElement(chooser().btnClose);
+    Play(1);
+
+    shell().OnButtonSettingsClicked();
+    controller().OnButtonImageSetsClicked();
+    Play(0.6);
+    checkRows("settings");
 }
 
 TEST_F(ChangeImageTest, SettingsModeFlipsASetAndSavesButKeepsTheLastDrawableSetOn) {

@@ -12,6 +12,7 @@
 #include "engine/storage/files.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene_fixture.h"
+#include "play/layout_checks.h"
 #include "play/level_end_panels.h"
 #include "rewards/panel_open_chest_controller.h"
 #include "ui/layout_builder.h"
@@ -35,17 +36,8 @@ const CanvasCase kCanvases[] = {
     {"landscape nearly square", {1300, 1280}, ui::Arrangement::Landscape},
 };
 
-bool InsideOf(const engine::Rect& inner, const engine::Rect& outer) {
-    constexpr float kSlack = 0.01f;
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
-           inner.x + inner.w <= outer.x + outer.w + kSlack &&
-           inner.y + inner.h <= outer.y + outer.h + kSlack;
-}
-
-std::string RectText(const engine::Rect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
-           " x " + std::to_string(r.h) + ")";
-}
+using layout_checks::InsideOf;
+using layout_checks::RectText;
 
 // A label's text, unwrapped, fits its box.
 void FitsItsText(const engine::Node& node, const std::string& path, engine::TextMetrics& metrics) {
