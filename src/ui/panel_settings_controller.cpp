@@ -59,10 +59,11 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
         art.Card(root, "Card", "UI/panel_large", {656, 1010}, engine::TextId("SETTINGS"));
     card = box;
 
-    // The language, above the switches: its own name on a button that moves to the next.
-    art.Text(box, "languageLabel", {-120, 400}, {300, 60}, engine::TextId("Language"), 40,
+    // The language, above the switches: its own name on a button that moves to the next,
+    // kept clear of the close button on the card's corner, focus frame included.
+    art.Text(box, "languageLabel", {-120, 392}, {300, 60}, engine::TextId("Language"), 40,
              art.data().text, engine::TextAlign::Left);
-    btnLanguage = art.Button(box, "btnLanguage", "UI/btn_blue", {150, 400}, {250, 72},
+    btnLanguage = art.Button(box, "btnLanguage", "UI/btn_blue", {118, 392}, {250, 68},
                              LanguageName(engine::CurrentLanguage()), {}, 30);
 
     btnEnableSound =
