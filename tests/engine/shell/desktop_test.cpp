@@ -96,6 +96,11 @@ TEST(Packaging, ChangelogVersionAndDateMatchTheBuild) {
 // -ffile-prefix-map names the checkout as ".", so no folder of this machine
 // is compiled in (also not in the debug info).
 TEST(Packaging, TheBuiltGameHoldsNoPathOfTheBuildTree) {
+#ifdef ZUNDER_SANITIZED_BUILD
+    // The sanitizers' records of their checks name each header by the path the compiler
+    // was given, which the prefix map leaves alone; such a build is never shipped.
+    GTEST_SKIP() << "a sanitizer build keeps the headers' paths in its checks";
+#endif
     const std::string binary = ReadFile(kZunder);
     ASSERT_GT(binary.size(), 100000u);
     EXPECT_EQ(binary.find(kSource.string()), std::string::npos) << kSource;
