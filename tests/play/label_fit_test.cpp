@@ -23,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
+#include "rendered_game_scene.h"
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
@@ -32,75 +33,8 @@ namespace {
 
 // Every panel drawn in one language, as the contrast test visits them: no label may
 // overflow its box, whatever size or wrapping it needed to fit.
-class LabelFitTest : public ::testing::TestWithParam<std::string> {
+class LabelFitTest : public RenderedGameScene<::testing::TestWithParam<std::string>> {
   protected:
-    static constexpr int kW = 720, kH = 1280;
-
-    LabelFitTest()
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_)),
-          backend_(renderer_, engine::ShippedFontPath()),
-          store_(dir_ / "kv.sqlite3"),
-          context_(backend_, Services()),
-          loop_(context_) {
-        engine::DataDirectory::SetPath(dir_.path().string());
-        zunder::GameSettings::ForgetSharedInstance();
-        engine::Log::SetQuiet(true);
-        EXPECT_TRUE(engine::SetLanguage(GetParam()));
-        board::Util::Seed(7);
-        context_.keyValueStore().SetString(
-            "daily_last_day",
-            std::to_string(rewards::calendar::PackLocal(context_.clock().WallSeconds())));
-        for (const auto key :
-             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
-              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
-            context_.keyValueStore().SetInt(key, 1);
-        static_cast<engine::HeadlessDevice&>(context_.device()).SetVibrator(false);
-        context_.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
-        context_.LoadScene(2);
-        context_.ApplyPendingScene();
-        Settle();
-    }
-    ~LabelFitTest() override {
-        zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
-        engine::SetLanguage("en");
-        engine::Log::SetQuiet(false);
-        engine::DataDirectory::SetPath("");
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    engine::Services Services() {
-        engine::Services s;
-        s.keyValueStore = &store_;
-        return s;
-    }
-    zunder::LevelController& controller() {
-        return *static_cast<zunder::GameScene*>(context_.scene())->controller();
-    }
-    ui::ShellPanels& shell() { return *controller().shellPanels; }
-
-    void Settle(double seconds = 2) {
-        for (double t = 0; t < seconds; t += 1.0 / 60) {
-            static_cast<engine::FakeClock&>(context_.clock()).Advance(1.0 / 60);
-            loop_.RunFrame(1.0 / 60);
-        }
-    }
-    void Click(const std::string& name) {
-        for (engine::Node* b : context_.input().ScopedButtons(context_.tree().canvas())) {
-            if (b->name() != name) continue;
-            b->button()->Press();
-            b->button()->Click();
-            Settle();
-            return;
-        }
-        ADD_FAILURE() << "no button " << name << " to press";
-    }
-    void Back() {
-        context_.input().KeyDown(engine::Key::Back);
-        Settle();
-    }
-
     // Every label of the front panel as drawn now: none may be squeezed; those that
     // needed a smaller size or a break are noted for the record.
     void Check(const std::string& panel) {
@@ -126,43 +60,11 @@ class LabelFitTest : public ::testing::TestWithParam<std::string> {
         for (const auto& child : node.children()) Visit(*child, panel);
     }
 
-    TempDirectory dir_;
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-    engine::SdlRenderBackend backend_;
-    engine::KeyValueStore store_;
-    engine::Context context_;
-    engine::FrameLoop loop_;
     std::set<std::string> seen_;
 };
 
 TEST_P(LabelFitTest, EveryPanelsLabelsFitTheirBoxes) {
-    Check("home");
-    Click("btnSettings");
-    Check("settings");
-    for (const char* opener :
-         {"btnHelp", "btnRate", "btnImageSets", "btnMusicSelection", "btnBackgroundSelection"}) {
-        Click(opener);
-        Check(opener);
-        Back();
-    }
-    Back();
-    Click("btnDaily");
-    Check("daily");
-    Back();
-    Click("btnLuckySpin");
-    Check("spin");
-    Back();
-    Click("btnPlayPause");
-    Check("level");
-    shell().ShowLostPanel(0);
-    Settle();
-    Check("lost");
-    shell().GamePlayCloseAllPanel();
-    Settle();
-    controller().gameSettings->totalHint = 0;
-    Click("btnHint");
-    Check("addReward");
+    VisitEveryPanel([this](const std::string& panel) { Check(panel); });
 }
 
 // The dump lists every label seen with its text as shown, its box and how it fitted; a

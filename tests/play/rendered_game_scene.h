@@ -1,0 +1,148 @@
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "board/random_source.h"
+#include "customise/sound_manager.h"
+#include "engine/app/context.h"
+#include "engine/app/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/input/input_router.h"
+#include "engine/render/sdl_render_backend.h"
+#include "engine/resources/asset_directory.h"
+#include "engine/storage/data_directory.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/storage/temp_directory.h"
+#include "engine/system/headless_device.h"
+#include "engine/text/translation.h"
+#include "play/game_scene.h"
+#include "play/level_controller.h"
+#include "rewards/calendar.h"
+#include "storage/game_settings.h"
+#include "storage/stored_keys.h"
+#include "ui/shell_panels.h"
+
+// The game scene drawn by the software renderer into a 720 x 1280 picture, on a desktop,
+// past today's reward and the booster lessons, so every panel can be opened and looked
+// at. A fixture parameterised by a language shows the scene in it.
+template <class Base>
+class RenderedGameScene : public Base {
+  protected:
+    static constexpr int kW = 720, kH = 1280;
+
+    RenderedGameScene()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer_(SDL_CreateSoftwareRenderer(surface_)),
+          backend_(renderer_, engine::ShippedFontPath()),
+          store_(dir_ / "kv.sqlite3"),
+          context_(backend_, Services()),
+          loop_(context_) {
+        engine::DataDirectory::SetPath(dir_.path().string());
+        zunder::GameSettings::ForgetSharedInstance();
+        engine::Log::SetQuiet(true);
+        if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>) {
+            EXPECT_TRUE(engine::SetLanguage(Base::GetParam()));
+        }
+        board::Util::Seed(7);
+        context_.keyValueStore().SetString(
+            "daily_last_day",
+            std::to_string(rewards::calendar::PackLocal(context_.clock().WallSeconds())));
+        for (const auto key :
+             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
+              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
+            context_.keyValueStore().SetInt(key, 1);
+        // A desktop, whose vibration switch carries a note under its name.
+        static_cast<engine::HeadlessDevice&>(context_.device()).SetVibrator(false);
+        context_.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context_.LoadScene(2);
+        context_.ApplyPendingScene();
+        Settle();
+    }
+    ~RenderedGameScene() override {
+        zunder::SoundManager::Shutdown();
+        zunder::GameSettings::ForgetSharedInstance();
+        if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>)
+            engine::SetLanguage("en");
+        engine::Log::SetQuiet(false);
+        engine::DataDirectory::SetPath("");
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    engine::Services Services() {
+        engine::Services s;
+        s.keyValueStore = &store_;
+        return s;
+    }
+    zunder::LevelController& controller() {
+        return *static_cast<zunder::GameScene*>(context_.scene())->controller();
+    }
+    ui::ShellPanels& shell() { return *controller().shellPanels; }
+
+    // Long enough for any panel to spring in and its sequences to settle.
+    void Settle(double seconds = 2) {
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            static_cast<engine::FakeClock&>(context_.clock()).Advance(1.0 / 60);
+            loop_.RunFrame(1.0 / 60);
+        }
+    }
+    void Click(const std::string& name) {
+        for (engine::Node* b : context_.input().ScopedButtons(context_.tree().canvas())) {
+            if (b->name() != name) continue;
+            b->button()->Press();
+            b->button()->Click();
+            Settle();
+            return;
+        }
+        ADD_FAILURE() << "no button " << name << " to press";
+    }
+    void Back() {
+        context_.input().KeyDown(engine::Key::Back);
+        Settle();
+    }
+
+    // Opens every panel a player reaches without winning a level, one at a time, and
+    // hands each one's name to the check while it stands in front.
+    void VisitEveryPanel(const std::function<void(const std::string&)>& check) {
+        check("home");
+        Click("btnSettings");
+        check("settings");
+        for (const char* opener : {"btnHelp", "btnRate", "btnImageSets", "btnMusicSelection",
+                                   "btnBackgroundSelection"}) {
+            Click(opener);
+            check(opener);
+            Back();
+        }
+        Back();
+        Click("btnDaily");
+        check("daily");
+        Back();
+        Click("btnLuckySpin");
+        check("spin");
+        Back();
+        Click("btnPlayPause");
+        check("level");
+        shell().ShowLostPanel(0);
+        Settle();
+        check("lost");
+        shell().GamePlayCloseAllPanel();
+        Settle();
+        // A hint with none left offers more.
+        controller().gameSettings->totalHint = 0;
+        Click("btnHint");
+        check("addReward");
+    }
+
+    TempDirectory dir_;
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+    engine::SdlRenderBackend backend_;
+    engine::KeyValueStore store_;
+    engine::Context context_;
+    engine::FrameLoop loop_;
+};
