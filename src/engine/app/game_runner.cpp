@@ -177,6 +177,7 @@ int RunGame(const RunOptions& options) {
             }
         }
         if (http && servicesDue) {
+            http->StartOpening();
             // Pads plugged in already arrive as plugged in now.
             context.SetGamepads(Gamepads::Open());
             http = nullptr;

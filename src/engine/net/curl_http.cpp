@@ -59,6 +59,11 @@ void CurlHttp::Open() {
 }
 
 void CurlHttp::StartOpening() {
+    mayOpen_ = true;
+    if (!waiting_.empty()) LoadLibrary();
+}
+
+void CurlHttp::LoadLibrary() {
     if (!open_ && !loading_.valid()) loading_ = std::async(std::launch::async, &Curl);
 }
 
@@ -99,9 +104,10 @@ void CurlHttp::Start(Request request) {
         return;
     }
     if (!open_) {
-        // libcurl and its dependencies are loaded when the first request needs them.
+        // libcurl and its dependencies are loaded when the first request needs them, and
+        // never before the game's first frame.
         waiting_.push_back(std::move(request));
-        StartOpening();
+        if (mayOpen_) LoadLibrary();
         return;
     }
     auto transfer = std::make_unique<Transfer>();

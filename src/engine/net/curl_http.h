@@ -13,8 +13,8 @@ struct CurlLibrary;
 
 // The real backend: libcurl's multi interface, driven by Poll(). TLS certificates and
 // host names are verified; redirects are followed to http and https addresses only.
-// Made closed, it only queues requests until it opens, so that libcurl is loaded after
-// the game's first frame, on another thread, rather than before it.
+// Made closed, it only queues requests until the game lets it open after its first frame;
+// libcurl is then loaded on another thread, and only once a request needs the network.
 class CurlHttp final : public Http {
   public:
     explicit CurlHttp(bool openNow = true);
@@ -28,7 +28,8 @@ class CurlHttp final : public Http {
     std::size_t InFlight() const override { return transfers_.size() + waiting_.size(); }
     // Loads libcurl and starts the requests that waited for it.
     void Open();
-    // Loads libcurl on another thread; the Poll() after it is loaded opens.
+    // Lets it open: libcurl loads on another thread as soon as a network request waits
+    // (at once if one already does), and the Poll() after it is loaded opens.
     void StartOpening();
 
   private:
@@ -38,8 +39,10 @@ class CurlHttp final : public Http {
     // Reads a file:// address; the answer comes with the next Poll().
     void StartLocal(Request request);
     HttpResult Finish(Transfer& transfer, int code);
+    void LoadLibrary();
 
     bool open_ = false;
+    bool mayOpen_ = false;
     std::future<const CurlLibrary*> loading_;
     const CurlLibrary* curl_ = nullptr;
     std::vector<Request> waiting_;

@@ -227,7 +227,11 @@ TEST_F(CurlHttpTest, ClosedItHoldsRequestsUntilItHasOpened) {
     const auto id =
         closed.GetText(server_->Url("/text"), [&](const engine::HttpResult& r) { cancelled = r; });
     closed.Cancel(id);
-    for (int i = 0; i < 20; ++i) closed.Poll();
+    // Long enough for the loopback server to answer anything that had been sent.
+    for (int i = 0; i < 40; ++i) {
+        closed.Poll();
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_FALSE(first) << "nothing is sent before the game has shown its first frame";
     EXPECT_EQ(closed.InFlight(), 1u);
     closed.StartOpening();
@@ -239,6 +243,18 @@ TEST_F(CurlHttpTest, ClosedItHoldsRequestsUntilItHasOpened) {
     EXPECT_EQ(first->body, "{\"dataList\":[]}");
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(closed.InFlight(), 0u);
+
+    // Allowed to open with nothing waiting, it opens with the first network request.
+    engine::CurlHttp idle(false);
+    idle.StartOpening();
+    std::optional<engine::HttpResult> later;
+    idle.GetText(server_->Url("/text"), [&](const engine::HttpResult& r) { later = r; });
+    for (int frames = 0; !later && frames < 2000; ++frames) {
+        idle.Poll();
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->ok) << later->error;
 }
 
 TEST_F(CurlHttpTest, FailuresAreErrorsWithAReason) {
