@@ -23,6 +23,7 @@
 #include "engine/input/tap.h"
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
 #include "storage/game_settings.h"
@@ -52,6 +53,7 @@ struct LargestLevelScene {
     std::unique_ptr<engine::SdlPlatform> platform =
         engine::SdlPlatform::Create(true, {720, 1280}, engine::FontPath({}));
     std::optional<engine::Context> context;
+    std::optional<zunder::GameContext> game;
     std::optional<engine::FrameLoop> loop;
     zunder::LevelController* controller = nullptr;
     zunder::GameLevel level;
@@ -63,13 +65,14 @@ struct LargestLevelScene {
             (std::filesystem::temp_directory_path() / "zunder-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir = pattern;
         engine::DataDirectory::SetPath(dir);
-        zunder::GameSettings::ForgetSharedInstance();
         context.emplace(platform->backend());
+        game.emplace(*context);
         for (const auto key :
              {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
               zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
             context->keyValueStore().SetInt(key, 1);
-        context->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context->scenes().Register(2,
+                                   [this] { return std::make_unique<zunder::GameScene>(*game); });
         context->LoadScene(2);
         context->ApplyPendingScene();
         loop.emplace(*context);
@@ -83,8 +86,8 @@ struct LargestLevelScene {
     ~LargestLevelScene() {
         loop.reset();
         context.reset();
+        game.reset();
         zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
         engine::DataDirectory::SetPath("");
         std::error_code error;
         if (!dir.empty()) std::filesystem::remove_all(dir, error);

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
 #include "storage/game_settings.h"
@@ -42,18 +43,19 @@ class LargestLevel {
             (std::filesystem::temp_directory_path() / "zunder-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
         engine::DataDirectory::SetPath(dir_);
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::SetQuiet(true);
         platform_ =
             engine::SdlPlatform::Create(true, {720, 1280}, engine::EngineSettings{}.fontPath);
         if (!platform_) return;
         context_ = std::make_unique<engine::Context>(platform_->backend());
+        game_ = std::make_unique<zunder::GameContext>(*context_);
         // The booster lessons are done, so the level plays at once.
         for (const auto key :
              {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
               zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
             context_->keyValueStore().SetInt(key, 1);
-        context_->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context_->scenes().Register(2,
+                                    [this] { return std::make_unique<zunder::GameScene>(*game_); });
         context_->LoadScene(2);
         context_->ApplyPendingScene();
         loop_ = std::make_unique<engine::FrameLoop>(*context_);
@@ -90,8 +92,8 @@ class LargestLevel {
     ~LargestLevel() {
         loop_.reset();
         context_.reset();
+        game_.reset();
         zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
         engine::DataDirectory::SetPath("");
         std::error_code error;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
@@ -114,6 +116,7 @@ class LargestLevel {
     std::string dir_;
     std::unique_ptr<engine::SdlPlatform> platform_;
     std::unique_ptr<engine::Context> context_;
+    std::unique_ptr<zunder::GameContext> game_;
     std::unique_ptr<engine::FrameLoop> loop_;
     zunder::GameLevel level_;
 };

@@ -42,6 +42,7 @@
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
 #include "play/level_end_panels.h"
@@ -96,7 +97,6 @@ class Game {
             (std::filesystem::temp_directory_path() / "zunder-screens-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
         engine::DataDirectory::SetPath(dir_);
-        zunder::GameSettings::ForgetSharedInstance();
         if (prepare) prepare(dir_);
         const bool headless = g_renderer == engine::RendererChoice::Software;
         platform_ =
@@ -108,9 +108,12 @@ class Game {
         engine::Services services;
         services.clock = std::move(clock);
         context_.emplace(platform_->backend(), std::move(services));
+        game_.emplace(*context_);
         board::Util::Seed(5);
-        context_->scenes().Register(1, [] { return std::make_unique<zunder::TutorialScene>(); });
-        context_->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context_->scenes().Register(
+            1, [this] { return std::make_unique<zunder::TutorialScene>(*game_); });
+        context_->scenes().Register(2,
+                                    [this] { return std::make_unique<zunder::GameScene>(*game_); });
         context_->LoadScene(scene);
         context_->ApplyPendingScene();
         loop_.emplace(*context_);
@@ -118,9 +121,9 @@ class Game {
     ~Game() {
         loop_.reset();
         context_.reset();
+        game_.reset();
         platform_.reset();
         zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
         engine::DataDirectory::SetPath("");
         std::error_code error;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
@@ -218,6 +221,7 @@ class Game {
     std::unique_ptr<engine::SdlPlatform> platform_;
     engine::FakeClock* clock_ = nullptr;
     std::optional<engine::Context> context_;
+    std::optional<zunder::GameContext> game_;
     std::optional<engine::FrameLoop> loop_;
 };
 

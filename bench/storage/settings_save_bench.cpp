@@ -24,10 +24,8 @@ class BenchDirectory {
             (std::filesystem::temp_directory_path() / "zunder-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
         engine::DataDirectory::SetPath(path_);
-        zunder::GameSettings::ForgetSharedInstance();
     }
     ~BenchDirectory() {
-        zunder::GameSettings::ForgetSharedInstance();
         engine::DataDirectory::SetPath("");
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -39,8 +37,7 @@ class BenchDirectory {
 
 void BM_SettingsSave(benchmark::State& state) {
     BenchDirectory dir;
-    zunder::GameSettings& settings =
-        zunder::GameSettings::SharedInstance(engine::KeyValueStore::Shared());
+    zunder::GameSettings settings = zunder::GameSettings::Load(engine::KeyValueStore::Shared());
     for (auto _ : state) {
         ++settings.totalHint;
         if (!settings.SaveGameSettings()) state.SkipWithError("save failed");
@@ -50,7 +47,7 @@ BENCHMARK(BM_SettingsSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Repor
 
 void BM_SettingsRead(benchmark::State& state) {
     BenchDirectory dir;
-    zunder::GameSettings::SharedInstance(engine::KeyValueStore::Shared());
+    zunder::GameSettings::Load(engine::KeyValueStore::Shared());
     for (auto _ : state)
         benchmark::DoNotOptimize(
             zunder::RecordFile::Load<zunder::GameSettings>(zunder::Constant::SETTINGS_FILE));

@@ -13,6 +13,7 @@
 #include "engine/core/startup_trace.h"
 #include "engine/resources/asset_directory.h"
 #include "engine/storage/data_directory.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "services/ads/desktop_ad_manager.h"
 #include "services/notifications/desktop_notification_facility.h"
@@ -63,11 +64,20 @@ int main(int argc, char** argv) {
     // The daily reminder, scheduled once per start; due reminders show while the game runs.
     std::unique_ptr<services::DesktopNotificationFacility> notificationFacility;
     std::unique_ptr<services::LocalNotificationWrapper> notifications;
+    // What the tutorial and the game share, built when the first of them starts (the
+    // start-up scene reads no record) and kept for the rest of the run.
+    std::unique_ptr<zunder::GameContext> game;
     run.setup = [&](engine::Context& context) {
+        const auto shared = [&game, &context]() -> zunder::GameContext& {
+            if (!game) game = std::make_unique<zunder::GameContext>(context);
+            return *game;
+        };
         context.scenes().Register(0,
                                   [] { return std::make_unique<zunder::SplashSceneController>(); });
-        context.scenes().Register(1, [] { return std::make_unique<zunder::TutorialScene>(); });
-        context.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context.scenes().Register(
+            1, [shared] { return std::make_unique<zunder::TutorialScene>(shared()); });
+        context.scenes().Register(
+            2, [shared] { return std::make_unique<zunder::GameScene>(shared()); });
         ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
         ads->Start();
         notifications = services::StartDesktopNotifications(context, notificationFacility);

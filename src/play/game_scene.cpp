@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
+#include "play/game_context.h"
 #include "play/level_controller.h"
 #include "play/level_end_panels.h"
 #include "play/line_controller.h"
@@ -86,7 +87,8 @@ engine::ParticleSettings Particles(engine::Context& context, const ParticlePrese
 
 }  // namespace
 
-GameScene::GameScene(std::optional<GameSceneData> data) : data_(std::move(data)) {}
+GameScene::GameScene(GameContext& game, std::optional<GameSceneData> data)
+    : game_(game), data_(std::move(data)) {}
 
 GameScene::~GameScene() {
     if (context_) {
@@ -128,7 +130,7 @@ void GameScene::Start(engine::Context& context) {
     BuildWorld(context, data, nodes_);
     BuildCanvas(context);
 
-    controller_ = std::make_unique<LevelController>(context, data, nodes_);
+    controller_ = std::make_unique<LevelController>(context, game_.settings(), data, nodes_);
     controller_->panels = &panels_;
     StartShell(context);
     RegisterPanels(context);
@@ -435,16 +437,13 @@ void GameScene::BuildCanvas(engine::Context& context) {
 
 void GameScene::StartShell(engine::Context& context) {
     LevelController* c = controller_.get();
-    shell_ =
-        ui::ShellPanels::Create(context, GameSettings::SharedInstance(context.keyValueStore()), *c);
+    shell_ = ui::ShellPanels::Create(context, game_.settings(), *c);
     c->shellPanels = shell_.get();
-    rewards_ = rewards::RewardPanels::Create(context, *shell_,
-                                             GameSettings::SharedInstance(context.keyValueStore()));
+    rewards_ = rewards::RewardPanels::Create(context, *shell_, game_.settings());
     c->rewardPanels = rewards_.get();
     rewards_->onBoostersChanged = [c] { c->boosters().UpdateBottomUI(); };
     shell_->home().dailyDue = [this] { return rewards_ && rewards_->daily().Due(); };
-    levelEnd_ = LevelEndPanels::Create(context, *shell_,
-                                       GameSettings::SharedInstance(context.keyValueStore()));
+    levelEnd_ = LevelEndPanels::Create(context, *shell_, game_.settings());
     c->levelEndPanels = levelEnd_.get();
     ui::LayoutBuilder* layout = layout_.get();
     levelEnd_->chest().resolveElement = [layout](std::string_view reference) {

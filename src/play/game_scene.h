@@ -21,6 +21,7 @@ class RewardPanels;
 namespace zunder {
 
 class BoardCursor;
+class GameContext;
 class LevelEndPanels;
 class LevelController;
 
@@ -29,7 +30,7 @@ class LevelController;
 class GameScene final : public engine::Scene {
   public:
     // The scene as shipped, or with other scene data (a developer build, a test server).
-    explicit GameScene(std::optional<GameSceneData> data = std::nullopt);
+    explicit GameScene(GameContext& game, std::optional<GameSceneData> data = std::nullopt);
     ~GameScene() override;
 
     void Start(engine::Context& context) override;
@@ -66,6 +67,7 @@ class GameScene final : public engine::Scene {
     // Makes every panel known to the stack, once all are built, and lets input follow it.
     void RegisterPanels(engine::Context& context);
 
+    GameContext& game_;
     std::optional<GameSceneData> data_;
     // The layouts the canvas was built from; the builder keeps pointing into them.
     ui::LayoutSet layouts_;

@@ -47,9 +47,10 @@ void LogNoLevel(int index) {
 
 }  // namespace
 
-LevelController::LevelController(engine::Context& sceneContext, GameSceneData sceneData,
-                                 GameSceneNodes& sceneNodes)
-    : context(sceneContext),
+LevelController::LevelController(engine::Context& sceneContext, GameSettings& settings,
+                                 GameSceneData sceneData, GameSceneNodes& sceneNodes)
+    : gameSettings(&settings),
+      context(sceneContext),
       data(std::move(sceneData)),
       nodes(sceneNodes),
       feedback_(sceneContext.device()),
@@ -93,7 +94,6 @@ LevelController::~LevelController() {
 
 void LevelController::Start() {
     SavedGame::RebuildStore(context.keyValueStore());
-    gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
     boosters_.SetSettings(gameSettings);
     boosters_.UpdateBottomUI();

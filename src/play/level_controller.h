@@ -68,7 +68,8 @@ class LevelController : public engine::Owner,
     static constexpr int GAME_PLAYING = LevelTimer::GAME_PLAYING;
     static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
 
-    LevelController(engine::Context& context, GameSceneData data, GameSceneNodes& nodes);
+    LevelController(engine::Context& context, GameSettings& settings, GameSceneData data,
+                    GameSceneNodes& nodes);
     ~LevelController() override;
     LevelController(const LevelController&) = delete;
     LevelController& operator=(const LevelController&) = delete;

@@ -18,29 +18,25 @@ const char* StoredKey(const GameSettings&, const char* field) {
 ZUNDER_JSON_RECORD_DEFINE(GameSettings, musicEnable, soundEnable, timeMode, vibraEnable, totalHint,
                           totalRandom, totalChangeTexture, totalDefuse)
 
-std::unique_ptr<GameSettings> GameSettings::uniqueInstance_;
-
-GameSettings& GameSettings::SharedInstance(engine::KeyValueStore& store) {
-    if (uniqueInstance_) return *uniqueInstance_;
+GameSettings GameSettings::Load(engine::KeyValueStore& store) {
+    GameSettings settings;
     // A damaged file has been moved aside by now and counts as no file.
     bool migrated = false;
     if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE, &migrated)) {
-        uniqueInstance_ = std::make_unique<GameSettings>(*stored);
-        for (std::int32_t* stock :
-             {&uniqueInstance_->totalHint, &uniqueInstance_->totalRandom,
-              &uniqueInstance_->totalChangeTexture, &uniqueInstance_->totalDefuse})
+        settings = *stored;
+        for (std::int32_t* stock : {&settings.totalHint, &settings.totalRandom,
+                                    &settings.totalChangeTexture, &settings.totalDefuse})
             *stock = engine::ClampCount(*stock, 0, MAX_STOCK);
         // Players whose settings predate timed levels get time mode once;
         // it reaches the file with the next save. A file this game wrote
         // has had it, even when the key-value store was lost since.
-        if (!migrated && !store.HasKey(Constant::TIME_MODE_MIGRATE))
-            uniqueInstance_->timeMode = true;
+        if (!migrated && !store.HasKey(Constant::TIME_MODE_MIGRATE)) settings.timeMode = true;
     } else {
-        uniqueInstance_ = std::make_unique<GameSettings>(CreateOnNotExist());
-        uniqueInstance_->SaveGameSettings();
+        settings = CreateOnNotExist();
+        settings.SaveGameSettings();
     }
     store.SetInt(Constant::TIME_MODE_MIGRATE, 1);
-    return *uniqueInstance_;
+    return settings;
 }
 
 GameSettings GameSettings::CreateOnNotExist() {
@@ -62,10 +58,6 @@ bool GameSettings::SaveGameSettings() const {
 
 void GameSettings::AddStock(std::int32_t& stock, std::int64_t amount) {
     stock = engine::SaturatingAdd(engine::ClampCount(stock, 0, MAX_STOCK), amount, 0, MAX_STOCK);
-}
-
-void GameSettings::ForgetSharedInstance() {
-    uniqueInstance_.reset();
 }
 
 }  // namespace zunder

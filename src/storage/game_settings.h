@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "storage/json_record.h"
 
@@ -11,8 +10,8 @@ class KeyValueStore;
 
 namespace zunder {
 
-// The player's switches and booster stock: one record per run, shared by
-// everyone who reads or changes it, written back whole after every change.
+// The player's switches and booster stock: one record per run, held by the game's context
+// and shared by everyone who reads or changes it, written back whole after every change.
 // A key missing from the stored file reads as false or 0.
 class GameSettings {
   public:
@@ -31,20 +30,13 @@ class GameSettings {
     // A gain of one stock, stopping at MAX_STOCK.
     static void AddStock(std::int32_t& stock, std::int64_t amount);
 
-    // The one record, loaded from "game_settings" (or created there with the
-    // defaults) on the first call; later calls never read the file again.
-    static GameSettings& SharedInstance(engine::KeyValueStore& store);
+    // The record of a run, loaded from "game_settings" (or created there with the
+    // defaults). Read it once per run: the first read marks the time-mode switch done.
+    static GameSettings Load(engine::KeyValueStore& store);
     // A record as a new player gets it: every switch on, 4 of each booster.
     static GameSettings CreateOnNotExist();
     // Writes the whole record to "game_settings"; false when nothing was written.
     bool SaveGameSettings() const;
-
-    // Drops the shared record so the next SharedInstance loads afresh, for
-    // when the data directory itself is replaced (tests, a profile switch).
-    static void ForgetSharedInstance();
-
-  private:
-    static std::unique_ptr<GameSettings> uniqueInstance_;
 };
 
 ZUNDER_JSON_RECORD_DECLARE(GameSettings)

@@ -42,9 +42,10 @@ bool IsCells(const board::Cell& a, const board::Cell& b, int first, int second) 
 
 }  // namespace
 
-TutorialController::TutorialController(engine::Context& sceneContext, GameSceneData sceneData,
-                                       GameSceneNodes& sceneNodes)
-    : context(sceneContext),
+TutorialController::TutorialController(engine::Context& sceneContext, GameSettings& settings,
+                                       GameSceneData sceneData, GameSceneNodes& sceneNodes)
+    : gameSettings(&settings),
+      context(sceneContext),
       data(std::move(sceneData)),
       nodes(sceneNodes),
       feedback_(sceneContext.device()),
@@ -64,7 +65,6 @@ TutorialController::~TutorialController() {
 }
 
 void TutorialController::Start() {
-    gameSettings = &GameSettings::SharedInstance(context.keyValueStore());
     feedback_.SetSettings(gameSettings);
     engine::Resources& resources = context.resources();
     std::string error;

@@ -59,7 +59,8 @@ class TutorialController : public engine::Owner {
     // Red routes take this many times as long to draw as a match's line.
     static constexpr float kRedRouteRatio = 2;
 
-    TutorialController(engine::Context& context, GameSceneData data, GameSceneNodes& nodes);
+    TutorialController(engine::Context& context, GameSettings& settings, GameSceneData data,
+                       GameSceneNodes& nodes);
     ~TutorialController() override;
     TutorialController(const TutorialController&) = delete;
     TutorialController& operator=(const TutorialController&) = delete;

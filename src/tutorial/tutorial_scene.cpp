@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "play/board_cursor.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "tutorial/tutorial_controller.h"
 #include "ui/panel_art.h"
@@ -40,9 +41,10 @@ std::shared_ptr<engine::Texture> Picture(engine::Context& context, std::string_v
 
 }  // namespace
 
-TutorialScene::TutorialScene(std::optional<GameSceneData> data,
+TutorialScene::TutorialScene(GameContext& game, std::optional<GameSceneData> data,
                              std::optional<TutorialSceneData> tutorial)
-    : data_(std::move(data)),
+    : game_(game),
+      data_(std::move(data)),
       tutorial_(tutorial ? std::move(*tutorial) : TutorialSceneData::Load()) {}
 
 TutorialScene::~TutorialScene() {
@@ -59,7 +61,7 @@ void TutorialScene::Start(engine::Context& context) {
     BuildCanvas(context, data.layouts);
     BuildArrows(context);
 
-    controller_ = std::make_unique<TutorialController>(context, data, nodes_);
+    controller_ = std::make_unique<TutorialController>(context, game_.settings(), data, nodes_);
     TutorialController* controller = controller_.get();
     engine::Node& canvas = context.tree().canvas();
     if (engine::Node* bar = canvas.Find("uiContent/panelGameTopControl"))

@@ -18,13 +18,14 @@ class PanelToastController;
 namespace zunder {
 
 class BoardCursor;
+class GameContext;
 class TutorialController;
 
 // Scene 1, the tutorial: the game's board world with the tutorial's canvas (the step's
 // description, a marker per step, the top bar and Skip) and arrows over the lit pair.
 class TutorialScene final : public engine::Scene {
   public:
-    explicit TutorialScene(std::optional<GameSceneData> data = std::nullopt,
+    explicit TutorialScene(GameContext& game, std::optional<GameSceneData> data = std::nullopt,
                            std::optional<TutorialSceneData> tutorial = std::nullopt);
     ~TutorialScene() override;
 
@@ -45,6 +46,7 @@ class TutorialScene final : public engine::Scene {
     // A failed save is told here too: a first start is the tutorial.
     void BuildToasts(engine::Context& context);
 
+    GameContext& game_;
     std::optional<GameSceneData> data_;
     TutorialSceneData tutorial_;
     engine::Context* context_ = nullptr;

@@ -30,11 +30,10 @@ TEST(BoundedValues, SumsSaturateInsteadOfWrapping) {
 
 // Stocks from the file are held between none and what a badge shows.
 TEST_F(LevelEndTest, StocksReadFromTheSettingsFileAreHeldToTheirRange) {
-    GameSettings::ForgetSharedInstance();
     ASSERT_TRUE(zunder::RecordFile::WriteText(
         "game_settings",
         R"({"totalHint":2147483647,"totalRandom":-5,"totalChangeTexture":7,"totalDifuse":100000})"));
-    const GameSettings& s = GameSettings::SharedInstance(context_.keyValueStore());
+    const GameSettings s = GameSettings::Load(context_.keyValueStore());
     EXPECT_EQ(s.totalHint, GameSettings::MAX_STOCK);
     EXPECT_EQ(s.totalRandom, 0);
     EXPECT_EQ(s.totalChangeTexture, 7);

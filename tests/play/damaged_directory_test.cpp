@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "engine/core/log.h"
@@ -82,7 +83,7 @@ class DamagedDirectoryTest : public ::testing::Test {
     }
     ~DamagedDirectoryTest() override {
         store_.reset();
-        GameSettings::ForgetSharedInstance();
+        settings_.reset();
         engine::DataDirectory::SetPath("");
         engine::Log::SetQuiet(false);
         if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
@@ -92,7 +93,7 @@ class DamagedDirectoryTest : public ::testing::Test {
         store_.reset();
         fs::create_directories(dir);
         engine::DataDirectory::SetPath(dir);
-        GameSettings::ForgetSharedInstance();
+        settings_.reset();
         dir_ = dir;
     }
     std::string path(std::string_view name) const { return dir_ + "/" + std::string(name); }
@@ -103,7 +104,12 @@ class DamagedDirectoryTest : public ::testing::Test {
     // A new start of the game: the store is closed and opened again.
     void Restart() {
         store_.reset();
-        GameSettings::ForgetSharedInstance();
+        settings_.reset();
+    }
+    // The settings record of this start, read when first asked for as the game reads it.
+    GameSettings& Settings() {
+        if (!settings_) settings_ = GameSettings::Load(store());
+        return *settings_;
     }
 
     static GameOnProgress Progress(int index, bool won) {
@@ -121,7 +127,7 @@ class DamagedDirectoryTest : public ::testing::Test {
 
     // Two saves of every record after a first start.
     void PlayTwoGenerations() {
-        GameSettings& settings = GameSettings::SharedInstance(store());
+        GameSettings& settings = Settings();
         auto packs = TexturePackDataList::Load(kShippedPacks, store());
         auto backgrounds = BackgroundDataList::Load(kShippedBackgrounds, store());
         const auto select = [&](int i) {
@@ -153,7 +159,7 @@ class DamagedDirectoryTest : public ::testing::Test {
 
     Kept Load() {
         Kept k;
-        k.hints = GameSettings::SharedInstance(store()).totalHint;
+        k.hints = Settings().totalHint;
         SavedGame::RebuildStore(store());
         k.level = SavedGame::Choose(SavedGame::Load(&store()), 10).levelIndex;
         for (const auto& p : TexturePackDataList::Load(kShippedPacks, store()).packs)
@@ -176,6 +182,7 @@ class DamagedDirectoryTest : public ::testing::Test {
     std::string dir_;
     std::string mounted_;
     std::unique_ptr<KeyValueStore> store_;
+    std::optional<GameSettings> settings_;
 };
 
 using Damage = std::function<void(const std::string& path)>;
@@ -257,7 +264,7 @@ TEST_F(DamagedDirectoryTest, EachDamagedRecordCostsAtMostItsLastSave) {
             // The next start reads it as it is now, with nothing more moved aside.
             Restart();
             EXPECT_EQ(Load(), record.kept);
-            ASSERT_TRUE(GameSettings::SharedInstance(store()).SaveGameSettings());
+            ASSERT_TRUE(Settings().SaveGameSettings());
             EXPECT_EQ(Slurp(outside), outsideBytes) << "nothing written through a link";
         }
     }
@@ -327,7 +334,7 @@ TEST_F(DamagedDirectoryTest, AReadOnlyDirectoryKeepsEverythingAndTellsThePlayerO
     EXPECT_EQ(Load(), kLast);
     EXPECT_FALSE(store().persistent());
     EXPECT_EQ(store().GetInt(StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 0), 321);
-    GameSettings& settings = GameSettings::SharedInstance(store());
+    GameSettings& settings = Settings();
     settings.totalHint = 10;
     EXPECT_FALSE(settings.SaveGameSettings());
     EXPECT_FALSE(store().SetInt(StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, 400));
@@ -356,7 +363,7 @@ TEST_F(DamagedDirectoryTest, AFullDiskLeavesTheLastSaveWhole) {
         while (filler.write(block.data(), block.size())) filler.flush();
     }
     engine::Log::Clear();
-    GameSettings& settings = GameSettings::SharedInstance(store());
+    GameSettings& settings = Settings();
     settings.totalHint = 10;
     // A record that does not fit in what space is left, however well it packs.
     std::mt19937 random(5);

@@ -19,6 +19,7 @@
 #include "engine/storage/temp_directory.h"
 #include "engine/system/headless_device.h"
 #include "engine/time/clock.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
 #include "rewards/calendar.h"
@@ -35,7 +36,6 @@ class GameSceneTest : public ::testing::Test {
 
     GameSceneTest() : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
         engine::DataDirectory::SetPath(dir_.path().string());
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(7);
         // Today's daily reward is taken, so the calendar does not open over the home panel.
@@ -50,15 +50,20 @@ class GameSceneTest : public ::testing::Test {
     }
     // Loads the game scene afresh, as shipped or with other scene data.
     void StartScene(std::optional<zunder::GameSceneData> data = std::nullopt, int frames = 4) {
-        context_.scenes().Register(2, [data] { return std::make_unique<zunder::GameScene>(data); });
+        context_.scenes().Register(
+            2, [this, data] { return std::make_unique<zunder::GameScene>(Game(), data); });
         context_.LoadScene(2);
         context_.ApplyPendingScene();
         Frames(frames);
     }
     ~GameSceneTest() override {
         zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
         engine::DataDirectory::SetPath("");
+    }
+    // What the tutorial and the game share in one run, built when the first scene needs it.
+    zunder::GameContext& Game() {
+        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);
+        return *game_;
     }
 
     zunder::LevelController& controller() {
@@ -172,6 +177,8 @@ class GameSceneTest : public ::testing::Test {
     TempDirectory dir_;
     engine::KeyValueStore store_;
     engine::HeadlessRenderBackend backend_;
+    // Outlives the scenes, which the context ends.
+    std::unique_ptr<zunder::GameContext> game_;
     engine::Context context_;
     engine::FrameLoop loop_;
 };

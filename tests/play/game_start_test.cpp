@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/net/scripted_http.h"
@@ -23,7 +24,7 @@ class GameStartTest : public GameSceneTest {
 
 TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     LevelController& c = controller();
-    EXPECT_EQ(c.gameSettings, &zunder::GameSettings::SharedInstance(context_.keyValueStore()));
+    EXPECT_EQ(c.gameSettings, &Game().settings());
     EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
     EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
     EXPECT_FALSE(c.texturePackDataList.packs.empty());
@@ -42,6 +43,18 @@ TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     const engine::Rect counter = engine::Canvas::BoundsInCanvas(*c.nodes.starUI);
     EXPECT_NEAR(icon.x, counter.x + counter.w / 2, 0.5);
     EXPECT_NEAR(icon.y, counter.y + counter.h / 2, 0.5);
+}
+
+// One record per run: a scene that starts later works on the same one, and the file is
+// not read back, whatever happened to it meanwhile.
+TEST_F(GameStartTest, EverySceneOfARunSharesTheSettingsReadAtItsStart) {
+    zunder::GameSettings* first = controller().gameSettings;
+    first->totalHint = 17;
+    std::ofstream(dir_ / "game_settings", std::ios::binary | std::ios::trunc) << "garbage";
+    StartScene();
+    EXPECT_EQ(controller().gameSettings, first);
+    EXPECT_EQ(controller().gameSettings->totalHint, 17);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "game_settings.damaged"));
 }
 
 TEST_F(GameStartTest, TheBackgroundsAreSortedAndTheChosenOneIsShown) {

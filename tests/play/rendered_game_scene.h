@@ -21,6 +21,7 @@
 #include "engine/storage/temp_directory.h"
 #include "engine/system/headless_device.h"
 #include "engine/text/translation.h"
+#include "play/game_context.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
 #include "rewards/calendar.h"
@@ -44,7 +45,6 @@ class RenderedGameScene : public Base {
           context_(backend_, Services()),
           loop_(context_) {
         engine::DataDirectory::SetPath(dir_.path().string());
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::SetQuiet(true);
         if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>) {
             EXPECT_TRUE(engine::SetLanguage(Base::GetParam()));
@@ -59,20 +59,25 @@ class RenderedGameScene : public Base {
             context_.keyValueStore().SetInt(key, 1);
         // A desktop, whose vibration switch carries a note under its name.
         static_cast<engine::HeadlessDevice&>(context_.device()).SetVibrator(false);
-        context_.scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+        context_.scenes().Register(2,
+                                   [this] { return std::make_unique<zunder::GameScene>(Game()); });
         context_.LoadScene(2);
         context_.ApplyPendingScene();
         Settle();
     }
     ~RenderedGameScene() override {
         zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
         if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>)
             engine::SetLanguage("en");
         engine::Log::SetQuiet(false);
         engine::DataDirectory::SetPath("");
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
+    }
+    // What the tutorial and the game share in one run, built when the first scene needs it.
+    zunder::GameContext& Game() {
+        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);
+        return *game_;
     }
     engine::Services Services() {
         engine::Services s;
@@ -143,6 +148,8 @@ class RenderedGameScene : public Base {
     SDL_Renderer* renderer_;
     engine::SdlRenderBackend backend_;
     engine::KeyValueStore store_;
+    // Outlives the scenes, which the context ends.
+    std::unique_ptr<zunder::GameContext> game_;
     engine::Context context_;
     engine::FrameLoop loop_;
 };

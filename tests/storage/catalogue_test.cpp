@@ -217,8 +217,9 @@ TEST_F(CatalogueTest, LosingTheKeyValueStoreRunsNoMigrationAgain) {
         freshDirectory();
         ASSERT_EQ(Describe(TexturePackDataList::Load(packs, store())), "a:EU b:-- c:E-");
         ASSERT_EQ(Describe(BackgroundDataList::Load(backgrounds, store())), "01:SU 02:-- 03:--");
-        zunder::GameSettings::SharedInstance(store()).timeMode = false;
-        zunder::GameSettings::SharedInstance(store()).SaveGameSettings();
+        zunder::GameSettings settings = zunder::GameSettings::Load(store());
+        settings.timeMode = false;
+        settings.SaveGameSettings();
         const std::string kv = path("kv.sqlite3");
         for (const std::string& file : {kv, kv + "-wal", kv + "-shm"})
             std::filesystem::remove(file);
@@ -228,11 +229,10 @@ TEST_F(CatalogueTest, LosingTheKeyValueStoreRunsNoMigrationAgain) {
         store();
         c.lose(kv);
         engine::DataDirectory::SetPath(here);
-        zunder::GameSettings::ForgetSharedInstance();
 
         EXPECT_EQ(Describe(TexturePackDataList::Load(packs, store())), "a:EU b:-- c:E-");
         EXPECT_EQ(Describe(BackgroundDataList::Load(backgrounds, store())), "01:SU 02:-- 03:--");
-        EXPECT_FALSE(zunder::GameSettings::SharedInstance(store()).timeMode);
+        EXPECT_FALSE(zunder::GameSettings::Load(store()).timeMode);
         EXPECT_EQ(
             json_record::Parse<TexturePackDataList>(readRecord("texture_packs"))->packs.size(), 3u);
         EXPECT_EQ(Describe(*json_record::Parse<TexturePackDataList>(readRecord("texture_packs"))),
@@ -248,7 +248,7 @@ TEST_F(CatalogueTest, DirectoryInPlaceOfARecordIsMovedAsideAndTheRecordSavesAgai
     std::filesystem::create_directories(path("game_settings.damaged") + "/older");
     EXPECT_EQ(Describe(TexturePackDataList::Load(json_record::Dump(Packs("a:EU")), store())),
               "a:EU");
-    EXPECT_TRUE(zunder::GameSettings::SharedInstance(store()).timeMode);
+    EXPECT_TRUE(zunder::GameSettings::Load(store()).timeMode);
     EXPECT_TRUE(zunder::RecordFile::WriteText("game_on_progress", "{}"));
     for (const char* name : {"texture_packs", "game_settings", "game_on_progress"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(path(name))) << name;

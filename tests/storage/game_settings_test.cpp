@@ -15,7 +15,7 @@ constexpr const char* kNewPlayerJson =
     R"("totalHint":4,"totalRandom":4,"totalChangeTexture":4,"totalDifuse":4})";
 
 TEST_F(GameSettingsTest, FirstStartCreatesTheFileWithDefaults) {
-    GameSettings& settings = GameSettings::SharedInstance(store());
+    const GameSettings settings = GameSettings::Load(store());
     EXPECT_EQ(readRecord("game_settings"), kNewPlayerJson);
     EXPECT_TRUE(settings.musicEnable && settings.soundEnable && settings.timeMode &&
                 settings.vibraEnable);
@@ -29,7 +29,7 @@ TEST_F(GameSettingsTest, TimeModeIsSwitchedOnOnceForOlderRecords) {
         R"("totalHint":9,"totalRandom":0,"totalChangeTexture":2,"totalDifuse":1})";
     writeRecord("game_settings", older);
 
-    GameSettings& settings = GameSettings::SharedInstance(store());
+    GameSettings settings = GameSettings::Load(store());
     EXPECT_TRUE(settings.timeMode);
     EXPECT_FALSE(settings.musicEnable);
     EXPECT_EQ(settings.totalHint, 9);
@@ -37,38 +37,26 @@ TEST_F(GameSettingsTest, TimeModeIsSwitchedOnOnceForOlderRecords) {
     EXPECT_EQ(store().GetInt(Constant::TIME_MODE_MIGRATE, 0), 1);
 
     // Next run: the migration is done and the file's value stands.
-    GameSettings::ForgetSharedInstance();
-    EXPECT_FALSE(GameSettings::SharedInstance(store()).timeMode);
+    settings = GameSettings::Load(store());
+    EXPECT_FALSE(settings.timeMode);
 
     // After a save, the switched-on value is the player's.
-    GameSettings::SharedInstance(store()).timeMode = true;
-    ASSERT_TRUE(GameSettings::SharedInstance(store()).SaveGameSettings());
-    GameSettings::ForgetSharedInstance();
-    EXPECT_TRUE(GameSettings::SharedInstance(store()).timeMode);
+    settings.timeMode = true;
+    ASSERT_TRUE(settings.SaveGameSettings());
+    EXPECT_TRUE(GameSettings::Load(store()).timeMode);
 }
 
 TEST_F(GameSettingsTest, TimeModeOffStaysOffOnceMigrated) {
     store().SetInt(Constant::TIME_MODE_MIGRATE, 1);
     writeRecord("game_settings", R"({"timeMode":false,"totalHint":3})");
-    EXPECT_FALSE(GameSettings::SharedInstance(store()).timeMode);
-}
-
-TEST_F(GameSettingsTest, OneInstancePerRunAndTheFileIsReadOnce) {
-    GameSettings& first = GameSettings::SharedInstance(store());
-    first.totalHint = 17;
-    // Whatever happens to the file now is not read back during this run.
-    writeRaw("game_settings", "garbage");
-    GameSettings& second = GameSettings::SharedInstance(store());
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(second.totalHint, 17);
-    EXPECT_FALSE(exists("game_settings.damaged"));
+    EXPECT_FALSE(GameSettings::Load(store()).timeMode);
 }
 
 TEST_F(GameSettingsTest, MissingKeysReadAsZeroUnknownKeysAreIgnored) {
     store().SetInt(Constant::TIME_MODE_MIGRATE, 1);
     writeRecord("game_settings",
                 R"({"futureSwitch":{"a":[1,2]},"soundEnable":true,"totalRandom":12345})");
-    GameSettings& settings = GameSettings::SharedInstance(store());
+    const GameSettings settings = GameSettings::Load(store());
     EXPECT_FALSE(settings.musicEnable);
     EXPECT_TRUE(settings.soundEnable);
     EXPECT_EQ(settings.totalHint, 0);
@@ -112,11 +100,10 @@ TEST_F(GameSettingsTest, DamagedFileIsMovedAsideAndDefaultsApply) {
     writeRaw("game_settings.damaged", "older damaged file");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         writeRaw("game_settings", c.bytes);
 
-        EXPECT_EQ(GameSettings::SharedInstance(store()).totalHint, 4);
+        EXPECT_EQ(GameSettings::Load(store()).totalHint, 4);
         EXPECT_EQ(rawBytes("game_settings.damaged"), c.bytes);
         EXPECT_EQ(readRecord("game_settings"), kNewPlayerJson);
         EXPECT_EQ(engine::Log::Lines().size(), 1u);

@@ -15,18 +15,15 @@
 #include "storage/game_settings.h"
 #include "storage/zip_util.h"
 
-// Every test gets its own empty data directory and key-value store, and the
-// settings record of the previous test is forgotten.
+// Every test gets its own empty data directory and key-value store.
 class StorageTest : public ::testing::Test {
   protected:
     StorageTest() : current_(dir.path().string()) {
         engine::DataDirectory::SetPath(current_);
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         engine::Log::SetQuiet(true);
     }
     ~StorageTest() override {
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::SetQuiet(false);
         engine::DataDirectory::SetPath("");
     }
@@ -36,7 +33,6 @@ class StorageTest : public ::testing::Test {
         current_ = dir / ("run" + std::to_string(++runs_));
         engine::DataDirectory::SetPath(current_);
         engine::DataDirectory::Path();  // creates it
-        zunder::GameSettings::ForgetSharedInstance();
     }
 
     engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }

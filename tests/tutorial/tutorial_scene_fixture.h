@@ -20,6 +20,7 @@
 #include "engine/storage/temp_directory.h"
 #include "engine/system/headless_device.h"
 #include "engine/time/clock.h"
+#include "play/game_context.h"
 #include "storage/game_settings.h"
 #include "tutorial/tutorial_controller.h"
 #include "tutorial/tutorial_scene.h"
@@ -40,17 +41,21 @@ class TutorialSceneTest : public ::testing::Test {
     TutorialSceneTest()
         : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
         engine::DataDirectory::SetPath(dir_.path().string());
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         board::Util::Seed(7);
-        context_.scenes().Register(1, [] { return std::make_unique<zunder::TutorialScene>(); });
+        context_.scenes().Register(
+            1, [this] { return std::make_unique<zunder::TutorialScene>(Game()); });
         context_.scenes().Register(
             2, [this] { return std::make_unique<GameSceneStandIn>(gameSceneStarts_); });
     }
     ~TutorialSceneTest() override {
         zunder::SoundManager::Shutdown();
-        zunder::GameSettings::ForgetSharedInstance();
         engine::DataDirectory::SetPath("");
+    }
+    // What the tutorial and the game share in one run, built when the first scene needs it.
+    zunder::GameContext& Game() {
+        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);
+        return *game_;
     }
     // Opens the tutorial and runs its layout frames, up to the first step's wait.
     void StartTutorial() {
@@ -148,6 +153,8 @@ class TutorialSceneTest : public ::testing::Test {
     TempDirectory dir_;
     engine::KeyValueStore store_;
     engine::HeadlessRenderBackend backend_;
+    // Outlives the scenes, which the context ends.
+    std::unique_ptr<zunder::GameContext> game_;
     engine::Context context_;
     engine::FrameLoop loop_;
     int gameSceneStarts_ = 0;

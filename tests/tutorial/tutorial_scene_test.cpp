@@ -39,7 +39,7 @@ class TutorialCourse : public TutorialSceneTest, public ::testing::WithParamInte
 // and the game scene opens once, 0.4 s after the last match.
 TEST_P(TutorialCourse, EachStepLightsOnePairAndTheLastOneOpensTheGameScene) {
     const bool soundOn = GetParam();
-    zunder::GameSettings::SharedInstance(store_).soundEnable = soundOn;
+    Game().settings().soundEnable = soundOn;
     StartTutorial();
     const zunder::TutorialSceneData texts = zunder::TutorialSceneData::Load();
     ASSERT_EQ(texts.descriptions.size(), TutorialController::kSequence.size());

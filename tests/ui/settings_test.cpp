@@ -33,7 +33,7 @@ class SettingsSwitchTest : public ShellTest, public ::testing::WithParamInterfac
 TEST_P(SettingsSwitchTest, EveryFlipIsSavedAtOnceAndShown) {
     const SwitchCase& c = GetParam();
     ui::ShellPanels& s = Build();
-    GameSettings& settings = GameSettings::SharedInstance(store);
+    GameSettings& settings = Settings();
     Click(s.home().btnSettings);
     const engine::NodeRef& button = s.settingsPanel().*c.button;
     EXPECT_EQ(button->image()->texture(), s.settingsPanel().buttonEnable);
@@ -71,7 +71,7 @@ TEST_F(ShellTest, MusicStopsAndStartsWithItsSwitch) {
 }
 
 TEST_F(ShellTest, SettingsPanelShowsTheRecordAndHoldsTheBlocker) {
-    GameSettings& settings = GameSettings::SharedInstance(store);
+    GameSettings& settings = Settings();
     settings.soundEnable = false;
     settings.vibraEnable = false;
     ui::ShellPanels& s = Build();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,6 @@ class ShellTest : public ::testing::Test {
 
     ShellTest() : store(dir / "kv.sqlite3") {
         engine::DataDirectory::SetPath(dir.path().string());
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::Clear();
         engine::Log::SetQuiet(true);
         data.AndroidLinkToGame = "https://play.example/zunder";
@@ -76,7 +76,6 @@ class ShellTest : public ::testing::Test {
     }
     ~ShellTest() override {
         shell.reset();
-        zunder::GameSettings::ForgetSharedInstance();
         engine::Log::SetQuiet(false);
         engine::DataDirectory::SetPath("");
     }
@@ -87,11 +86,15 @@ class ShellTest : public ::testing::Test {
         tree.Reset();
         shell = std::make_unique<ui::ShellPanels>(
             tree.canvas(), renderer, resources,
-            ui::PanelServices{scheduler, tweens, store, opener, device},
-            zunder::GameSettings::SharedInstance(store), data, game);
+            ui::PanelServices{scheduler, tweens, store, opener, device}, Settings(), data, game);
         shell->home().onShown = [this] { journal.push_back("home shown"); };
         shell->home().Show();
         return *shell;
+    }
+    // The run's settings record, read when first asked for as the game reads it.
+    zunder::GameSettings& Settings() {
+        if (!settings) settings = zunder::GameSettings::Load(store);
+        return *settings;
     }
     // One frame of `seconds`: sequences, tweens, then the end-of-frame sweep.
     void Frame(double seconds = 1 / 60.0) {
@@ -108,6 +111,7 @@ class ShellTest : public ::testing::Test {
 
     TempDirectory dir;
     engine::KeyValueStore store;
+    std::optional<zunder::GameSettings> settings;
     engine::HeadlessRenderBackend renderer;
     engine::Resources resources;
     engine::SceneTree tree;

@@ -64,11 +64,11 @@ InterleavingDriver::~InterleavingDriver() {
 }
 
 void InterleavingDriver::StartGame() {
-    zunder::GameSettings::ForgetSharedInstance();
     rewards::DailyRewardController::ResetSettings();
     engine::Services services;
     services.keyValueStore = &store_;
     context_.emplace(backend_, std::move(services));
+    game_.emplace(*context_);
     static_cast<engine::FakeClock&>(context_->clock()).SetWall(wall_);
     loop_.emplace(*context_);
     auto network = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
@@ -86,7 +86,7 @@ void InterleavingDriver::StartGame() {
                    R"("adID":"any","extraTag":""}]})";
         });
     ads_->Start();
-    context_->scenes().Register(2, [] { return std::make_unique<zunder::GameScene>(); });
+    context_->scenes().Register(2, [this] { return std::make_unique<zunder::GameScene>(*game_); });
     context_->LoadScene(2);
     context_->ApplyPendingScene();
     for (int i = 0; i < 4; ++i) Frame(1.0 / 60);
@@ -99,8 +99,8 @@ void InterleavingDriver::StopGame() {
     video_ = nullptr;
     loop_.reset();
     context_.reset();
+    game_.reset();
     zunder::SoundManager::Shutdown();
-    zunder::GameSettings::ForgetSharedInstance();
 }
 
 zunder::LevelController* InterleavingDriver::Controller() {

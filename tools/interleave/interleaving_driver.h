@@ -13,6 +13,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/render/headless_render_backend.h"
 #include "engine/storage/key_value_store.h"
+#include "play/game_context.h"
 #include "support/temp_dir.h"
 
 namespace services {
@@ -109,6 +110,8 @@ class InterleavingDriver {
     engine::KeyValueStore store_;
     engine::HeadlessRenderBackend backend_;
     std::optional<engine::Context> context_;
+    // The run's shared records; a new start of the game builds them again.
+    std::optional<zunder::GameContext> game_;
     std::optional<engine::FrameLoop> loop_;
     std::unique_ptr<services::AdManager> ads_;
     services::testing::ScriptedCachedVideoNetwork* video_ = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/data_directory.h"
 #include "engine/ui/canvas.h"
+#include "play/game_context.h"
 #include "play/game_on_progress.h"
 #include "play/game_scene.h"
 #include "play/level_controller.h"
@@ -460,10 +461,12 @@ std::vector<LevelResult> PlayCatalogue(
     ScratchDirectory directory;
     std::vector<LevelResult> results;
     {
-        // The scene goes before the shared records it holds are forgotten.
+        // The scene goes before the shared records it holds.
+        std::optional<zunder::GameContext> shared;
         engine::HeadlessGame game;
-        game.context().scenes().Register(kGameScene,
-                                         [] { return std::make_unique<zunder::GameScene>(); });
+        shared.emplace(game.context());
+        game.context().scenes().Register(
+            kGameScene, [&shared] { return std::make_unique<zunder::GameScene>(*shared); });
         // The catalogue's length comes from the scene that reads it.
         int count = -1;
         for (int index = options.firstLevel - 1; count < 0 || index < count; ++index) {
@@ -478,7 +481,6 @@ std::vector<LevelResult> PlayCatalogue(
         }
     }
     zunder::SoundManager::Shutdown();
-    zunder::GameSettings::ForgetSharedInstance();
     engine::Log::SetQuiet(false);
     return results;
 }
