@@ -37,7 +37,7 @@ constexpr int kStars = 50;
 
 // The catalogue level with the most cells, played with tiles sliding left after a match.
 zunder::GameLevel Largest(const zunder::LevelController& controller) {
-    const auto& levels = controller.gameLevelDataList.gameLevels;
+    const auto& levels = controller.session.catalogue.gameLevels;
     zunder::GameLevel level = *std::max_element(
         levels.begin(), levels.end(), [](const zunder::GameLevel& a, const zunder::GameLevel& b) {
             return a.Cells() < b.Cells();
@@ -97,7 +97,7 @@ struct LargestLevelScene {
         loop->RunFrame(kFrame);
     }
     void Deal() {
-        controller->gameLevelDataList.gameLevels = {level};
+        controller->session.catalogue.gameLevels = {level};
         controller->session.currentGameIndex = 0;
         controller->nodes.panelHome->SetActive(false);
         controller->nodes.panelGame->SetActive(true);

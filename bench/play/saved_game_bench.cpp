@@ -61,7 +61,7 @@ class LargestLevel {
         loop_ = std::make_unique<engine::FrameLoop>(*context_);
         for (int i = 0; i < 4; ++i) Frame();
         zunder::LevelController& c = controller();
-        auto& levels = c.gameLevelDataList.gameLevels;
+        auto& levels = c.session.catalogue.gameLevels;
         level_ = *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
             return a.Cells() < b.Cells();
         });
@@ -137,7 +137,7 @@ void SaveGameOnProgressLargest(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        game.controller().SaveGameOnProgress();
+        game.controller().saved().SaveGameOnProgress();
         times.push_back(Milliseconds(start));
     }
     Report(state, times, game.level());

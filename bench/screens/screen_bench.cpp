@@ -396,7 +396,7 @@ void Restore() {
             game.Settle(5);
             if (!game.Click("btnPlayPause")) return;
             game.Run(3);
-            game.controller()->SaveGameOnProgress();
+            game.controller()->saved().SaveGameOnProgress();
             saved = (std::filesystem::path(engine::DataDirectory::Path()) /
                      zunder::Constant::GAME_ON_PROGRESS_FILE)
                         .string();

@@ -14,6 +14,7 @@
 #include "play/level_feedback.h"
 #include "play/level_session.h"
 #include "play/match_effects.h"
+#include "play/saved_game.h"
 
 namespace zunder {
 
@@ -27,13 +28,14 @@ constexpr float kReadableTilePixels = 44;
 
 LevelBombs::LevelBombs(engine::Context& context, const GameSceneNodes& nodes, LevelSession& session,
                        LevelDeal& deal, MatchEffects& effects, const LevelFeedback& feedback,
-                       Host& host)
+                       const SavedGame& saved, Host& host)
     : context_(context),
       nodes_(nodes),
       session_(session),
       deal_(deal),
       effects_(effects),
       feedback_(feedback),
+      saved_(saved),
       host_(host) {}
 
 void LevelBombs::SpawnBomb(board::Board& board, const BoomMap& boomMap) {
@@ -145,7 +147,7 @@ void LevelBombs::OnTimeRunOut(BombController& bomb) {
     node.Destroy();
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
-    host_.SaveCleanForReplayGameOnProgress();
+    saved_.SaveCleanForReplayGameOnProgress();
     session_.timer.LoseToBomb();
     // The level is lost from this moment: nothing may save, pause or play it meanwhile.
     host_.ShowTouchBlocker();

@@ -18,6 +18,7 @@ namespace zunder {
 class LevelDeal;
 class LevelFeedback;
 class MatchEffects;
+class SavedGame;
 struct BoomMap;
 struct GameSceneNodes;
 struct LevelSession;
@@ -30,8 +31,6 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
     class Host {
       public:
         virtual ~Host() = default;
-        // The level is lost to a bomb: the record to deal it anew is written at once.
-        virtual void SaveCleanForReplayGameOnProgress() = 0;
         // Keeps taps from the board and the bars from the moment of the burst.
         virtual void ShowTouchBlocker() = 0;
         // The lost panel in its bomb mode, a second after the burst.
@@ -39,7 +38,8 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
     };
 
     LevelBombs(engine::Context& context, const GameSceneNodes& nodes, LevelSession& session,
-               LevelDeal& deal, MatchEffects& effects, const LevelFeedback& feedback, Host& host);
+               LevelDeal& deal, MatchEffects& effects, const LevelFeedback& feedback,
+               const SavedGame& saved, Host& host);
 
     // Places a waiting bomb by its mode; one that finds no tile is dropped.
     void SpawnBomb(board::Board& board, const BoomMap& boomMap);
@@ -76,6 +76,7 @@ class LevelBombs : public engine::Owner, public BombController::BombDelegate {
     LevelDeal& deal_;
     MatchEffects& effects_;
     const LevelFeedback& feedback_;
+    const SavedGame& saved_;
     Host& host_;
 };
 

@@ -48,7 +48,7 @@ engine::Task LevelCompletion::AsyncShowRatingPanel() {
     if (rewards::PanelOpenChestController* chest = host_.OpenChestPanel()) chest->Hide();
     if (host_.RatingDue()) {
         host_.ShowRatingPanel();
-    } else if (host_.HasNextLevel()) {
+    } else if (session_.HasNextLevel()) {
         host_.LoadNewGameAfterRating();
     } else {
         host_.ShowGrandFinished();

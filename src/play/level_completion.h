@@ -34,7 +34,6 @@ class LevelCompletion : public engine::Owner {
         virtual void RefreshBoosterButtons() = 0;
         virtual bool RatingDue() const = 0;
         virtual void ShowRatingPanel() = 0;
-        virtual bool HasNextLevel() const = 0;
         virtual void LoadNewGameAfterRating() = 0;
         virtual void ShowGrandFinished() = 0;
         // The won level's own moment before the chest, and what it shows; none skips it.

@@ -57,8 +57,8 @@ LevelController::LevelController(engine::Context& sceneContext, GameSettings& se
       effects_(sceneNodes),
       cameraFit_(sceneContext, sceneNodes, data.layout),
       deal_(sceneContext, sceneNodes, data.layout, session),
-      bombs_(sceneContext, sceneNodes, session, deal_, effects_, feedback_, *this),
-      saved_(session, bombs_, &sceneContext.keyValueStore()),
+      saved_(session, &sceneContext.keyValueStore()),
+      bombs_(sceneContext, sceneNodes, session, deal_, effects_, feedback_, saved_, *this),
       selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
                  board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
       states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this, sceneNodes.lbTime),
@@ -107,7 +107,7 @@ void LevelController::Start() {
     std::string error;
     if (auto levels =
             GameLevelDataList::Parse(resources.Text("game_levels").value_or(""), &error)) {
-        gameLevelDataList = std::move(*levels);
+        session.catalogue = std::move(*levels);
     } else {
         engine::Log::Write("game_levels: " + error);
     }
@@ -203,25 +203,12 @@ void LevelController::Update() {
     boosters_.Step();
 }
 
-const GameLevel& LevelController::CurrentLevel() const {
-    return gameLevelDataList.gameLevels.at(static_cast<size_t>(session.currentGameIndex));
-}
-
-bool LevelController::HasCurrentLevel() const {
-    return session.currentGameIndex >= 0 &&
-           session.currentGameIndex < static_cast<int>(gameLevelDataList.gameLevels.size());
-}
-
-const GameLevel* LevelController::CurrentLevelOrNull() const {
-    return HasCurrentLevel() ? &CurrentLevel() : nullptr;
-}
-
 void LevelController::LoadNewGame(bool reloadTexture) {
     LoadNewGame(reloadTexture, {});
 }
 
 void LevelController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject) {
-    const GameLevel& level = CurrentLevel();
+    const GameLevel& level = session.CurrentLevel();
     // Refused alone, back on the home panel: every other level stays playable.
     if (auto why = level.CannotBeDealt()) {
         engine::Log::Write(*why);
@@ -296,7 +283,7 @@ engine::Task LevelController::AsyncPlayWhenLaidOut() {
         LoadLevelForTest();
         co_return;
     }
-    if (!HasCurrentLevel()) {
+    if (!session.HasCurrentLevel()) {
         LogNoLevel(session.currentGameIndex);
         co_return;
     }
@@ -307,8 +294,8 @@ engine::Task LevelController::AsyncPlayWhenLaidOut() {
 
 void LevelController::DealAnew() {
     if (gameSettings) session.timeMode = gameSettings->timeMode;
-    if (!HasCurrentLevel()) session.currentGameIndex = 0;
-    if (!HasCurrentLevel()) {
+    if (!session.HasCurrentLevel()) session.currentGameIndex = 0;
+    if (!session.HasCurrentLevel()) {
         LogNoLevel(session.currentGameIndex);
         return;
     }
@@ -317,7 +304,7 @@ void LevelController::DealAnew() {
 
 void LevelController::LoadGameOnProgress() {
     const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
-    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    const int levels = session.LevelCount();
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
     session.currentGameIndex = choice.levelIndex;
     if (choice.action == SavedGame::PlayChoice::Action::GrandFinish) {
@@ -331,12 +318,13 @@ void LevelController::LoadGameOnProgress() {
     GameOnProgress record = stored.record;
     const bool timeModeNow = gameSettings && gameSettings->timeMode;
     // A level that cannot be dealt is not restored either: the deal refuses it.
-    if (session.timeMode != timeModeNow || !HasCurrentLevel() || CurrentLevel().CannotBeDealt()) {
+    if (session.timeMode != timeModeNow || !session.HasCurrentLevel() ||
+        session.CurrentLevel().CannotBeDealt()) {
         DealAnew();
         return;
     }
-    record.BoundTo(CurrentLevel());
-    if (const auto misfit = record.MisfitFor(CurrentLevel())) {
+    record.BoundTo(session.CurrentLevel());
+    if (const auto misfit = record.MisfitFor(session.CurrentLevel())) {
         // The previous copy may still fit; each look uses one up, so this ends.
         if (SavedGame::Discard("the saved level does not fit level " +
                                std::to_string(session.currentGameIndex) + ": " + *misfit)) {
@@ -351,7 +339,7 @@ void LevelController::LoadGameOnProgress() {
 
 int LevelController::NextPlayLevelIndex() {
     const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
-    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    const int levels = session.LevelCount();
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
     // A level outside the catalogue deals the first one, as Play does.
     const int index = choice.levelIndex >= 0 && choice.levelIndex < levels ? choice.levelIndex : 0;
@@ -359,14 +347,14 @@ int LevelController::NextPlayLevelIndex() {
         (stored.levelIndex || stored.levelReached) && levels > 0) {
         // The damaged record is gone: the level shown is kept as the one Play deals.
         saved_.SaveCleanForReplayGameOnProgress(
-            index, &gameLevelDataList.gameLevels[static_cast<size_t>(index)]);
+            index, &session.catalogue.gameLevels[static_cast<size_t>(index)]);
     }
     return index;
 }
 
 void LevelController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
     session.currentGameIndex = gameOnProgress.gameLevelIndex;
-    const GameLevel& level = CurrentLevel();
+    const GameLevel& level = session.CurrentLevel();
     ChooseBoardView(level.totalColumn, level.totalRow);
     context.scheduler().Start(*this,
                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
@@ -392,7 +380,7 @@ void LevelController::LoadLevelForTest() {
     const engine::Node* text = field ? field->Find("Text") : nullptr;
     const std::optional<int> number =
         text && text->label() ? WholeNumber(text->label()->text()) : std::nullopt;
-    const int levels = static_cast<int>(gameLevelDataList.gameLevels.size());
+    const int levels = session.LevelCount();
     if (!number || *number < 1 || *number > levels) {
         ShowToast(kInvalidLevelNumber, 1.0);
         return;
@@ -436,7 +424,7 @@ void LevelController::OnButtonPauseClicked() {
 void LevelController::OnButtonHomeReplayClicked() {
     OnDefaultButtonClicked();
     effects_.DisableCardSelected();
-    if (!HasCurrentLevel()) {
+    if (!session.HasCurrentLevel()) {
         LogNoLevel(session.currentGameIndex);
         return;
     }
@@ -452,7 +440,7 @@ void LevelController::OnButtonReplayClicked() {
     ShowLevelPanels(true);
     ClearLevel();
     // The deal starts the clock and the counters afresh: the whole limit, no stars.
-    if (HasCurrentLevel()) LoadNewGame(false);
+    if (session.HasCurrentLevel()) LoadNewGame(false);
 }
 
 void LevelController::OnButtonHomeClicked() {
@@ -484,15 +472,11 @@ void LevelController::GamePlayCloseAllPanel() {
     if (levelEndPanels) levelEndPanels->grandFinished().Hide();
 }
 
-bool LevelController::HasNextLevel() const {
-    return session.currentGameIndex + 1 < static_cast<int>(gameLevelDataList.gameLevels.size());
-}
-
 void LevelController::LoadNewGameAfterRating() {
     GamePlayCloseAllPanel();
     // The index never moves past the last level, so no record can name a level that is
     // not there; after the last one the grand finish shows instead of an empty board.
-    if (!HasNextLevel()) {
+    if (!session.HasNextLevel()) {
         ShowGrandFinished();
         return;
     }
@@ -532,7 +516,7 @@ void LevelController::OnButtonGrandNextClicked() {
     OnDefaultButtonClicked();
     GamePlayCloseAllPanel();
     session.currentGameIndex = 0;
-    if (!HasCurrentLevel()) {
+    if (!session.HasCurrentLevel()) {
         LogNoLevel(session.currentGameIndex);
         return;
     }
@@ -569,22 +553,6 @@ void LevelController::ShowBombLostPanel() {
     ShowLostPanel(ui::PanelLostController::PANEL_MODE_LOSED_BOMB);
 }
 
-// No record ever names a level the catalogue does not have.
-void LevelController::SaveGameOnProgress() {
-    if (!HasCurrentLevel()) return LogNoLevel(session.currentGameIndex);
-    saved_.SaveGameOnProgress();
-}
-
-void LevelController::SaveCleanForReplayGameOnProgress() {
-    if (!HasCurrentLevel()) return LogNoLevel(session.currentGameIndex);
-    saved_.SaveCleanForReplayGameOnProgress(session.currentGameIndex, CurrentLevelOrNull());
-}
-
-void LevelController::SaveCleanForGameFinished() {
-    if (!HasCurrentLevel()) return LogNoLevel(session.currentGameIndex);
-    saved_.SaveCleanForGameFinished();
-}
-
 void LevelController::OnApplicationPause(bool paused) {
     states_.OnApplicationPause(paused);
 }
@@ -596,7 +564,7 @@ int LevelController::GetSaveLevelIndex() const {
 void LevelController::OnGameFinished() {
     session.timer.Finish();
     // Won from this moment: a close while the stars still fly keeps the win and its stars.
-    SaveCleanForGameFinished();
+    saved_.SaveCleanForGameFinished();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
     // Nothing behind the board may act on the empty level while it ends: a pause would

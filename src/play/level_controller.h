@@ -145,17 +145,9 @@ class LevelController : public engine::Owner,
     int NextPlayLevelIndex() override;
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
-    // The three records a level leaves.
-    void SaveGameOnProgress();
-    void SaveCleanForReplayGameOnProgress() override;
-    void SaveCleanForGameFinished() override;
     // The last pair is gone: the level is won, the board takes no more taps and the
     // level-end sequence starts.
     void OnGameFinished();
-
-    // The level at the current index of the catalogue.
-    const GameLevel& CurrentLevel() const;
-    bool HasCurrentLevel() const;
 
     // The refill dialog and the picture-set chooser; the booster bar's buttons are bound to
     // boosters().
@@ -173,6 +165,8 @@ class LevelController : public engine::Owner,
     void FollowArrangement(bool landscape);
     bool BoardTransposed() const { return deal_.transposed(); }
 
+    // The three records a level leaves.
+    const SavedGame& saved() const { return saved_; }
     const CameraFit& cameraFit() const { return cameraFit_; }
     const LevelDeal& deal() const { return deal_; }
     LevelBoosters& boosters() { return boosters_; }
@@ -189,7 +183,6 @@ class LevelController : public engine::Owner,
 
     // The level in play.
     LevelSession session;
-    GameLevelDataList gameLevelDataList;
     TexturePackDataList texturePackDataList;
     BackgroundDataList backgroundDataList;
     GameSettings* gameSettings = nullptr;
@@ -210,7 +203,6 @@ class LevelController : public engine::Owner,
 
   private:
     // What the clock's states ask of the scene.
-    const GameLevel* CurrentLevelOrNull() const override;
     void ShowLostPanel(int panelMode) override;
     bool HaltingPanelShown() const override;
     // What a burst asks of the scene.
@@ -220,7 +212,6 @@ class LevelController : public engine::Owner,
     rewards::PanelOpenChestController* OpenChestPanel() override;
     void RefreshBoosterButtons() override;
     bool RatingDue() const override;
-    bool HasNextLevel() const override;
     void ShowGrandFinished() override;
     LevelCompleteMoment* CompleteMoment() override { return &completeMoment_; }
     LevelCompleteMoment::Facts CompleteFacts() const override;
@@ -251,8 +242,8 @@ class LevelController : public engine::Owner,
     MatchEffects effects_;
     CameraFit cameraFit_;
     LevelDeal deal_;
-    LevelBombs bombs_;
     SavedGame saved_;
+    LevelBombs bombs_;
     TileSelection selection_;
     LevelStates states_;
     LevelStars stars_;

@@ -13,9 +13,12 @@
 namespace zunder {
 
 // The level in play: the board with its keys and pair index, the selection, the clock,
-// the bombs and the stars. A new deal or a restored game replaces all of it. The scene
-// that runs a level owns one and hands it to the companions that work on it.
+// the bombs and the stars, with the catalogue it comes from. A new deal or a restored game
+// replaces all but the catalogue. The scene that runs a level owns one and hands it to the
+// companions that work on it.
 struct LevelSession {
+    // Every level, in play order.
+    GameLevelDataList catalogue;
     // The level's index in the catalogue, which its records name.
     int currentGameIndex = 0;
     // The level as dealt.
@@ -40,6 +43,19 @@ struct LevelSession {
     // timeout, star spawns, a reshuffle) start with this; it ends when the level is cleared
     // or replaced, so none acts on a level that is gone.
     engine::Scope scope;
+
+    int LevelCount() const { return static_cast<int>(catalogue.gameLevels.size()); }
+    bool HasCurrentLevel() const {
+        return currentGameIndex >= 0 && currentGameIndex < LevelCount();
+    }
+    // The catalogue's level at the current index.
+    const GameLevel& CurrentLevel() const {
+        return catalogue.gameLevels.at(static_cast<size_t>(currentGameIndex));
+    }
+    const GameLevel* CurrentLevelOrNull() const {
+        return HasCurrentLevel() ? &CurrentLevel() : nullptr;
+    }
+    bool HasNextLevel() const { return currentGameIndex + 1 < LevelCount(); }
 
     board::Board* gameBoard() const {
         return playField && playField->HasBoard() ? &playField->gameBoard() : nullptr;

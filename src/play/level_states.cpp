@@ -67,7 +67,7 @@ void LevelStates::OnTimeUp() {
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     // Closing the game now starts the level afresh next time.
-    saved_.SaveCleanForReplayGameOnProgress(session_.currentGameIndex, host_.CurrentLevelOrNull());
+    saved_.SaveCleanForReplayGameOnProgress();
     feedback_.PairFailed();
     host_.ShowLostPanel(ui::PanelLostController::PANEL_MODE_LOSED_TIME);
 }
@@ -90,10 +90,9 @@ void LevelStates::SaveLevelInPlay() {
     // Paused to the home panel or left: the level is off the board and saved already.
     if (!session_.gameBoard() || timer.gamePlayStatus == LevelTimer::GAME_NOT_START) return;
     if (timer.gamePlayStatus == LevelTimer::GAME_FINISHED) {
-        host_.SaveCleanForGameFinished();
+        saved_.SaveCleanForGameFinished();
     } else if (timer.lost) {
-        saved_.SaveCleanForReplayGameOnProgress(session_.currentGameIndex,
-                                                host_.CurrentLevelOrNull());
+        saved_.SaveCleanForReplayGameOnProgress();
     } else {
         SaveHaltedLevel();
     }
@@ -103,8 +102,7 @@ void LevelStates::SaveHaltedLevel() {
     if (session_.starCollected > 0) {
         saved_.SaveGameOnProgress();
     } else {
-        saved_.SaveCleanForReplayGameOnProgress(session_.currentGameIndex,
-                                                host_.CurrentLevelOrNull());
+        saved_.SaveCleanForReplayGameOnProgress();
     }
 }
 

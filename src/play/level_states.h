@@ -19,15 +19,11 @@ struct LevelSession;
 class LevelHost {
   public:
     virtual ~LevelHost() = default;
-    // The catalogue's level at the current index, or null.
-    virtual const GameLevel* CurrentLevelOrNull() const = 0;
     // Shows the blocker and the lost panel in a mode.
     virtual void ShowLostPanel(int panelMode) = 0;
     virtual void GamePlayCloseAllPanel() = 0;
     // Whether a panel is up that keeps the level halted when the application comes back.
     virtual bool HaltingPanelShown() const = 0;
-    // The record of a won level: Play moves on to the next one.
-    virtual void SaveCleanForGameFinished() = 0;
 };
 
 // What the clock's states mean for the level: the time label, time running out, the

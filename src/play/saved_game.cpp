@@ -4,10 +4,11 @@
 #include <climits>
 
 #include "engine/core/log.h"
+#include "engine/scene/node.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/text/translation.h"
+#include "play/bomb_controller.h"
 #include "play/game_level.h"
-#include "play/level_bombs.h"
 #include "play/level_session.h"
 #include "storage/constant.h"
 #include "storage/json_record_mapping.h"
@@ -52,7 +53,14 @@ void SavedGame::RebuildStore(engine::KeyValueStore& store) {
     store.SetInt(StoredKeys::LEVEL_REACHED, level);
 }
 
+bool SavedGame::NamesALevel() const {
+    if (session_.HasCurrentLevel()) return true;
+    engine::Log::Write("no level " + std::to_string(session_.currentGameIndex) + " to deal");
+    return false;
+}
+
 void SavedGame::SaveGameOnProgress() const {
+    if (!NamesALevel()) return;
     const LevelTimer& timer = session_.timer;
     GameOnProgress record;
     record.gameLoad =
@@ -78,7 +86,13 @@ void SavedGame::SaveCleanForReplayGameOnProgress(int currentGameIndex,
     Write(record);
 }
 
+void SavedGame::SaveCleanForReplayGameOnProgress() const {
+    if (!NamesALevel()) return;
+    SaveCleanForReplayGameOnProgress(session_.currentGameIndex, session_.CurrentLevelOrNull());
+}
+
 void SavedGame::SaveCleanForGameFinished() const {
+    if (!NamesALevel()) return;
     GameOnProgress record;
     record.gameLoad = true;
     record.gameFinished = true;
@@ -113,7 +127,9 @@ std::vector<BoomMap> SavedGame::GenBoomMaps() const {
     std::vector<BoomMap> bombs;
     for (size_t i = 0; i < session_.spawnBomb.size(); ++i) {
         BoomMap map = *session_.spawnBomb[i];
-        const BombController* bomb = bombs_.ControllerAt(i);
+        const engine::Node* node =
+            i < session_.arrayBomb.size() ? session_.arrayBomb[i].get() : nullptr;
+        const BombController* bomb = node ? node->GetBehaviour<BombController>() : nullptr;
         if (bomb && bomb->GetBoomMap() == session_.spawnBomb[i] && bomb->tile && bomb->tile->cell)
             map.position = bomb->tile->cell->Position();
         bombs.push_back(map);

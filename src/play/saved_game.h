@@ -11,7 +11,6 @@ class KeyValueStore;
 
 namespace zunder {
 
-class LevelBombs;
 struct GameLevel;
 struct LevelSession;
 
@@ -32,17 +31,20 @@ class SavedGame {
     };
 
     // The level reached goes to `store` beside every record, when one is given.
-    SavedGame(const LevelSession& session, const LevelBombs& bombs,
-              engine::KeyValueStore* store = nullptr)
-        : session_(session), bombs_(bombs), store_(store) {}
+    explicit SavedGame(const LevelSession& session, engine::KeyValueStore* store = nullptr)
+        : session_(session), store_(store) {}
 
+    // The records of the level in play. None is written while the session's index lies
+    // outside its catalogue: no record ever names a level the catalogue does not have.
     // The level in play, to be rebuilt exactly; with time mode on and no time used yet, or
     // none left, it is kept as one to deal anew.
     void SaveGameOnProgress() const;
-    // The level at that index is to be dealt anew.
-    void SaveCleanForReplayGameOnProgress(int currentGameIndex, const GameLevel* level) const;
+    // The level in play is to be dealt anew.
+    void SaveCleanForReplayGameOnProgress() const;
     // The level in play was won.
     void SaveCleanForGameFinished() const;
+    // The level at that index is to be dealt anew.
+    void SaveCleanForReplayGameOnProgress(int currentGameIndex, const GameLevel* level) const;
 
     std::vector<TileMap> GenTileMaps() const;
     std::vector<board::MatchMap> GetMatchMaps() const;
@@ -77,8 +79,10 @@ class SavedGame {
   private:
     void Write(const GameOnProgress& record) const;
 
+    // Whether the session's index names a level of its catalogue; logged when not.
+    bool NamesALevel() const;
+
     const LevelSession& session_;
-    const LevelBombs& bombs_;
     engine::KeyValueStore* store_;
 };
 

@@ -318,7 +318,7 @@ TEST_F(BombsTest, ABombRidesItsTileThroughAReshuffleAndIsSavedWhereItLands) {
     const engine::Vec3 drawn = bomb.node().WorldPosition();
     EXPECT_NEAR(drawn.x, tile->position.x, 1e-3);
     EXPECT_NEAR(drawn.y, tile->position.y, 1e-3);
-    const auto saved = zunder::SavedGame(session(), controller().bombs()).GenBoomMaps();
+    const auto saved = controller().saved().GenBoomMaps();
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.front().position, tile->cell->Position());
 }

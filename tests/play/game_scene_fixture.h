@@ -131,7 +131,7 @@ class GameSceneTest : public ::testing::Test {
     // Deals a level of the given size; with keys, laid out as given.
     void Deal(zunder::GameLevel level, std::vector<int> keys = {}) {
         zunder::LevelController& c = controller();
-        c.gameLevelDataList.gameLevels = {level};
+        c.session.catalogue.gameLevels = {level};
         c.session.currentGameIndex = 0;
         c.nodes.panelHome->SetActive(false);
         c.nodes.panelGame->SetActive(true);

@@ -26,7 +26,7 @@ TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     LevelController& c = controller();
     EXPECT_EQ(c.gameSettings, &Game().settings());
     EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
-    EXPECT_FALSE(c.gameLevelDataList.gameLevels.empty());
+    EXPECT_FALSE(c.session.catalogue.gameLevels.empty());
     EXPECT_FALSE(c.texturePackDataList.packs.empty());
     EXPECT_TRUE(device().ScreenKeptAwake());
     EXPECT_FALSE(c.nodes.tfTestLevel->activeSelf());
@@ -150,7 +150,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     EXPECT_TRUE(c.nodes.panelGame->activeSelf());
     EXPECT_EQ(c.session.currentGameIndex, 0);
     EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
-    const zunder::GameLevel& first = c.gameLevelDataList.gameLevels[0];
+    const zunder::GameLevel& first = c.session.catalogue.gameLevels[0];
     EXPECT_EQ(Board().TotalColumn, first.totalColumn);
     EXPECT_EQ(Board().TotalRow, first.totalRow);
     EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
@@ -173,7 +173,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     LevelController& next = controller();
     EXPECT_EQ(next.session.currentGameIndex, 1);
     EXPECT_FALSE(next.nodes.timePanel->activeSelf());
-    EXPECT_EQ(Board().TotalRow, next.gameLevelDataList.gameLevels[1].totalRow);
+    EXPECT_EQ(Board().TotalRow, next.session.catalogue.gameLevels[1].totalRow);
 }
 
 TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
@@ -215,7 +215,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     StartScene(data);
     LevelController& c = controller();
     ASSERT_TRUE(c.nodes.tfTestLevel->activeSelf());
-    const int levels = static_cast<int>(c.gameLevelDataList.gameLevels.size());
+    const int levels = static_cast<int>(c.session.catalogue.gameLevels.size());
     engine::Label& text = *c.nodes.tfTestLevel->Find("Text")->label();
     for (const std::string& bad : {std::string("abc"), std::string(""), std::string("0"),
                                    std::string("3x"), std::to_string(levels + 1)}) {
@@ -230,7 +230,7 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     text.SetText(std::to_string(levels));
     PressPlay();
     EXPECT_EQ(c.session.currentGameIndex, levels - 1);
-    EXPECT_EQ(Board().TotalColumn, c.gameLevelDataList.gameLevels.back().totalColumn);
+    EXPECT_EQ(Board().TotalColumn, c.session.catalogue.gameLevels.back().totalColumn);
     EXPECT_FALSE(c.nodes.panelHome->activeSelf());
 }
 
@@ -245,7 +245,7 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
     data.TestLevel = true;
     StartScene(data);
     LevelController& c = controller();
-    c.gameLevelDataList = *levels;
+    c.session.catalogue = *levels;
     engine::Label& field = *c.nodes.tfTestLevel->Find("Text")->label();
 
     field.SetText("2");
@@ -272,7 +272,7 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
 TEST_F(GameStartTest, TheShippedCatalogueCanBeDealtFromEveryPictureSet) {
     LevelController& c = controller();
     int mostKinds = 0;
-    for (const zunder::GameLevel& level : c.gameLevelDataList.gameLevels) {
+    for (const zunder::GameLevel& level : c.session.catalogue.gameLevels) {
         EXPECT_EQ(level.Cells() % 2, 0) << level.number;
         mostKinds = std::max(mostKinds, level.Kinds());
     }

@@ -140,7 +140,7 @@ TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
     Deal(level);
     ASSERT_EQ(controller().session.boomMaps.size(), 2u);
     controller().session.boomMaps[0].timeRemain = 3;
-    EXPECT_EQ(controller().CurrentLevel().boomMaps[0].timeRemain, 0);
+    EXPECT_EQ(controller().session.CurrentLevel().boomMaps[0].timeRemain, 0);
     EXPECT_TRUE(controller().session.spawnBomb.empty());
     EXPECT_TRUE(controller().session.arrayBomb.empty());
 }

@@ -25,7 +25,7 @@ class LevelEndTest : public LevelStatesTest {
     }
     // The catalogue's first levels as a row of two tiles each.
     void Catalogue(int levels) {
-        auto& list = controller().gameLevelDataList.gameLevels;
+        auto& list = controller().session.catalogue.gameLevels;
         list.clear();
         for (int i = 0; i < levels; ++i) {
             zunder::GameLevel level = Level(2, 1, 2);

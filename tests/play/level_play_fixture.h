@@ -51,7 +51,7 @@ class LevelStatesTest : public GameSceneTest {
     // Deals a level at an index of a catalogue of six of it; with keys, laid out as given.
     void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
         zunder::LevelController& c = controller();
-        c.gameLevelDataList.gameLevels.assign(6, level);
+        c.session.catalogue.gameLevels.assign(6, level);
         c.session.currentGameIndex = index;
         c.nodes.panelHome->SetActive(false);
         c.nodes.panelGame->SetActive(true);

@@ -328,7 +328,7 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
 TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
     Deal(Level(2, 1, 2), {10, 10});
     LevelController& c = controller();
-    c.gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
+    c.session.catalogue.gameLevels.push_back(Level(4, 4, 2));
     TapCell(0, 0);
     TapCell(1, 0);
     ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);

@@ -110,7 +110,7 @@ TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
 TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     // A level past the booster lessons, with the whole bar, and no shuffle left.
     LevelController& c = controller();
-    c.gameLevelDataList.gameLevels.assign(6, Level(4, 4, 2));
+    c.session.catalogue.gameLevels.assign(6, Level(4, 4, 2));
     c.session.currentGameIndex = 5;
     c.nodes.panelHome->SetActive(false);
     c.nodes.panelGame->SetActive(true);
@@ -242,7 +242,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     // The first level won, and the game closed while its chest is up: started again, the
     // home panel offers the second level, and Play deals it.
     Deal(Level(4, 1, 2), kTwoNestedPairs);
-    controller().gameLevelDataList.gameLevels.push_back(Level(4, 4, 2));
+    controller().session.catalogue.gameLevels.push_back(Level(4, 4, 2));
     TapCell(1, 0);
     TapCell(2, 0);
     TapCell(0, 0);
@@ -259,7 +259,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     EXPECT_EQ(controller().session.currentGameIndex, 1);
 
     // After the last level, Play opens the grand finish on it.
-    const int last = static_cast<int>(controller().gameLevelDataList.gameLevels.size()) - 1;
+    const int last = static_cast<int>(controller().session.catalogue.gameLevels.size()) - 1;
     ASSERT_TRUE(zunder::RecordFile::WriteText(
         zunder::Constant::GAME_ON_PROGRESS_FILE,
         R"({"gameLoad":true,"gameFinished":true,"totalStar":9,"gameLevelIndex":)" +

@@ -81,7 +81,7 @@ class SavedGameTest : public LevelStatesTest {
         Play(0.4);
     }
     void PressPlay(const zunder::GameLevel& level) {
-        controller().gameLevelDataList.gameLevels = {level};
+        controller().session.catalogue.gameLevels = {level};
         TapElement(shell().home().btnPlayPause);
         Play(0.1);
     }
@@ -140,7 +140,7 @@ TEST_F(SavedGameTest, AWaitingBombAndOneDueAtTheRestoredSecondWaitAndComeByTheir
     record.gameLoad = true;
     record.totalStar = 5;
     record.timeRemain = 50;
-    record.tileMaps = zunder::SavedGame(session(), controller().bombs()).GenTileMaps();
+    record.tileMaps = controller().saved().GenTileMaps();
     BoomMap onBoard = Bomb(10, 60);
     onBoard.position =
         board::Vector2I(record.tileMaps[0].position.column, record.tileMaps[0].position.row);
@@ -201,7 +201,7 @@ TEST_F(SavedGameTest, AnUnreadableOrMisfittingRecordIsMovedAsideAndItsLevelDealt
         SCOPED_TRACE(c.what);
         StartScene();
         std::vector<zunder::GameLevel> levels = {Level(4, 4, 2), Level(6, 4, 2)};
-        controller().gameLevelDataList.gameLevels = levels;
+        controller().session.catalogue.gameLevels = levels;
         ASSERT_TRUE(zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE, c.text));
         TapElement(shell().home().btnPlayPause);
         Play(0.1);

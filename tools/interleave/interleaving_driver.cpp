@@ -198,7 +198,7 @@ void InterleavingDriver::Check(const Observed& before, const Observed& after) {
         ++chestBudget_;
         lastWon_ = after.level;
         const LevelController* c = Controller();
-        if (c && after.level + 1 >= static_cast<int>(c->gameLevelDataList.gameLevels.size()))
+        if (c && after.level + 1 >= static_cast<int>(c->session.catalogue.gameLevels.size()))
             lastWon_ = -1;  // the grand finish starts the levels over
     }
     if (after.boosters > before.boosters && --creditBudget_ < 0) {

@@ -105,11 +105,11 @@ class LevelRun {
     }
 
     int CatalogueSize() {
-        return static_cast<int>(controller().gameLevelDataList.gameLevels.size());
+        return static_cast<int>(controller().session.catalogue.gameLevels.size());
     }
 
     LevelResult Play() {
-        const zunder::GameLevel level = controller().gameLevelDataList.gameLevels.at(index_);
+        const zunder::GameLevel level = controller().session.catalogue.gameLevels.at(index_);
         result_.level = level.number;
         result_.columns = level.totalColumn;
         result_.rows = level.totalRow;
@@ -181,7 +181,7 @@ class LevelRun {
         board::Util::Seed(LevelSeed(options_.seed, index_));
         game_.LoadScene(kGameScene);
         game_.Run(0.1);
-        if (catalogue) controller().gameLevelDataList.gameLevels = *catalogue;
+        if (catalogue) controller().session.catalogue.gameLevels = *catalogue;
     }
 
     // Play on the home panel, then frames until the level runs.
