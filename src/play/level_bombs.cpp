@@ -147,7 +147,7 @@ void LevelBombs::OnTimeRunOut(BombController& bomb) {
     node.Destroy();
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
-    saved_.SaveCleanForReplayGameOnProgress();
+    if (saved_.NamesALevel()) saved_.SaveCleanForReplayGameOnProgress();
     session_.timer.LoseToBomb();
     // The level is lost from this moment: nothing may save, pause or play it meanwhile.
     host_.ShowTouchBlocker();

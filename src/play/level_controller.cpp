@@ -564,7 +564,7 @@ int LevelController::GetSaveLevelIndex() const {
 void LevelController::OnGameFinished() {
     session.timer.Finish();
     // Won from this moment: a close while the stars still fly keeps the win and its stars.
-    saved_.SaveCleanForGameFinished();
+    if (saved_.NamesALevel()) saved_.SaveCleanForGameFinished();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
     // Nothing behind the board may act on the empty level while it ends: a pause would

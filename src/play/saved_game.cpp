@@ -60,7 +60,6 @@ bool SavedGame::NamesALevel() const {
 }
 
 void SavedGame::SaveGameOnProgress() const {
-    if (!NamesALevel()) return;
     const LevelTimer& timer = session_.timer;
     GameOnProgress record;
     record.gameLoad =
@@ -87,12 +86,10 @@ void SavedGame::SaveCleanForReplayGameOnProgress(int currentGameIndex,
 }
 
 void SavedGame::SaveCleanForReplayGameOnProgress() const {
-    if (!NamesALevel()) return;
     SaveCleanForReplayGameOnProgress(session_.currentGameIndex, session_.CurrentLevelOrNull());
 }
 
 void SavedGame::SaveCleanForGameFinished() const {
-    if (!NamesALevel()) return;
     GameOnProgress record;
     record.gameLoad = true;
     record.gameFinished = true;

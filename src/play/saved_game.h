@@ -34,8 +34,6 @@ class SavedGame {
     explicit SavedGame(const LevelSession& session, engine::KeyValueStore* store = nullptr)
         : session_(session), store_(store) {}
 
-    // The records of the level in play. None is written while the session's index lies
-    // outside its catalogue: no record ever names a level the catalogue does not have.
     // The level in play, to be rebuilt exactly; with time mode on and no time used yet, or
     // none left, it is kept as one to deal anew.
     void SaveGameOnProgress() const;
@@ -45,6 +43,10 @@ class SavedGame {
     void SaveCleanForGameFinished() const;
     // The level at that index is to be dealt anew.
     void SaveCleanForReplayGameOnProgress(int currentGameIndex, const GameLevel* level) const;
+
+    // Whether the session's index names a level of its catalogue; logged when not. The
+    // level's own end and a burst write their record only then.
+    bool NamesALevel() const;
 
     std::vector<TileMap> GenTileMaps() const;
     std::vector<board::MatchMap> GetMatchMaps() const;
@@ -78,9 +80,6 @@ class SavedGame {
 
   private:
     void Write(const GameOnProgress& record) const;
-
-    // Whether the session's index names a level of its catalogue; logged when not.
-    bool NamesALevel() const;
 
     const LevelSession& session_;
     engine::KeyValueStore* store_;
