@@ -12,6 +12,8 @@ struct StoredKeys {
     static constexpr std::string_view TIME_MODE_MIGRATE = "time_mode_migrate";
     // int, 0: 1 once the player toggled time mode while its notice marker showed.
     static constexpr std::string_view TIME_MODE_NOTIFY = "time_mode_notify";
+    // int, 0: 1 once the player opened the settings while the time-mode notice was new.
+    static constexpr std::string_view TIME_MODE_NOTICE_SEEN = "time_mode_notice_seen";
     // int, 0: 1 once the picture-set catalogue file was created or migrated.
     static constexpr std::string_view TILESET_MIGRATE_UNLOCK_KEY = "TILESET_MIGRATE_UNLOCK_KEY";
     // int, 0: 1 once the background catalogue file was created or migrated.

@@ -1,5 +1,6 @@
 #include "ui/layout_builder.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/ui/elements.h"
 #include "ui/panel_art.h"
@@ -14,6 +15,12 @@ engine::Color ToneOf(const ShellSceneData& data, const LayoutElement& e) {
     if (e.tone == "caption") return data.caption;
     if (e.tone == "homeTitle") return data.homeTitle;
     return e.color;
+}
+
+engine::TextAlign AlignOf(const LayoutElement& e) {
+    if (e.align == "left") return engine::TextAlign::Left;
+    if (e.align == "right") return engine::TextAlign::Right;
+    return engine::TextAlign::Center;
 }
 
 }  // namespace
@@ -31,7 +38,7 @@ void LayoutBuilder::Place(engine::Node& node, const LayoutPlacement& p) {
         return;
     }
     rect->SetAnchors(p.anchor, p.anchor);
-    rect->SetPivot({0.5f, 0.5f});
+    rect->SetPivot(p.pivot);
     rect->SetAnchoredPosition(p.place);
     rect->SetSizeDelta(p.size);
 }
@@ -46,17 +53,28 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
     } else if (art_ && e.kind == "textButton") {
         made = &art_->Button(parent, e.name, e.picture, p.place, p.size, e.text, e.icon,
                              e.fontSize > 0 ? e.fontSize : 40);
+        if (engine::Node* caption = made->Find("Text"); caption && e.captionPlace)
+            caption->rect()->SetAnchoredPosition(*e.captionPlace);
     } else if (art_ && e.kind == "roundButton") {
         made = &art_->RoundButton(parent, e.name, e.picture, e.icon, p.place, p.size.x);
     } else if (art_ && e.kind == "text") {
         made = &art_->Text(parent, e.name, p.place, p.size, e.text, e.fontSize,
-                           ToneOf(art_->data(), e));
+                           ToneOf(art_->data(), e), AlignOf(e));
         if (!e.rim.empty())
             made->label()->SetOutline(PanelArt::ToneOf(e.rim == "dark" ? "" : e.rim));
     } else if (e.kind == "label" || e.kind == "text") {
         made =
             &engine::AddLabelElement(parent, e.name, p.place, p.size, e.text, e.fontSize, e.color);
         if (e.outline.a > 0) made->label()->SetOutline(e.outline);
+        made->label()->SetAlign(AlignOf(e));
+    } else if (e.kind == "scrollList") {
+        made = &engine::AddElement(parent, e.name, p.place, p.size);
+        engine::Node& content = made->CreateChild("panelContent");
+        engine::RectTransform& contentRect = content.AddRect();
+        contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+        contentRect.SetPivot({0.5f, 1});
+        contentRect.SetSizeDelta(p.size);
+        made->AddScrollView().SetContent(content);
     } else if (e.kind != "element") {
         made = &engine::AddImageElement(parent, e.name, p.place, p.size, e.color);
         if (!e.picture.empty() && pictures_) made->image()->SetTexture(pictures_(e.picture));
@@ -66,6 +84,7 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
         made = &engine::AddElement(parent, e.name, p.place, p.size);
     }
     Place(*made, p);
+    if (e.wrap && made->label()) made->label()->SetWrap(true);
     built_.push_back({*made, &e});
     for (const LayoutElement& child : e.children) BuildOne(*made, child, arrangement);
     made->SetActive(e.active);
@@ -95,6 +114,23 @@ engine::Node* LayoutBuilder::Resolve(std::string_view reference) const {
         return slash == std::string_view::npos ? root : root->Find(reference.substr(slash + 1));
     }
     return nullptr;
+}
+
+engine::NodeRef LayoutBuilder::Require(engine::Node& root, std::string_view path,
+                                       std::string_view layout, Need need) {
+    engine::Node* node = root.Find(path);
+    const bool fits =
+        node && (need == Need::Node || (need == Need::Button && node->button()) ||
+                 (need == Need::Label && node->label()) || (need == Need::Image && node->image()));
+    if (!fits) {
+        engine::Log::Write("the " + std::string(layout) + " layout has no fitting " +
+                           std::string(path));
+        node = &engine::AddElement(root, std::string(path), {}, {});
+        if (need == Need::Button) node->AddButton();
+        if (need == Need::Label) node->AddLabel();
+        if (need == Need::Image) node->AddImage();
+    }
+    return engine::NodeRef(*node);
 }
 
 void LayoutBuilder::Arrange(Arrangement arrangement) {

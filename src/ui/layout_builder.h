@@ -44,6 +44,14 @@ class LayoutBuilder {
     // here, or null; data points at an element instead of copying its numbers.
     engine::Node* Resolve(std::string_view reference) const;
 
+    // What a controller needs of a node it looks up.
+    enum class Need { Node, Button, Label, Image };
+    // The node at path below root, as a controller looks it up once. A layout that lacks
+    // it (or whose element there is not what is needed) still gives the controller one to
+    // bind, unseen, and the log says which layout lacks what.
+    static engine::NodeRef Require(engine::Node& root, std::string_view path,
+                                   std::string_view layout, Need need = Need::Node);
+
     // Places a node as an element says, in one arrangement.
     static void Place(engine::Node& node, const LayoutPlacement& placement);
 

@@ -38,6 +38,7 @@ void ReadPair(Reader& in, const Json& j, const char* key, engine::Vec2& out) {
 
 void ReadPlacement(Reader& in, const Json& j, LayoutPlacement& p) {
     ReadPair(in, j, "anchor", p.anchor);
+    ReadPair(in, j, "pivot", p.pivot);
     ReadPair(in, j, "place", p.place);
     ReadPair(in, j, "size", p.size);
     in.Field(j, "stretch", p.stretch);
@@ -62,18 +63,29 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
     in.Field(j, "literal", e.literal);
     if (e.text.empty()) e.text = e.literal;
     in.Field(j, "fontSize", e.fontSize);
+    in.Field(j, "align", e.align);
+    in.Field(j, "wrap", e.wrap);
+    if (j.contains("captionPlace")) {
+        engine::Vec2 at;
+        ReadPair(in, j, "captionPlace", at);
+        e.captionPlace = at;
+    }
     in.Field(j, "color", e.color);
     in.Field(j, "outline", e.outline);
     in.Field(j, "raycast", e.raycast);
     in.Field(j, "active", e.active);
     in.Field(j, "mayCross", e.mayCross);
     in.Field(j, "children", e.children);
-    static constexpr std::string_view kKinds[] = {"element", "image",      "label",       "button",
-                                                  "card",    "textButton", "roundButton", "text"};
+    static constexpr std::string_view kKinds[] = {"element",     "image", "label",
+                                                  "button",      "card",  "textButton",
+                                                  "roundButton", "text",  "scrollList"};
     if (std::find(std::begin(kKinds), std::end(kKinds), e.kind) == std::end(kKinds))
         in.Refuse(
             "kind is none of element, image, label, button, card, text, textButton, "
-            "roundButton");
+            "roundButton, scrollList");
+    static constexpr std::string_view kAligns[] = {"", "left", "center", "right"};
+    if (std::find(std::begin(kAligns), std::end(kAligns), e.align) == std::end(kAligns))
+        in.Refuse("align is none of left, center, right");
 }
 
 const LayoutElement* LayoutElement::Find(std::string_view path) const {
@@ -91,6 +103,32 @@ const LayoutElement* LayoutSet::Find(std::string_view name) const {
     for (const LayoutElement& layout : layouts)
         if (layout.name == name) return &layout;
     return nullptr;
+}
+
+std::optional<engine::Rect> LayoutSet::RectOf(std::string_view reference, engine::Vec2 canvas,
+                                              Arrangement arrangement) const {
+    if (reference.empty() || reference.front() != '@') return std::nullopt;
+    reference.remove_prefix(1);
+    const size_t slash = reference.find('/');
+    const LayoutElement* element = Find(reference.substr(0, slash));
+    engine::Rect rect{0, 0, canvas.x, canvas.y};
+    std::string_view rest = slash == std::string_view::npos ? "" : reference.substr(slash + 1);
+    while (element) {
+        const LayoutPlacement& p = element->PlacementIn(arrangement);
+        if (p.stretch) {
+            rect = {rect.x + p.place.x + p.size.x / 2, rect.y + p.place.y + p.size.y / 2,
+                    rect.w - p.size.x, rect.h - p.size.y};
+        } else {
+            rect = {rect.x + p.anchor.x * rect.w + p.place.x - p.pivot.x * p.size.x,
+                    rect.y + p.anchor.y * rect.h + p.place.y - p.pivot.y * p.size.y, p.size.x,
+                    p.size.y};
+        }
+        if (rest.empty()) return rect;
+        const size_t next = rest.find('/');
+        element = element->Find(rest.substr(0, next));
+        rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
+    }
+    return std::nullopt;
 }
 
 std::optional<LayoutSet> LayoutSet::Parse(std::string_view text, std::string* error) {

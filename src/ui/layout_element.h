@@ -24,6 +24,8 @@ std::string_view ArrangementName(Arrangement arrangement);
 // its size on each axis.
 struct LayoutPlacement {
     engine::Vec2 anchor{0.5f, 0.5f};
+    // The point of the element that stands at its place ({0.5, 1} its top edge's middle).
+    engine::Vec2 pivot{0.5f, 0.5f};
     engine::Vec2 place;
     engine::Vec2 size;
     bool stretch = false;
@@ -32,7 +34,8 @@ struct LayoutPlacement {
 // One element of a panel's tree, as the layout files give it.
 struct LayoutElement {
     std::string name;
-    // "element" (a bare rectangle), "image", "label" or "button" (an image that is pressed);
+    // "element" (a bare rectangle), "image", "label", "button" (an image that is pressed)
+    // or "scrollList" (a scrolling view whose "panelContent" grows downwards from its top);
     // in the shell's look: "card" (a card with its text on a ribbon), "text" (a label in
     // one of the shell's tones), "textButton" (a glossy button with an icon and its text as
     // caption) and "roundButton" (a round button with an icon).
@@ -51,6 +54,13 @@ struct LayoutElement {
     std::string text;
     std::string literal;
     float fontSize = 0;
+    // "left", "center" or "right" in its box.
+    std::string align;
+    // A text broken into lines inside its box.
+    bool wrap = false;
+    // Where a textButton's caption stands, when not beside its icon (a picture that
+    // carries its own icon).
+    std::optional<engine::Vec2> captionPlace;
     engine::Color color{1, 1, 1, 1};
     // A label's rim, in its face's darker tone; clear: none.
     engine::Color outline{0, 0, 0, 0};
@@ -81,6 +91,12 @@ struct LayoutSet {
     LayoutElement* Find(std::string_view name) {
         return const_cast<LayoutElement*>(std::as_const(*this).Find(name));
     }
+    // Where the element a reference names ("@panelGame/bottomBar") stands in a canvas of
+    // the given size, as its data places it, before anything is built: x and y of its
+    // lower left corner from the canvas's lower left. Nothing when no element has that
+    // path.
+    std::optional<engine::Rect> RectOf(std::string_view reference, engine::Vec2 canvas,
+                                       Arrangement arrangement = Arrangement::Portrait) const;
     static std::optional<LayoutSet> Parse(std::string_view text, std::string* error = nullptr);
     // assets/scene/layout/NAME.json's layouts; empty (and logged) when it cannot be read.
     static LayoutSet Load(std::string_view file);

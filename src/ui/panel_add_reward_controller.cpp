@@ -2,7 +2,9 @@
 
 #include "engine/scene/node.h"
 #include "engine/text/translation.h"
+#include "engine/ui/elements.h"
 #include "storage/boosters.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
@@ -15,26 +17,22 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
     engine::Node& root = art.FullScreenPanel(canvas, "panelAddReward");
     panel = root;
     art.Dim(root);
+    // The card and what stands on it are data (assets/scene/layout/add_booster.json).
+    const LayoutSet layouts = LayoutSet::Load("add_booster");
+    LayoutBuilder builder(art);
+    const LayoutElement* layout = layouts.Find("Card");
     engine::Node& box =
-        art.Card(root, "Card", "UI/panel_medium", {600, 620}, engine::TextId("MORE BOOSTERS"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
     card = box;
-    const ShellSceneData& data = art.data();
-
-    art.Picture(box, "Glow", "UI/glow", {0, 120}, {230, 230}).image()->SetRaycastTarget(false);
-    imgBoosterIcon = art.Picture(box, "imgBoosterIcon", "UI/ic_hint", {0, 120}, {140, 140});
-    imgBoosterIcon->image()->SetRaycastTarget(false);
-    engine::Node& badge = art.Picture(box, "NumberBadge", "UI/badge", {92, 62}, {96, 70});
-    badge.image()->SetRaycastTarget(false);
-    lbNumber = art.Text(badge, "lbNumber", {0, 2}, {90, 60}, "+2", 40, data.caption);
-    lbNumber->label()->SetOutline(PanelArt::ToneOf("UI/badge"));
-    lbInfo = art.Text(box, "lbInfo", {0, -22}, {520, 60}, "", 36, data.text);
-    buttonWatchVideo = art.Button(box, "buttonWatchVideo", "UI/btn_video", {0, -150}, {420, 110},
-                                  engine::TextId("GET 2 FREE"), {}, 40);
-    // The video button's picture carries its own clapper on the left.
-    if (engine::Node* text = buttonWatchVideo->Find("Text"))
-        text->rect()->SetAnchoredPosition({40, 4});
-    btnClose =
-        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {270, 280}, 96);
+    using Need = LayoutBuilder::Need;
+    const auto find = [&box](const char* name, Need need) {
+        return LayoutBuilder::Require(box, name, "add_booster", need);
+    };
+    imgBoosterIcon = find("imgBoosterIcon", Need::Image);
+    lbNumber = find("NumberBadge/lbNumber", Need::Label);
+    lbInfo = find("lbInfo", Need::Label);
+    buttonWatchVideo = find("buttonWatchVideo", Need::Button);
+    btnClose = find("btnClose", Need::Button);
     // Escape closes the dialog as this button does.
     btnClose->button()->SetCancel(true);
 }

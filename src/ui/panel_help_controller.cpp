@@ -7,19 +7,18 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/text/translation.h"
+#include "engine/ui/elements.h"
 #include "ui/help_text.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
 
 namespace {
 
-constexpr engine::Vec2 kSheetSize{680, 1140};
-constexpr float kBodyFont = 31;
-constexpr float kBodyWidth = 580;
-constexpr float kLineStep = 40;
+// The body's lines, each as the layout's first "Line", one under the other, with a little
+// air between paragraphs.
 constexpr float kParagraphGap = 14;
-constexpr float kBodyTop = 352;
 constexpr int kMaxLines = 18;
 
 }  // namespace
@@ -31,37 +30,34 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
     panel = root;
     dim_ = art.Dim(root);
 
-    // Anchored to the bottom edge by its top: at the sheet's own height it stands fully on
-    // screen, at kHiddenY it is just out of sight.
+    // The sheet and what stands on it are data (assets/scene/layout/help.json), placed
+    // as shown: anchored to the bottom edge by its top, at the sheet's own height it
+    // stands fully on screen; it waits at kHiddenY, just out of sight.
+    const LayoutSet layouts = LayoutSet::Load("help");
+    LayoutBuilder builder(art);
+    const LayoutElement* layout = layouts.Find("Sheet");
     engine::Node& card =
-        art.Card(root, "Sheet", "UI/panel_large", kSheetSize, engine::TextId("HELP"));
-    engine::RectTransform& rect = *card.rect();
-    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
-    rect.SetPivot({0.5f, 1});
-    rect.SetAnchoredPosition({0, kHiddenY});
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Sheet", {}, {});
+    card.rect()->SetAnchoredPosition({0, kHiddenY});
     sheet = card;
 
-    const ShellSceneData& data = art.data();
-    imgIcon = art.Picture(card, "Icon", "UI/ic_tile", {0, 458}, {92, 92});
-    imgIcon->image()->SetRaycastTarget(false);
-    lbTitle = art.Text(card, "lbTitle", {0, 396}, {600, 60}, "", 44, data.title);
-    for (int i = 0; i < kMaxLines; ++i) {
-        const float y = kBodyTop - static_cast<float>(i) * kLineStep;
-        lines_.push_back(art.Text(card, "Line", {0, y}, {kBodyWidth, kLineStep}, "", kBodyFont,
-                                  data.text, engine::TextAlign::Left));
-    }
-    lbPage = art.Text(card, "lbPage", {0, -470}, {200, 50}, "", 34, data.title);
-    btnPrevious =
-        art.RoundButton(card, "btnPrevious", "UI/btn_round_cream", "UI/ic_play", {-200, -470}, 100);
-    btnPrevious->Find("Icon")->SetRotation(180);
-    btnNext =
-        art.RoundButton(card, "btnNext", "UI/btn_round_green", "UI/ic_play", {200, -470}, 100);
-    btnClose =
-        art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {308, 540}, 96);
+    using Need = LayoutBuilder::Need;
+    const auto find = [&card](const char* name, Need need) {
+        return LayoutBuilder::Require(card, name, "help", need);
+    };
+    imgIcon = find("Icon", Need::Image);
+    lbTitle = find("lbTitle", Need::Label);
+    engine::Node& first = *find("Line", Need::Label);
+    lines_.push_back(first);
+    for (int i = 1; i < kMaxLines; ++i) lines_.push_back(card.AddChild(first.Clone()));
+    lbPage = find("lbPage", Need::Label);
+    btnPrevious = find("btnPrevious", Need::Button);
+    if (engine::Node* icon = btnPrevious->Find("Icon")) icon->SetRotation(180);
+    btnNext = find("btnNext", Need::Button);
+    btnClose = find("btnClose", Need::Button);
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
-    btnReplayTutorial = art.Button(card, "btnReplayTutorial", "UI/btn_orange", {0, -384}, {400, 64},
-                                   REPLAY_TUTORIAL_TEXT, {}, 30);
+    btnReplayTutorial = find("btnReplayTutorial", Need::Button);
     btnReplayTutorial->button()->OnClick(*this, [this] {
         Click();
         if (onReplayTutorial) onReplayTutorial();
@@ -93,17 +89,22 @@ void PanelHelpController::ShowPage(int page) {
     lbTitle->label()->SetText(std::string(help.title));
     imgIcon->image()->SetTexture(art_.Picture(help.icon));
     // Paragraph by paragraph, with a little air between them.
+    const engine::Node& first = *lines_.front();
+    const float top = first.rect()->anchoredPosition().y;
+    const float step = first.rect()->sizeDelta().y;
+    const float width = first.rect()->sizeDelta().x;
+    const float font = first.label()->fontSize();
     std::size_t next = 0;
-    float y = kBodyTop;
+    float y = top;
     const std::string body = engine::Tr(help.body);
     std::string_view rest = body;
     while (!rest.empty() && next < lines_.size()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
-        for (const std::string& line : art_.WrapText(rest.substr(0, end), kBodyFont, kBodyWidth)) {
+        for (const std::string& line : art_.WrapText(rest.substr(0, end), font, width)) {
             if (next == lines_.size()) break;
             lines_[next]->rect()->SetAnchoredPosition({0, y});
             lines_[next++]->label()->SetText(line);
-            y -= kLineStep;
+            y -= step;
         }
         y -= kParagraphGap;
         rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
@@ -123,7 +124,7 @@ void PanelHelpController::ShowHelp() {
     panel->SetActive(true);
     ShowPage(0);
     currentPositionY = sheet->rect()->anchoredPosition().y;
-    SlideTo(kSheetSize.y, {});
+    SlideTo(sheet->rect()->sizeDelta().y, {});
 }
 
 void PanelHelpController::OnButtonCloseClicked() {

@@ -55,7 +55,6 @@ class PanelHelpController : public engine::Owner {
     engine::NodeRef btnNext;
     engine::NodeRef btnClose;
     engine::NodeRef btnReplayTutorial;
-    static constexpr const char* REPLAY_TUTORIAL_TEXT = engine::TextId("Replay the tutorial");
 
     // Where the sheet rests while hidden, below the screen.
     static constexpr float kHiddenY = -100;

@@ -58,7 +58,7 @@ void PanelHomeController::LoadPauseHomeScreen() {
 }
 
 void PanelHomeController::AdjustDisplayOfNotifyTimeMode() {
-    if (NotifyTimerMode) NotifyTimerMode->SetActive(TimeModeNotice::Visible(store_));
+    if (NotifyTimerMode) NotifyTimerMode->SetActive(TimeModeNotice::BadgeVisible(store_));
 }
 
 void PanelHomeController::Show() {

@@ -2,8 +2,10 @@
 
 #include "engine/scene/node.h"
 #include "engine/text/translation.h"
+#include "engine/ui/elements.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 #include "ui/panel_motion.h"
 
@@ -15,25 +17,23 @@ PanelLostController::PanelLostController(PanelArt& art, engine::Node& canvas,
     engine::Node& root = art.FullScreenPanel(canvas, "panelLosed");
     panel = root;
     art.Dim(root);
+    // The card and what stands on it are data (assets/scene/layout/lost.json).
+    const LayoutSet layouts = LayoutSet::Load("lost");
+    LayoutBuilder builder(art);
+    const LayoutElement* layout = layouts.Find("Card");
     engine::Node& box =
-        art.Card(root, "Card", "UI/panel_medium", {636, 700}, engine::TextId("LEVEL LOST"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
     card = box;
-    const ShellSceneData& data = art.data();
-
-    lbTitle = art.Text(box, "lbTitle", {0, 232}, {300, 80}, "", 64, data.title);
-    engine::Node& glow = art.Picture(box, "Glow", "UI/glow", {0, 100}, {200, 200});
-    glow.image()->SetRaycastTarget(false);
-    imgThumb = art.Picture(box, "imgThumb", LOSE_TIME_THUMB, {0, 100}, {132, 132});
-    imgThumb->image()->SetRaycastTarget(false);
-    lbPromo = art.Text(box, "lbPromo", {0, -22}, {300, 50}, "", 32, data.text);
-    btnViewAd = art.Button(box, "btnViewAd", "UI/btn_video", {0, -122}, {420, 110},
-                           engine::TextId("CONTINUE"), {}, 42);
-    // The video button's picture carries its own clapper on the left.
-    if (engine::Node* text = btnViewAd->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnReplay = art.Button(box, "btnReplay", "UI/btn_orange", {-140, -258}, {256, 96},
-                           engine::TextId("REPLAY"), "UI/ic_replay", 36);
-    btnHome = art.Button(box, "btnHome", "UI/btn_blue", {140, -258}, {256, 96},
-                         engine::TextId("HOME"), "UI/ic_home", 36);
+    using Need = LayoutBuilder::Need;
+    const auto find = [&box](const char* name, Need need) {
+        return LayoutBuilder::Require(box, name, "lost", need);
+    };
+    lbTitle = find("lbTitle", Need::Label);
+    imgThumb = find("imgThumb", Need::Image);
+    lbPromo = find("lbPromo", Need::Label);
+    btnViewAd = find("btnViewAd", Need::Button);
+    btnReplay = find("btnReplay", Need::Button);
+    btnHome = find("btnHome", Need::Button);
     // Escape closes the panel as this button does.
     btnHome->button()->SetCancel(true);
 }

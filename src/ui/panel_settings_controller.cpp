@@ -6,7 +6,9 @@
 #include "engine/scene/node.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/text/translation.h"
+#include "engine/ui/elements.h"
 #include "storage/game_settings.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 #include "ui/panel_home_controller.h"
 #include "ui/panel_motion.h"
@@ -15,26 +17,6 @@
 namespace ui {
 
 namespace {
-
-// One row of the card: icon, name (with a smaller note under it, if any), and the
-// switch on the right.
-engine::NodeRef AddSwitchRow(PanelArt& art, engine::Node& card, std::string name, float y,
-                             std::string_view icon, std::string text, std::string note = {}) {
-    art.Picture(card, name + "Icon", icon, {-236, y}, {76, 76}).image()->SetRaycastTarget(false);
-    if (note.empty()) {
-        art.Text(card, name + "Label", {-50, y}, {280, 70}, std::move(text), 40, art.data().text,
-                 engine::TextAlign::Left);
-    } else {
-        art.Text(card, name + "Label", {-50, y + 14}, {280, 48}, std::move(text), 40,
-                 art.data().text, engine::TextAlign::Left);
-        art.Text(card, name + "Note", {-50, y - 24}, {280, 32}, std::move(note), 24,
-                 art.data().text, engine::TextAlign::Left);
-    }
-    engine::Node& button =
-        art.Picture(card, std::move(name), "UI/ControlEnable", {206, y}, {132, 70});
-    button.AddButton();
-    return button;
-}
 
 std::string LanguageName(std::string_view code) {
     for (const engine::LanguageInfo& l : engine::ShippedLanguages())
@@ -55,53 +37,42 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     engine::Node& root = art.FullScreenPanel(canvas, "panelSettings");
     panel = root;
     art.Dim(root);
+    // The card and what stands on it are data (assets/scene/layout/settings.json).
+    const LayoutSet layouts = LayoutSet::Load("settings");
+    LayoutBuilder builder(art);
+    const LayoutElement* layout = layouts.Find("Card");
     engine::Node& box =
-        art.Card(root, "Card", "UI/panel_large", {656, 1010}, engine::TextId("SETTINGS"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
     card = box;
-
-    // The language, above the switches: its own name on a button that moves to the next,
-    // kept clear of the close button on the card's corner, focus frame included.
-    art.Text(box, "languageLabel", {-120, 392}, {300, 60}, engine::TextId("Language"), 40,
-             art.data().text, engine::TextAlign::Left);
-    btnLanguage = art.Button(box, "btnLanguage", "UI/btn_blue", {118, 392}, {250, 68},
-                             LanguageName(engine::CurrentLanguage()), {}, 30);
-
-    btnEnableSound =
-        AddSwitchRow(art, box, "btnEnableSound", 300, "UI/ic_sound", engine::TextId("Sound"));
-    btnEnableMusic =
-        AddSwitchRow(art, box, "btnEnableMusic", 190, "UI/ic_music", engine::TextId("Music"));
-    btnEnableTimeMode =
-        AddSwitchRow(art, box, "btnEnableTimeMode", 80, "UI/ic_timer", engine::TextId("Time mode"));
-    btnEnableVibra = AddSwitchRow(art, box, "btnEnableVibra", -30, "UI/ic_vibration",
-                                  engine::TextId("Vibration"),
-                                  deviceVibrates ? "" : engine::TextId("Rumbles a gamepad"));
-
-    engine::Node& marker = art.Picture(box, "NotifyTimerMode", "UI/badge", {98, 112}, {78, 40});
-    marker.image()->SetRaycastTarget(false);
-    art.Text(marker, "Text", {0, 1}, {70, 34}, engine::TextId("NEW"), 24, art.data().caption)
-        .label()
-        ->SetOutline(PanelArt::ToneOf("UI/badge"));
-    NotifyTimerMode = marker;
-
-    art.Picture(box, "Divider", "UI/progress_bg", {0, -102}, {540, 6})
-        .image()
-        ->SetRaycastTarget(false);
-    btnRate = art.Button(box, "btnRate", "UI/btn_blue", {-142, -190}, {264, 96},
-                         engine::TextId("RATE"), "UI/ic_rate", 38);
-    btnHelp = art.Button(box, "btnHelp", "UI/btn_orange", {142, -190}, {264, 96},
-                         engine::TextId("HELP"), "UI/ic_help", 38);
-    btnImageSets = art.Button(box, "btnImageSets", "UI/btn_green", {-142, -306}, {264, 96},
-                              engine::TextId("TILES"), "UI/ic_image_sets", 38);
-    // The longest caption of the grid: a size that leaves it room beside its icon.
-    btnContactUs = art.Button(box, "btnContactUs", "UI/btn_blue", {142, -306}, {264, 96},
-                              engine::TextId("CONTACT"), "UI/ic_mail", 31);
-    // The two choosers, under the other buttons.
-    btnMusicSelection = art.Button(box, "btnMusicSelection", "UI/btn_orange", {-142, -422},
-                                   {264, 96}, engine::TextId("MUSIC"), "UI/ic_music", 38);
-    btnBackgroundSelection = art.Button(box, "btnBackgroundSelection", "UI/btn_green", {142, -422},
-                                        {264, 96}, engine::TextId("SCENE"), "UI/ic_background", 38);
-    btnClose =
-        art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close", {296, 475}, 96);
+    const auto button = [&box](const char* name) {
+        return LayoutBuilder::Require(box, name, "settings", LayoutBuilder::Need::Button);
+    };
+    btnLanguage = button("btnLanguage");
+    if (engine::Node* text = btnLanguage->Find("Text"))
+        text->label()->SetText(LanguageName(engine::CurrentLanguage()));
+    btnEnableSound = button("btnEnableSound");
+    btnEnableMusic = button("btnEnableMusic");
+    btnEnableTimeMode = button("btnEnableTimeMode");
+    btnEnableVibra = button("btnEnableVibra");
+    // A device that cannot buzz says what the switch does instead: the name moves up over
+    // the note.
+    engine::Node* note = box.Find("btnEnableVibraNote");
+    if (note && !deviceVibrates) {
+        note->SetActive(true);
+        const LayoutElement* over = layouts.Find("vibrationLabelOverNote");
+        if (engine::Node* label = box.Find("btnEnableVibraLabel"); label && over)
+            LayoutBuilder::Place(*label, over->portrait);
+    } else if (note) {
+        note->label()->SetText("");
+    }
+    NotifyTimerMode = LayoutBuilder::Require(box, "NotifyTimerMode", "settings");
+    btnRate = button("btnRate");
+    btnHelp = button("btnHelp");
+    btnImageSets = button("btnImageSets");
+    btnContactUs = button("btnContactUs");
+    btnMusicSelection = button("btnMusicSelection");
+    btnBackgroundSelection = button("btnBackgroundSelection");
+    btnClose = button("btnClose");
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
 
@@ -162,6 +133,8 @@ void PanelSettingsController::AdjustDisplayOfNotifyTimeMode() {
 
 void PanelSettingsController::Show() {
     if (IsShown()) return;
+    TimeModeNotice::SettingsOpened(store_);
+    home_.AdjustDisplayOfNotifyTimeMode();
     panel->SetActive(true);
     PopIn(tweens_, *card);
 }

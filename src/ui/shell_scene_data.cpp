@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/render/screen.h"
 #include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
 #include "storage/json_record_mapping.h"
+#include "ui/layout_element.h"
 
 namespace ui {
 
@@ -32,7 +34,8 @@ void ReadFields(Reader& in, const Json& j, ShellSceneData& d) {
         in.Field(toast, "fontSize", d.toastFontSize);
         in.Field(toast, "height", d.toastHeight);
         in.Field(toast, "padding", d.toastPadding);
-        in.Field(toast, "y", d.toastY);
+        in.Field(toast, "above", d.toastAbove);
+        in.Field(toast, "gap", d.toastGap);
     });
     in.Object(j, "chest",
               [&](const Json& chest) { in.Field(chest, "tokensFlyTo", d.chestTokensFlyTo); });
@@ -56,7 +59,12 @@ ShellSceneData ShellSceneData::Parse(std::string_view text) {
 ShellSceneData ShellSceneData::Load() {
     const engine::Resources scene(engine::AssetDirectory() / "scene");
     const auto text = scene.Text("shell");
-    return text ? Parse(*text) : ShellSceneData{};
+    ShellSceneData data = text ? Parse(*text) : ShellSceneData{};
+    // The canvas is as tall in either arrangement; the bar's portrait place is the toasts'.
+    const engine::Vec2 canvas = engine::Screen().referenceSize();
+    if (const auto bar = LayoutSet::Load("game_bar").RectOf(data.toastAbove, canvas))
+        data.toastY = bar->y + bar->h + data.toastGap + data.toastHeight / 2;
+    return data;
 }
 
 }  // namespace ui

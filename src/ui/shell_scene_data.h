@@ -26,8 +26,11 @@ struct ShellSceneData {
     float toastFontSize = 34;
     float toastHeight = 96;
     float toastPadding = 56;
-    // Above the booster bar, whose top stands 180 units over the canvas's foot.
+    // A toast's centre over the canvas's foot: gap above the top of the element toastAbove
+    // names in the game's layouts, as they place it in portrait.
     float toastY = 250;
+    std::string toastAbove = "@panelGame/bottomBar";
+    float toastGap = 22;
     // Where the star chest's booster tokens fly: an element of another layout, wherever
     // the arrangement puts it.
     std::string chestTokensFlyTo = "@panelGame/bottomBar";

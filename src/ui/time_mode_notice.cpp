@@ -14,4 +14,14 @@ void TimeModeNotice::Dismiss(engine::KeyValueStore& store) {
     store.Save();
 }
 
+bool TimeModeNotice::BadgeVisible(const engine::KeyValueStore& store) {
+    return Visible(store) && store.GetInt(zunder::StoredKeys::TIME_MODE_NOTICE_SEEN, 0) == 0;
+}
+
+void TimeModeNotice::SettingsOpened(engine::KeyValueStore& store) {
+    if (!BadgeVisible(store)) return;
+    store.SetInt(zunder::StoredKeys::TIME_MODE_NOTICE_SEEN, 1);
+    store.Save();
+}
+
 }  // namespace ui

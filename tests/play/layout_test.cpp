@@ -156,6 +156,64 @@ TEST(Layouts, ParticlePresetsComeFromTheSceneData) {
     EXPECT_TRUE(shipped.particles.sparkle.loop);
 }
 
+// Every element the shell's controllers look up by name is in its layout file, so none of
+// them falls back to an unseen stand-in.
+TEST(Layouts, EveryElementTheShellControllersLookUpIsInItsLayout) {
+    struct Lookups {
+        const char* file;
+        const char* layout;
+        std::vector<const char*> paths;
+    };
+    const Lookups tables[] = {
+        {"settings",
+         "Card",
+         {"btnLanguage", "btnEnableSound", "btnEnableMusic", "btnEnableTimeMode", "btnEnableVibra",
+          "btnEnableVibraLabel", "btnEnableVibraNote", "NotifyTimerMode", "btnRate", "btnHelp",
+          "btnImageSets", "btnContactUs", "btnMusicSelection", "btnBackgroundSelection",
+          "btnClose"}},
+        {"settings", "vibrationLabelOverNote", {""}},
+        {"lost", "Card", {"lbTitle", "imgThumb", "lbPromo", "btnViewAd", "btnReplay", "btnHome"}},
+        {"add_booster",
+         "Card",
+         {"imgBoosterIcon", "NumberBadge/lbNumber", "lbInfo", "buttonWatchVideo", "btnClose"}},
+        {"help",
+         "Sheet",
+         {"Icon", "lbTitle", "Line", "lbPage", "btnPrevious", "btnNext", "btnClose",
+          "btnReplayTutorial"}},
+    };
+    for (const Lookups& t : tables) {
+        const ui::LayoutSet set = ui::LayoutSet::Load(t.file);
+        const ui::LayoutElement* layout = set.Find(t.layout);
+        ASSERT_NE(layout, nullptr) << t.file << ": " << t.layout;
+        for (const char* path : t.paths)
+            EXPECT_NE(layout->Find(path), nullptr) << t.file << ": " << t.layout << "/" << path;
+    }
+}
+
+// Toasts stand just above the booster bar, found by its name in the game's layouts: move
+// the bar in data and the toasts follow.
+TEST(Layouts, ToastsStandAboveTheElementTheShellDataNames) {
+    const ui::LayoutSet bar = ui::LayoutSet::Load("game_bar");
+    const ui::ShellSceneData shell = ui::ShellSceneData::Load();
+    const auto rect = bar.RectOf(shell.toastAbove, {720, 1280});
+    ASSERT_TRUE(rect) << shell.toastAbove;
+    EXPECT_FLOAT_EQ(shell.toastY - shell.toastHeight / 2 - shell.toastGap, rect->y + rect->h);
+
+    const auto moved = ui::LayoutSet::Parse(R"({"panelGame": {"stretch": true, "children": [
+        {"name": "bottomBar", "place": [0, -500], "size": [720, 200]}]}})");
+    ASSERT_TRUE(moved);
+    const auto at = moved->RectOf("@panelGame/bottomBar", {720, 1280});
+    ASSERT_TRUE(at);
+    EXPECT_FLOAT_EQ(at->y + at->h, 240);
+    // An anchor and pivot at the foot, and an element that is not there.
+    const auto footed = ui::LayoutSet::Parse(R"({"bar": {"anchor": [0.5, 0], "pivot": [0.5, 0],
+        "place": [0, 10], "size": [100, 50]}})");
+    ASSERT_TRUE(footed);
+    EXPECT_EQ(*footed->RectOf("@bar", {720, 1280}), (engine::Rect{310, 10, 100, 50}));
+    EXPECT_FALSE(footed->RectOf("@bar/none", {720, 1280}));
+    EXPECT_FALSE(footed->RectOf("bar", {720, 1280}));
+}
+
 // Every node the game scene's controllers look up by name came out of its layout.
 TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
     const zunder::GameSceneNodes& n = controller().nodes;

@@ -134,6 +134,21 @@ TEST_F(ShellTest, TimeModeNoticeGoesForGoodOnBothPanelsAtTheFirstFlip) {
     EXPECT_FALSE(shell->settingsPanel().NotifyTimerMode->activeSelf());
 }
 
+TEST_F(ShellTest, TheSettingsBadgeGoesOnceTheSettingsWereOpenedAndTheSwitchKeepsItsNotice) {
+    Build();
+    EXPECT_TRUE(Shown(shell->home().NotifyTimerMode));
+    Click(shell->home().btnSettings);
+    EXPECT_FALSE(shell->home().NotifyTimerMode->activeSelf());
+    EXPECT_TRUE(Shown(shell->settingsPanel().NotifyTimerMode));
+    Click(shell->settingsPanel().btnClose);
+    EXPECT_FALSE(Shown(shell->home().NotifyTimerMode));
+
+    Build();  // the next run
+    EXPECT_FALSE(Shown(shell->home().NotifyTimerMode));
+    Click(shell->home().btnSettings);
+    EXPECT_TRUE(Shown(shell->settingsPanel().NotifyTimerMode)) << "kept until the first flip";
+}
+
 }  // namespace
 
 TEST_F(ShellTest, OnADesktopTheVibrationSwitchSaysItRumblesAGamepad) {
