@@ -87,7 +87,6 @@ struct LargestLevelScene {
         loop.reset();
         context.reset();
         game.reset();
-        zunder::SoundManager::Shutdown();
         engine::DataDirectory::SetPath("");
         std::error_code error;
         if (!dir.empty()) std::filesystem::remove_all(dir, error);

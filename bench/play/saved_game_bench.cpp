@@ -93,7 +93,6 @@ class LargestLevel {
         loop_.reset();
         context_.reset();
         game_.reset();
-        zunder::SoundManager::Shutdown();
         engine::DataDirectory::SetPath("");
         std::error_code error;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);

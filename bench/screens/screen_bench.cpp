@@ -123,7 +123,6 @@ class Game {
         context_.reset();
         game_.reset();
         platform_.reset();
-        zunder::SoundManager::Shutdown();
         engine::DataDirectory::SetPath("");
         std::error_code error;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);

@@ -7,7 +7,6 @@
 #include "app/shell/splash_scene_controller.h"
 #include "app/shell/state_dump.h"
 #include "board/random_source.h"
-#include "customise/sound_manager.h"
 #include "engine/app/game_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/startup_trace.h"
@@ -58,7 +57,6 @@ int main(int argc, char** argv) {
     if (options->seed) board::Util::Seed(*options->seed);
     // Before anything reads or writes a file of the game.
     if (!options->dataDir.empty()) engine::DataDirectory::SetPath(options->dataDir);
-    if (options->musicList) zunder::SoundManager::OverrideMusicListUrl(*options->musicList);
     // The advertising service outlives every scene: videos may end after a scene change.
     std::unique_ptr<services::AdManager> ads;
     // The daily reminder, scheduled once per start; due reminders show while the game runs.
@@ -68,8 +66,11 @@ int main(int argc, char** argv) {
     // start-up scene reads no record) and kept for the rest of the run.
     std::unique_ptr<zunder::GameContext> game;
     run.setup = [&](engine::Context& context) {
-        const auto shared = [&game, &context]() -> zunder::GameContext& {
-            if (!game) game = std::make_unique<zunder::GameContext>(context);
+        const std::optional<std::string> musicList = options->musicList;
+        const auto shared = [&game, &context, musicList]() -> zunder::GameContext& {
+            if (!game)
+                game = std::make_unique<zunder::GameContext>(
+                    context, zunder::GameContext::Options{musicList});
             return *game;
         };
         context.scenes().Register(0,

@@ -163,14 +163,14 @@ MusicSelectItem& PanelMusicSelectionController::AddRow(int index, const std::str
 void PanelMusicSelectionController::Initialize() {
     _selectMusicSelecItem = nullptr;
     DestroyRows();
-    SoundManager* sound = SoundManager::instance;
-    if (!sound || sound->MusicListUrl.empty()) {
+    SoundManager& sound = services_.sound;
+    if (sound.MusicListUrl.empty()) {
         // Nothing to fetch: say so instead of offering a retry that cannot help.
         ShowLoading(false);
         ShowError(NO_MUSIC_LIST, false);
         return;
     }
-    if (!sound->musicDataList || sound->musicDataList->dataList.empty()) {
+    if (!sound.musicDataList || sound.musicDataList->dataList.empty()) {
         listFetch_.Stop();
         listFetch_ = services_.scheduler.Start(*this, RetryDownLoadMusicList());
         return;
@@ -180,9 +180,9 @@ void PanelMusicSelectionController::Initialize() {
 
     const std::string chosenId = services_.store.GetString(
         SoundManager::CURRENT_MUSIC_ID_KEY, std::string(SoundManager::DEFAULT_MUSIC_ID));
-    const bool localList = sound->MusicListIsLocal();
-    const std::string folder = localList ? ListFolder(sound->MusicListUrl) : std::string();
-    const auto& songs = sound->musicDataList->dataList;
+    const bool localList = sound.MusicListIsLocal();
+    const std::string folder = localList ? ListFolder(sound.MusicListUrl) : std::string();
+    const auto& songs = sound.musicDataList->dataList;
     float height = 0;
     MusicSelectItem* chosen = nullptr;
     for (size_t i = 0; i < songs.size(); ++i) {
@@ -233,13 +233,13 @@ engine::Task PanelMusicSelectionController::AsyncScrollTo(int rowIndex) {
 engine::Task PanelMusicSelectionController::RetryDownLoadMusicList() {
     panelError->SetActive(false);
     ShowLoading(true);
-    SoundManager* sound = SoundManager::instance;
-    const std::string url = sound ? sound->MusicListUrl : std::string();
+    SoundManager& sound = services_.sound;
+    const std::string url = sound.MusicListUrl;
     bool fetched = false;
-    if (sound && song_files::Fetchable(url, true)) {
+    if (song_files::Fetchable(url, true)) {
         // The service's fetch, shared with any still under way (the one at start-up).
         auto answer = std::make_shared<std::optional<bool>>();
-        sound->FetchMusicList([answer](bool ok) { *answer = ok; });
+        sound.FetchMusicList([answer](bool ok) { *answer = ok; });
         while (!*answer) co_await engine::nextFrame();
         fetched = **answer;
     }
@@ -284,10 +284,11 @@ void PanelMusicSelectionController::OnPlayButtonClicked(MusicSelectItem& item) {
 
 void PanelMusicSelectionController::OnApplyButtonClicked(MusicSelectItem& item) {
     if (MusicSelectItem* previous = _selectMusicSelecItem) {
-        if (item.itemID == SoundManager::GetCurrentBGMusicID() && SoundManager::IsPlayingBgMusic())
+        if (item.itemID == services_.sound.GetCurrentBGMusicID() &&
+            services_.sound.IsPlayingBgMusic())
             return;
         previous->SetSelected(false);
-        SoundManager::StopBackgroundMusic();
+        services_.sound.StopBackgroundMusic();
         previous->SetState(State::Normal);
     }
     for (const auto& row : musicSelectItemList) {
@@ -304,7 +305,8 @@ void PanelMusicSelectionController::PlayRow(MusicSelectItem& item) {
     _selectMusicSelecItem = &item;
     // Only the song already heard needs no loading; anything else is loaded, so a choice
     // always ends with its song playing or its row saying why not.
-    if (item.itemID == SoundManager::GetCurrentBGMusicID() && SoundManager::IsPlayingBgMusic()) {
+    if (item.itemID == services_.sound.GetCurrentBGMusicID() &&
+        services_.sound.IsPlayingBgMusic()) {
         item.SetSelected(true);
         item.SetState(State::Playing);
         return;
@@ -329,7 +331,7 @@ engine::Task PanelMusicSelectionController::AsyncPlaySong(std::string id, int in
     };
     if (id == SoundManager::DEFAULT_MUSIC_ID) {
         setState(State::Playing);
-        SoundManager::PlayDefaultBackgroundMusic();
+        services_.sound.PlayDefaultBackgroundMusic();
         co_return;
     }
     setState(State::Loading);
@@ -362,22 +364,22 @@ engine::Task PanelMusicSelectionController::AsyncPlaySong(std::string id, int in
         co_return;
     }
     setState(State::Playing);
-    SoundManager::PlayBackgroundMusic(MusicClip{*path}, id);
+    services_.sound.PlayBackgroundMusic(MusicClip{*path}, id);
     engine::Log::Write("Playing song " + id);
 }
 
 void PanelMusicSelectionController::OnStopButtonClicked(MusicSelectItem&) {
-    SoundManager::StopBackgroundMusic();
+    services_.sound.StopBackgroundMusic();
     if (_selectMusicSelecItem) _selectMusicSelecItem->SetState(State::Normal);
 }
 
 void PanelMusicSelectionController::OnDownloadButtonClicked(MusicSelectItem& item) {
     if (_downloading || !item.downloadable) return;
-    SoundManager* sound = SoundManager::instance;
-    if (!sound || !sound->musicDataList || item.itemIndex < 0 ||
-        item.itemIndex >= static_cast<int>(sound->musicDataList->dataList.size()))
+    SoundManager& sound = services_.sound;
+    if (!sound.musicDataList || item.itemIndex < 0 ||
+        item.itemIndex >= static_cast<int>(sound.musicDataList->dataList.size()))
         return;
-    const MusicItem& song = sound->musicDataList->dataList[static_cast<size_t>(item.itemIndex)];
+    const MusicItem& song = sound.musicDataList->dataList[static_cast<size_t>(item.itemIndex)];
     _workingMusicSelecItem = &item;
     item.SetState(State::Downloading);
     if (song.url.empty()) {
@@ -386,10 +388,9 @@ void PanelMusicSelectionController::OnDownloadButtonClicked(MusicSelectItem& ite
             services_.showToast(std::string(SoundManager::ERROR_SONG_NOT_FOUND), 2.0);
         return;
     }
-    const bool localList = sound->MusicListIsLocal();
+    const bool localList = sound.MusicListIsLocal();
     const std::string url =
-        localList ? song_files::ResolveFileUrl(song.url, ListFolder(sound->MusicListUrl))
-                  : song.url;
+        localList ? song_files::ResolveFileUrl(song.url, ListFolder(sound.MusicListUrl)) : song.url;
     _downloading = true;
     downloadingId_ = item.itemID;
     downloadingIndex_ = item.itemIndex;
@@ -447,8 +448,7 @@ engine::Task PanelMusicSelectionController::AsyncDownload(std::string id, std::s
 void PanelMusicSelectionController::OnDialogHide() {
     DestroyRows();
     // A list still on its way is not waited for once the chooser is gone.
-    if (listFetch_.Running())
-        if (SoundManager* sound = SoundManager::instance) sound->CancelMusicListFetch();
+    if (listFetch_.Running()) services_.sound.CancelMusicListFetch();
     listFetch_.Stop();
     ShowLoading(false);
     panelError->SetActive(false);

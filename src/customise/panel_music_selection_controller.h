@@ -26,6 +26,8 @@ class PanelArt;
 
 namespace zunder {
 
+class SoundManager;
+
 // The music chooser: one row per song of the music list, each downloadable into the data
 // directory, playable, choosable as the background music and stoppable. When the list has
 // not arrived yet it fetches it itself, behind a loading indicator, and offers a retry
@@ -44,6 +46,8 @@ class PanelMusicSelectionController : public engine::Owner {
         engine::Tweens& tweens;
         engine::Http& http;
         engine::KeyValueStore& store;
+        // The music list and the music channel.
+        SoundManager& sound;
         // The button-click effect, played only when sound is on.
         std::function<void()> click;
         std::function<void(std::string message, double delay)> showToast;

@@ -15,36 +15,14 @@
 
 namespace zunder {
 
-SoundManager* SoundManager::instance = nullptr;
-std::unique_ptr<SoundManager> SoundManager::running_;
-std::optional<std::string> SoundManager::musicListOverride_;
-
 SoundManager::SoundManager(Services services, SoundClips clips, std::string musicListUrl)
     : MusicListUrl(std::move(musicListUrl)), services_(services), clips_(std::move(clips)) {}
 
-SoundManager::~SoundManager() {
-    if (instance == this) instance = nullptr;
-}
-
-SoundManager& SoundManager::Awake(std::unique_ptr<SoundManager> candidate) {
-    if (running_) return *running_;
-    running_ = std::move(candidate);
-    instance = running_.get();
-    running_->Start();
-    return *running_;
-}
-
-void SoundManager::Shutdown() {
-    running_.reset();
-    instance = nullptr;
-}
-
-void SoundManager::OverrideMusicListUrl(std::string url) {
-    musicListOverride_ = std::move(url);
-}
+SoundManager::~SoundManager() = default;
 
 void SoundManager::Start() {
-    if (musicListOverride_) MusicListUrl = *musicListOverride_;
+    if (started_) return;
+    started_ = true;
     MusicListUrl = song_files::ResolveFileUrl(MusicListUrl, engine::AssetDirectory().string());
     currentBgMusicID_ =
         services_.store.GetString(CURRENT_MUSIC_ID_KEY, std::string(DEFAULT_MUSIC_ID));
@@ -171,53 +149,50 @@ engine::Task SoundManager::AsyncPlayDownloadedSong(std::string bgMusicID) {
 }
 
 void SoundManager::PlayButtonClicked() {
-    if (instance) instance->PlayEffect(instance->clips_.buttonClicked, 1.0f);
+    PlayEffect(clips_.buttonClicked, 1.0f);
 }
 void SoundManager::PlaySoundTileSelected() {
-    if (instance) instance->PlayEffect(instance->clips_.tileSelected, 1.0f);
+    PlayEffect(clips_.tileSelected, 1.0f);
 }
 void SoundManager::PlaySoundPairMatch() {
-    if (instance) instance->PlayEffect(instance->clips_.pairMatch, 0.9f);
+    PlayEffect(clips_.pairMatch, 0.9f);
 }
 void SoundManager::PlaySoundPairFailed() {
-    if (instance) instance->PlayEffect(instance->clips_.pairFailed, 1.0f);
+    PlayEffect(clips_.pairFailed, 1.0f);
 }
 void SoundManager::PlayBombFire() {
-    if (instance) instance->PlayEffect(instance->clips_.bombFire, 1.0f);
+    PlayEffect(clips_.bombFire, 1.0f);
 }
 void SoundManager::PlayMusicWin() {
-    if (instance) instance->PlayEffect(instance->clips_.soundWin, 1.0f);
+    PlayEffect(clips_.soundWin, 1.0f);
 }
 void SoundManager::PlayRewardShown() {
-    if (instance) instance->PlayEffect(instance->clips_.rewardShown, 1.0f);
+    PlayEffect(clips_.rewardShown, 1.0f);
 }
 void SoundManager::PlayNoReward() {
-    if (instance) instance->PlayEffect(instance->clips_.noReward, 1.0f);
+    PlayEffect(clips_.noReward, 1.0f);
 }
 void SoundManager::PlayBubblePopping() {
-    if (instance) instance->PlayEffect(instance->clips_.bubblePopping, 0.75f);
+    PlayEffect(clips_.bubblePopping, 0.75f);
 }
 void SoundManager::PlayTimeTick() {
-    if (instance) instance->PlayEffect(instance->clips_.timeTick, 0.5f);
+    PlayEffect(clips_.timeTick, 0.5f);
 }
 
 void SoundManager::PlayBackgroundMusic() {
-    if (instance) instance->PlayChosenMusic();
+    PlayChosenMusic();
 }
 void SoundManager::PlayDefaultBackgroundMusic() {
-    if (instance) instance->SwitchToDefault();
+    SwitchToDefault();
 }
 void SoundManager::PlayBackgroundMusic(const MusicClip& audioClip, const std::string& bgMusicID) {
-    if (instance) instance->SwitchMusic(audioClip.path, bgMusicID);
+    SwitchMusic(audioClip.path, bgMusicID);
 }
 void SoundManager::StopBackgroundMusic() {
-    if (instance) instance->services_.audio.StopMusic();
+    services_.audio.StopMusic();
 }
-bool SoundManager::IsPlayingBgMusic() {
-    return instance && instance->services_.audio.IsMusicPlaying();
-}
-std::optional<std::string> SoundManager::GetCurrentBGMusicID() {
-    return instance ? instance->currentBgMusicID_ : std::nullopt;
+bool SoundManager::IsPlayingBgMusic() const {
+    return services_.audio.IsMusicPlaying();
 }
 
 }  // namespace zunder

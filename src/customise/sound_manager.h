@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +43,8 @@ struct MusicClip {
 
 // The game's one audio service: an effect channel for one-shot sounds and a music channel
 // that holds the built-in track or a song the player downloaded into the data directory.
-// The first scene's service lives for the whole run, so music never restarts on a scene
-// change; the static operations act on it and do nothing before it exists. Whether an
-// effect honours the sound switch is its caller's decision.
+// The game's context holds one for the whole run, so music never restarts on a scene
+// change. Whether an effect honours the sound switch is its caller's decision.
 class SoundManager : public engine::Owner {
   public:
     static constexpr std::string_view CURRENT_MUSIC_ID_KEY = "current_music_id_key";
@@ -71,39 +69,31 @@ class SoundManager : public engine::Owner {
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // The live service, or null before the first scene brought one.
-    static SoundManager* instance;
+    // The first scene brings the service to life: it reads the chosen music id, loads the
+    // effects and fetches the music list. Later calls do nothing.
+    void Start();
 
-    // A scene brings its service to life: when one is already running the newcomer is
-    // dropped at once; otherwise it starts (reads the chosen music id, fetches the music
-    // list) and becomes the instance for the rest of the run.
-    static SoundManager& Awake(std::unique_ptr<SoundManager> candidate);
-    // Ends the run's service, before the audio and network it uses go away.
-    static void Shutdown();
-    // The music list of this run, in place of the scene's (the command line's choice).
-    static void OverrideMusicListUrl(std::string url);
-
-    static void PlayButtonClicked();
-    static void PlaySoundTileSelected();
-    static void PlaySoundPairMatch();
-    static void PlaySoundPairFailed();
-    static void PlayBombFire();
-    static void PlayMusicWin();
-    static void PlayRewardShown();
-    static void PlayNoReward();
-    static void PlayBubblePopping();
+    void PlayButtonClicked();
+    void PlaySoundTileSelected();
+    void PlaySoundPairMatch();
+    void PlaySoundPairFailed();
+    void PlayBombFire();
+    void PlayMusicWin();
+    void PlayRewardShown();
+    void PlayNoReward();
+    void PlayBubblePopping();
     // Quieter than the other effects: it repeats every second at the end of a level.
-    static void PlayTimeTick();
+    void PlayTimeTick();
 
     // Plays the chosen track: the built-in one, or the downloaded song of that id.
-    static void PlayBackgroundMusic();
-    static void PlayDefaultBackgroundMusic();
-    static void PlayBackgroundMusic(const MusicClip& audioClip, const std::string& bgMusicID);
+    void PlayBackgroundMusic();
+    void PlayDefaultBackgroundMusic();
+    void PlayBackgroundMusic(const MusicClip& audioClip, const std::string& bgMusicID);
     // Stops the music channel; its clip and the current id stay.
-    static void StopBackgroundMusic();
-    static bool IsPlayingBgMusic();
+    void StopBackgroundMusic();
+    bool IsPlayingBgMusic() const;
     // Null until the service has started.
-    static std::optional<std::string> GetCurrentBGMusicID();
+    std::optional<std::string> GetCurrentBGMusicID() const { return currentBgMusicID_; }
 
     // Fetches the list of downloadable songs into musicDataList; a failed request or an
     // unreadable answer leaves it as it was. One fetch runs at a time: a call while one is
@@ -118,13 +108,13 @@ class SoundManager : public engine::Owner {
     // may not.
     bool MusicListIsLocal() const;
 
-    // The address of the music list; a file:// address with a path that does not start at
-    // the root is taken from the asset folder when the service starts.
+    // The address of the music list (the scene's, or the command line's choice); a file://
+    // address with a path that does not start at the root is taken from the asset folder
+    // when the service starts.
     std::string MusicListUrl;
     std::optional<MusicItemDataList> musicDataList;
 
   private:
-    void Start();
     void PlayEffect(const std::string& clip, float volumeScale);
     // False only when the clip cannot be opened.
     bool SwitchMusic(const std::string& clipPath, const std::string& bgMusicID);
@@ -139,9 +129,7 @@ class SoundManager : public engine::Owner {
     std::uint64_t listRequest_ = 0;  // the HTTP request of the fetch under way
     std::vector<std::function<void(bool)>> listWaiters_;
     std::optional<std::string> currentBgMusicID_;
-
-    static std::unique_ptr<SoundManager> running_;
-    static std::optional<std::string> musicListOverride_;
+    bool started_ = false;
 };
 
 }  // namespace zunder

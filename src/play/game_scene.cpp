@@ -47,17 +47,6 @@ std::shared_ptr<engine::Texture> Picture(engine::Context& context, engine::Resou
     return path ? context.LoadTexture(path->string()) : nullptr;
 }
 
-// A sound resource's file: the first of the formats the audio channels read.
-std::string SoundPath(const engine::Resources& resources, const std::string& name) {
-    if (name.empty()) return {};
-    for (const char* extension : {".ogg", ".wav", ".mp3"}) {
-        const std::filesystem::path path = resources.Root() / (name + extension);
-        if (engine::Files::Exists(path.string())) return path.string();
-    }
-    engine::Log::Write("no sound resource " + name);
-    return {};
-}
-
 engine::Node& AddSpriteChild(engine::Node& parent, std::string name,
                              std::shared_ptr<engine::Texture> texture, int order) {
     engine::Node& node = parent.CreateChild(std::move(name));
@@ -126,11 +115,11 @@ void GameScene::Start(engine::Context& context) {
     layouts_ = data.layouts;
     arrangement_ = ui::ArrangementFor(context.screen().windowSize());
     FitCanvas(context);
-    StartSound(context, data);
+    game_.sound().Start();
     BuildWorld(context, data, nodes_);
     BuildCanvas(context);
 
-    controller_ = std::make_unique<LevelController>(context, game_.settings(), data, nodes_);
+    controller_ = std::make_unique<LevelController>(context, game_, data, nodes_);
     controller_->panels = &panels_;
     StartShell(context);
     RegisterPanels(context);
@@ -248,21 +237,6 @@ void GameScene::Update(double) {
 
 void GameScene::OnApplicationPause(bool paused) {
     if (controller_) controller_->OnApplicationPause(paused);
-}
-
-void GameScene::StartSound(engine::Context& context, const GameSceneData& data) {
-    const SoundClips& names = data.sounds;
-    const engine::Resources& r = context.resources();
-    SoundClips clips{SoundPath(r, names.buttonClicked), SoundPath(r, names.soundWin),
-                     SoundPath(r, names.pairMatch),     SoundPath(r, names.pairFailed),
-                     SoundPath(r, names.tileSelected),  SoundPath(r, names.bombFire),
-                     SoundPath(r, names.rewardShown),   SoundPath(r, names.noReward),
-                     SoundPath(r, names.bubblePopping), SoundPath(r, names.defaultBgMusic),
-                     SoundPath(r, names.timeTick)};
-    SoundManager::Awake(std::make_unique<SoundManager>(
-        SoundManager::Services{context.audio(), context.http(), context.keyValueStore(),
-                               context.scheduler()},
-        std::move(clips), data.MusicListUrl));
 }
 
 void GameScene::BuildWorld(engine::Context& context, const GameSceneData& data,
@@ -439,11 +413,11 @@ void GameScene::StartShell(engine::Context& context) {
     LevelController* c = controller_.get();
     shell_ = ui::ShellPanels::Create(context, game_.settings(), *c);
     c->shellPanels = shell_.get();
-    rewards_ = rewards::RewardPanels::Create(context, *shell_, game_.settings());
+    rewards_ = rewards::RewardPanels::Create(context, *shell_, game_.settings(), game_.sound());
     c->rewardPanels = rewards_.get();
     rewards_->onBoostersChanged = [c] { c->boosters().UpdateBottomUI(); };
     shell_->home().dailyDue = [this] { return rewards_ && rewards_->daily().Due(); };
-    levelEnd_ = LevelEndPanels::Create(context, *shell_, game_.settings());
+    levelEnd_ = LevelEndPanels::Create(context, *shell_, game_.settings(), game_.sound());
     c->levelEndPanels = levelEnd_.get();
     ui::LayoutBuilder* layout = layout_.get();
     levelEnd_->chest().resolveElement = [layout](std::string_view reference) {

@@ -47,10 +47,9 @@ class GameScene final : public engine::Scene {
     // The scene data shipped with the game.
     static GameSceneData LoadSceneData();
     // The board's world (board node, tile, star and bomb templates, selection and match
-    // effects, lines) and the sound service, which the tutorial shares with the game.
+    // effects, lines), which the tutorial shares with the game.
     static void BuildWorld(engine::Context& context, const GameSceneData& data,
                            GameSceneNodes& nodes);
-    static void StartSound(engine::Context& context, const GameSceneData& data);
     // The tiles on the board as the state snapshot lists them: picture key, cell and
     // rectangle in window pixels.
     static nlohmann::ordered_json TilesState(engine::Context& context, const LevelSession& session,

@@ -14,6 +14,7 @@
 #include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
+#include "play/game_context.h"
 #include "play/level_end_panels.h"
 #include "play/tile_shake.h"
 #include "rewards/reward_panels.h"
@@ -47,13 +48,14 @@ void LogNoLevel(int index) {
 
 }  // namespace
 
-LevelController::LevelController(engine::Context& sceneContext, GameSettings& settings,
+LevelController::LevelController(engine::Context& sceneContext, GameContext& game,
                                  GameSceneData sceneData, GameSceneNodes& sceneNodes)
-    : gameSettings(&settings),
+    : gameSettings(&game.settings()),
       context(sceneContext),
+      sound(game.sound()),
       data(std::move(sceneData)),
       nodes(sceneNodes),
-      feedback_(sceneContext.device()),
+      feedback_(sceneContext.device(), game.sound()),
       effects_(sceneNodes),
       cameraFit_(sceneContext, sceneNodes, data.layout),
       deal_(sceneContext, sceneNodes, data.layout, session),
@@ -63,7 +65,7 @@ LevelController::LevelController(engine::Context& sceneContext, GameSettings& se
                  board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
       states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this, sceneNodes.lbTime),
       stars_(
-          sceneContext, sceneNodes, session,
+          sceneContext, game.sound(), sceneNodes, session,
           [this] {
               return LevelStars::Target{cameraFit_.starUIWorldPoint, cameraFit_.starUISizeInWorld};
           }),
@@ -126,7 +128,7 @@ void LevelController::Start() {
 engine::Task LevelController::AsyncConfigUIOnLoad() {
     co_await cameraFit_.AsyncConfigUIOnLoad();
     co_await engine::nextFrame();
-    if (gameSettings && gameSettings->musicEnable) SoundManager::PlayBackgroundMusic();
+    if (gameSettings && gameSettings->musicEnable) sound.PlayBackgroundMusic();
 }
 
 void LevelController::ShowHomePanel(bool pauseForm) {
@@ -265,9 +267,9 @@ void LevelController::OnReplayTutorialClicked() {
 
 void LevelController::OnMusicSwitched(bool on) {
     if (on) {
-        SoundManager::PlayBackgroundMusic();
+        sound.PlayBackgroundMusic();
     } else {
-        SoundManager::StopBackgroundMusic();
+        sound.StopBackgroundMusic();
     }
 }
 

@@ -48,6 +48,7 @@ class ShellPanels;
 
 namespace zunder {
 
+class GameContext;
 class GameSettings;
 class LevelEndPanels;
 
@@ -68,7 +69,7 @@ class LevelController : public engine::Owner,
     static constexpr int GAME_PLAYING = LevelTimer::GAME_PLAYING;
     static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
 
-    LevelController(engine::Context& context, GameSettings& settings, GameSceneData data,
+    LevelController(engine::Context& context, GameContext& game, GameSceneData data,
                     GameSceneNodes& nodes);
     ~LevelController() override;
     LevelController(const LevelController&) = delete;
@@ -198,6 +199,7 @@ class LevelController : public engine::Owner,
     std::unique_ptr<PanelMusicSelectionController> panelMusicSelection;
 
     engine::Context& context;
+    SoundManager& sound;
     const GameSceneData data;
     GameSceneNodes& nodes;
 

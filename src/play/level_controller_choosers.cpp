@@ -27,7 +27,7 @@ void LevelController::BuildChoosers() {
     panelMusicSelection = std::make_unique<PanelMusicSelectionController>(
         art, canvas,
         PanelMusicSelectionController::Services{
-            context.scheduler(), context.tweens(), context.http(), context.keyValueStore(),
+            context.scheduler(), context.tweens(), context.http(), context.keyValueStore(), sound,
             [this] { OnDefaultButtonClicked(); }, toast,
             [this] { return gameSettings && gameSettings->musicEnable; },
             [this] { OnButtonCloseMusicSelection(); }});

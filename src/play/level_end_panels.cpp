@@ -25,7 +25,8 @@ void LevelEndPanels::AddPanelsTo(ui::PanelStack& stack) const {
 
 std::unique_ptr<LevelEndPanels> LevelEndPanels::Create(engine::Context& context,
                                                        ui::ShellPanels& shell,
-                                                       GameSettings& settings) {
+                                                       GameSettings& settings,
+                                                       SoundManager& sound) {
     ui::ShellPanels* toasts = &shell;
     rewards::PanelOpenChestController::Services services{
         context.scheduler(),
@@ -38,8 +39,8 @@ std::unique_ptr<LevelEndPanels> LevelEndPanels::Create(engine::Context& context,
         [toasts](std::string message, double seconds) {
             toasts->ShowToast(std::move(message), seconds);
         },
-        [] { SoundManager::PlayButtonClicked(); },
-        [] { SoundManager::PlayBubblePopping(); }};
+        [&sound] { sound.PlayButtonClicked(); },
+        [&sound] { sound.PlayBubblePopping(); }};
     return std::make_unique<LevelEndPanels>(
         ui::PanelArt(context.renderer(), context.resources(), shell.data()),
         context.tree().canvas(), context.tweens(), std::move(services));

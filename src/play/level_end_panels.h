@@ -18,6 +18,7 @@ class ShellPanels;
 namespace zunder {
 
 class GameSettings;
+class SoundManager;
 
 // The panels that end a won level, in front of the shell's: the star chest and the grand
 // finish after the last level.
@@ -28,7 +29,7 @@ class LevelEndPanels {
 
     // The panels of a game scene, with the shell's look and toasts.
     static std::unique_ptr<LevelEndPanels> Create(engine::Context& context, ui::ShellPanels& shell,
-                                                  GameSettings& settings);
+                                                  GameSettings& settings, SoundManager& sound);
 
     // Makes the panels known to the stack: "chest" and "grandFinished".
     void AddPanelsTo(ui::PanelStack& stack) const;

@@ -11,25 +11,25 @@ bool LevelFeedback::SoundOn() const {
 }
 
 void LevelFeedback::ButtonClicked() const {
-    if (SoundOn()) SoundManager::PlayButtonClicked();
+    if (SoundOn()) sound_.PlayButtonClicked();
 }
 void LevelFeedback::TileSelected() const {
-    if (SoundOn()) SoundManager::PlaySoundTileSelected();
+    if (SoundOn()) sound_.PlaySoundTileSelected();
 }
 void LevelFeedback::PairMatch() const {
-    if (SoundOn()) SoundManager::PlaySoundPairMatch();
+    if (SoundOn()) sound_.PlaySoundPairMatch();
 }
 void LevelFeedback::PairFailed() const {
-    if (SoundOn()) SoundManager::PlaySoundPairFailed();
+    if (SoundOn()) sound_.PlaySoundPairFailed();
 }
 void LevelFeedback::BombFire() const {
-    if (SoundOn()) SoundManager::PlayBombFire();
+    if (SoundOn()) sound_.PlayBombFire();
 }
 void LevelFeedback::Win() const {
-    if (SoundOn()) SoundManager::PlayMusicWin();
+    if (SoundOn()) sound_.PlayMusicWin();
 }
 void LevelFeedback::TimeTick() const {
-    if (SoundOn()) SoundManager::PlayTimeTick();
+    if (SoundOn()) sound_.PlayTimeTick();
 }
 void LevelFeedback::Vibrate() const {
     if (settings_ && settings_->vibraEnable) device_.Vibrate();

@@ -7,11 +7,12 @@ class Device;
 namespace zunder {
 
 class GameSettings;
+class SoundManager;
 
 // Sounds and vibration of the level, each only when the player's switch for it is on.
 class LevelFeedback {
   public:
-    explicit LevelFeedback(engine::Device& device) : device_(device) {}
+    LevelFeedback(engine::Device& device, SoundManager& sound) : device_(device), sound_(sound) {}
 
     // The settings record, once the scene has it; until then nothing is played.
     void SetSettings(const GameSettings* settings) { settings_ = settings; }
@@ -30,6 +31,7 @@ class LevelFeedback {
     bool SoundOn() const;
 
     engine::Device& device_;
+    SoundManager& sound_;
     const GameSettings* settings_ = nullptr;
 };
 

@@ -117,7 +117,7 @@ engine::Task LevelStars::AsyncSpawnStar(board::PairPath path) {
 
 void LevelStars::CountStar() {
     // The counter's bubble is part of the count itself and sounds whatever the switch.
-    SoundManager::PlayBubblePopping();
+    sound_.PlayBubblePopping();
     session_.starCounter += 1;
     if (engine::Node* label = nodes_.lbStar.get())
         label->label()->SetText(std::to_string(session_.starCounter));

@@ -19,6 +19,8 @@ class StarController;
 
 namespace zunder {
 
+class SoundManager;
+
 struct GameSceneNodes;
 struct LevelSession;
 
@@ -33,9 +35,13 @@ class LevelStars : public engine::Owner {
         float size = 0;
     };
 
-    LevelStars(engine::Context& context, GameSceneNodes& nodes, LevelSession& session,
-               std::function<Target()> target)
-        : context_(context), nodes_(nodes), session_(session), target_(std::move(target)) {}
+    LevelStars(engine::Context& context, SoundManager& sound, GameSceneNodes& nodes,
+               LevelSession& session, std::function<Target()> target)
+        : context_(context),
+          sound_(sound),
+          nodes_(nodes),
+          session_(session),
+          target_(std::move(target)) {}
 
     // A match's stars, counted from its path, then sent on their way.
     void DrawStarPath(const board::PairPath& path);
@@ -60,6 +66,7 @@ class LevelStars : public engine::Owner {
     void Launch(engine::Vec3 at, float moveTimeAdded);
 
     engine::Context& context_;
+    SoundManager& sound_;
     GameSceneNodes& nodes_;
     LevelSession& session_;
     std::function<Target()> target_;

@@ -61,8 +61,10 @@ void RewardPanels::AddState(nlohmann::ordered_json& state) const {
 }
 
 std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui::ShellPanels& shell,
-                                                   zunder::GameSettings& settings) {
+                                                   zunder::GameSettings& settings,
+                                                   zunder::SoundManager& sound) {
     zunder::GameSettings* s = &settings;
+    zunder::SoundManager* effects = &sound;
     ui::ShellPanels* sh = &shell;
     RewardServices services{
         context.scheduler(),
@@ -74,12 +76,12 @@ std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui:
             return services::ShowRewardedVideo(std::move(handler));
         },
         [sh](std::string message, double seconds) { sh->ShowToast(std::move(message), seconds); },
-        [] { zunder::SoundManager::PlayButtonClicked(); },
-        [s] {
-            if (s->soundEnable) zunder::SoundManager::PlayRewardShown();
+        [effects] { effects->PlayButtonClicked(); },
+        [s, effects] {
+            if (s->soundEnable) effects->PlayRewardShown();
         },
-        [s] {
-            if (s->soundEnable) zunder::SoundManager::PlayNoReward();
+        [s, effects] {
+            if (s->soundEnable) effects->PlayNoReward();
         },
         {},
         [sh] { sh->home().Show(); }};

@@ -24,7 +24,8 @@ class ShellPanels;
 
 namespace zunder {
 class GameSettings;
-}
+class SoundManager;
+}  // namespace zunder
 
 namespace rewards {
 
@@ -38,7 +39,8 @@ class RewardPanels {
     // The panels of a game scene, with the shell's toasts and home panel and the shipped
     // slots and segments.
     static std::unique_ptr<RewardPanels> Create(engine::Context& context, ui::ShellPanels& shell,
-                                                zunder::GameSettings& settings);
+                                                zunder::GameSettings& settings,
+                                                zunder::SoundManager& sound);
 
     // A day due now opens the calendar a moment after the home panel next comes in front;
     // a Play in that moment keeps it off the level, for the player's own tap on its button.

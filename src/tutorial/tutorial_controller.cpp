@@ -10,6 +10,7 @@
 #include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
+#include "play/game_context.h"
 #include "play/line_controller.h"
 #include "storage/game_settings.h"
 
@@ -42,13 +43,14 @@ bool IsCells(const board::Cell& a, const board::Cell& b, int first, int second) 
 
 }  // namespace
 
-TutorialController::TutorialController(engine::Context& sceneContext, GameSettings& settings,
+TutorialController::TutorialController(engine::Context& sceneContext, GameContext& game,
                                        GameSceneData sceneData, GameSceneNodes& sceneNodes)
-    : gameSettings(&settings),
+    : gameSettings(&game.settings()),
       context(sceneContext),
+      sound(game.sound()),
       data(std::move(sceneData)),
       nodes(sceneNodes),
-      feedback_(sceneContext.device()),
+      feedback_(sceneContext.device(), game.sound()),
       effects_(sceneNodes),
       cameraFit_(sceneContext, sceneNodes, data.layout),
       deal_(sceneContext, sceneNodes, data.layout, session),
@@ -84,7 +86,7 @@ engine::Task TutorialController::AsyncConfigUIOnLoad() {
     co_await cameraFit_.AsyncConfigUIOnLoad();
     context.scheduler().Start(*this, LoadTutorialLevel());
     co_await engine::nextFrame();
-    if (gameSettings && gameSettings->musicEnable) SoundManager::PlayBackgroundMusic();
+    if (gameSettings && gameSettings->musicEnable) sound.PlayBackgroundMusic();
 }
 
 engine::Task TutorialController::LoadTutorialLevel() {
@@ -351,7 +353,7 @@ engine::Task TutorialController::AsyncLoadScene() {
 
 engine::Task TutorialController::AsyncGameFinished() {
     co_await engine::wait(context.scheduler().LastDelta());
-    if (gameSettings && gameSettings->soundEnable) SoundManager::PlayMusicWin();
+    if (gameSettings && gameSettings->soundEnable) sound.PlayMusicWin();
 }
 
 }  // namespace zunder

@@ -27,6 +27,7 @@ class Context;
 
 namespace zunder {
 
+class GameContext;
 class GameSettings;
 
 // The tutorial's controller: one fixed board of 20 tiles and twelve steps, in each of which
@@ -59,7 +60,7 @@ class TutorialController : public engine::Owner {
     // Red routes take this many times as long to draw as a match's line.
     static constexpr float kRedRouteRatio = 2;
 
-    TutorialController(engine::Context& context, GameSettings& settings, GameSceneData data,
+    TutorialController(engine::Context& context, GameContext& game, GameSceneData data,
                        GameSceneNodes& nodes);
     ~TutorialController() override;
     TutorialController(const TutorialController&) = delete;
@@ -116,6 +117,7 @@ class TutorialController : public engine::Owner {
     GameSettings* gameSettings = nullptr;
 
     engine::Context& context;
+    SoundManager& sound;
     const GameSceneData data;
     GameSceneNodes& nodes;
 

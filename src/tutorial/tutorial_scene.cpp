@@ -56,12 +56,12 @@ TutorialScene::~TutorialScene() {
 void TutorialScene::Start(engine::Context& context) {
     context_ = &context;
     const GameSceneData data = data_ ? *data_ : GameScene::LoadSceneData();
-    GameScene::StartSound(context, data);
+    game_.sound().Start();
     GameScene::BuildWorld(context, data, nodes_);
     BuildCanvas(context, data.layouts);
     BuildArrows(context);
 
-    controller_ = std::make_unique<TutorialController>(context, game_.settings(), data, nodes_);
+    controller_ = std::make_unique<TutorialController>(context, game_, data, nodes_);
     TutorialController* controller = controller_.get();
     engine::Node& canvas = context.tree().canvas();
     if (engine::Node* bar = canvas.Find("uiContent/panelGameTopControl"))

@@ -69,7 +69,7 @@ class HostileMusicListTest : public MusicChooserTest {
     }
     ~HostileMusicListTest() override {
         panel_.reset();
-        SoundManager::Shutdown();
+        sound_.reset();
         server_.stop();
         thread_.join();
     }
@@ -104,11 +104,7 @@ class HostileMusicListTest : public MusicChooserTest {
         std::lock_guard lock(mutex_);
         return hits_[path];
     }
-    void StartWithList(const std::string& path) {
-        panel_.reset();
-        SoundManager::Shutdown();
-        Start(http, Url(path));
-    }
+    void StartWithList(const std::string& path) { Start(http, Url(path)); }
     // Downloads a row's song and waits for the download to end.
     void Download(zunder::MusicSelectItem& row) {
         Press(row.buttonDownload);
@@ -125,7 +121,7 @@ class HostileMusicListTest : public MusicChooserTest {
 
 TEST_F(HostileMusicListTest, WritesNothingOutsideTheDataDirectoryAndNoPartialSong) {
     StartWithList("/list.json");
-    ASSERT_TRUE(FramesUntil([] { return SoundManager::instance->musicDataList.has_value(); }));
+    ASSERT_TRUE(FramesUntil([this] { return sound_->musicDataList.has_value(); }));
     panel().Show();
     ASSERT_EQ(panel().rows().size(), 13u);
 
@@ -184,8 +180,7 @@ TEST_F(HostileMusicListTest, AListThatIsNotAWholeMusicListGivesTheErrorPanel) {
         EXPECT_TRUE(panel().btnRetry->activeSelf());
         EXPECT_EQ(panel().lbError->label()->text(), SoundManager::ERROR_LOAD_MUSIC_DATA);
         EXPECT_TRUE(panel().rows().empty());
-        EXPECT_FALSE(SoundManager::instance->musicDataList.has_value() &&
-                     !SoundManager::instance->musicDataList->dataList.empty());
+        EXPECT_FALSE(sound_->musicDataList.has_value() && !sound_->musicDataList->dataList.empty());
     }
     EXPECT_EQ(DataFiles(), std::vector<std::string>{});
 }

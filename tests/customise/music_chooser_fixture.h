@@ -42,7 +42,7 @@ class MusicChooserTest : public ::testing::Test {
     }
     ~MusicChooserTest() override {
         panel_.reset();
-        zunder::SoundManager::Shutdown();
+        sound_.reset();
         engine::DataDirectory::SetPath("");
     }
 
@@ -55,21 +55,22 @@ class MusicChooserTest : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
-    // The sound service with a list already fetched (or the address it fetches from), and
-    // the chooser over it.
+    // A new run's sound service with a list already fetched (or the address it fetches
+    // from), and the chooser over it.
     void Start(engine::Http& http, std::string listUrl,
                std::optional<zunder::MusicItemDataList> list = std::nullopt) {
+        panel_.reset();
         http_ = &http;
         zunder::SoundClips clips;
         clips.defaultBgMusic = (root_.path() / "clips" / "default_bg.ogg").string();
-        zunder::SoundManager& sound =
-            zunder::SoundManager::Awake(std::make_unique<zunder::SoundManager>(
-                zunder::SoundManager::Services{audio_, http, store_, scheduler_}, clips, listUrl));
-        if (list) sound.musicDataList = std::move(*list);
+        sound_ = std::make_unique<zunder::SoundManager>(
+            zunder::SoundManager::Services{audio_, http, store_, scheduler_}, clips, listUrl);
+        sound_->Start();
+        if (list) sound_->musicDataList = std::move(*list);
         panel_ = std::make_unique<zunder::PanelMusicSelectionController>(
             art_, tree_.canvas(),
             zunder::PanelMusicSelectionController::Services{
-                scheduler_, tweens_, http, store_, [this] { ++clicks; },
+                scheduler_, tweens_, http, store_, *sound_, [this] { ++clicks; },
                 [this](std::string message, double) { toasts.push_back(std::move(message)); },
                 [this] { return musicOn; }, [this] { ++closed; }});
     }
@@ -139,5 +140,6 @@ class MusicChooserTest : public ::testing::Test {
     engine::Resources resources_;
     ui::PanelArt art_{backend_, resources_, ui::ShellSceneData{}};
     engine::Http* http_ = nullptr;
+    std::unique_ptr<zunder::SoundManager> sound_;
     std::unique_ptr<zunder::PanelMusicSelectionController> panel_;
 };

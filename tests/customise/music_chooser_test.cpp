@@ -80,7 +80,7 @@ TEST_F(ScriptedMusicChooserTest, RowsShowWhatEachSongOffersAndTheContentHoldsThe
 TEST_F(ScriptedMusicChooserTest, OpeningWithMusicOnMarksThePlayingSongWithoutLoadingItAgain) {
     store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, "s1");
     StartServed();
-    SoundManager::PlayBackgroundMusic();
+    sound_->PlayBackgroundMusic();
     Frames(3);
     ASSERT_EQ(audio_.MusicPath(), Song("s1"));
     const auto log = audio_.MusicLog();
@@ -316,8 +316,6 @@ TEST_F(ScriptedMusicChooserTest, OnlyALocalListMayNameLocalSongs) {
     EXPECT_EQ(NewFiles(), std::vector<std::string>{});
 
     // The shipped list beside its songs: a relative address is read from its folder.
-    panel_.reset();
-    SoundManager::Shutdown();
     Start(http, engine::FileUrl((shipped / "music_list.json").string()), List(songs));
     panel().Show();
     EXPECT_TRUE(Row("tune").downloadable);

@@ -42,7 +42,7 @@ class SoundManagerTest : public ::testing::Test {
         engine::Log::Clear();
     }
     ~SoundManagerTest() override {
-        SoundManager::Shutdown();
+        sound_.reset();
         engine::DataDirectory::SetPath("");
     }
 
@@ -57,7 +57,12 @@ class SoundManagerTest : public ::testing::Test {
         return std::make_unique<SoundManager>(
             SoundManager::Services{audio_, http, store_, scheduler_}, Clips(), std::move(url));
     }
-    SoundManager& Start(std::string url = {}) { return SoundManager::Awake(Make(http_, url)); }
+    // A new run's service, started as the first scene starts it.
+    SoundManager& Start(std::string url = {}, engine::Http* http = nullptr) {
+        sound_ = Make(http ? *http : http_, std::move(url));
+        sound_->Start();
+        return *sound_;
+    }
 
     void Frames(int count = 1) {
         for (int i = 0; i < count; ++i) {
@@ -74,69 +79,69 @@ class SoundManagerTest : public ::testing::Test {
     engine::RecordingAudio audio_;
     engine::ScriptedHttp http_;
     engine::Scheduler scheduler_;
+    std::unique_ptr<SoundManager> sound_;
 };
 
 TEST_F(SoundManagerTest, EveryEffectPlaysItsClipOnceAtItsVolume) {
-    Start();
-    const std::vector<std::tuple<std::function<void()>, std::string, float>> cases = {
-        {SoundManager::PlayButtonClicked, "click.wav", 1.0f},
-        {SoundManager::PlaySoundTileSelected, "selected.wav", 1.0f},
-        {SoundManager::PlaySoundPairMatch, "match.wav", 0.9f},
-        {SoundManager::PlaySoundPairFailed, "failed.wav", 1.0f},
-        {SoundManager::PlayBombFire, "bomb.wav", 1.0f},
-        {SoundManager::PlayMusicWin, "win.wav", 1.0f},
-        {SoundManager::PlayRewardShown, "reward.wav", 1.0f},
-        {SoundManager::PlayNoReward, "noreward.wav", 1.0f},
-        {SoundManager::PlayBubblePopping, "bubble.wav", 0.75f},
-        {SoundManager::PlayTimeTick, "tick.wav", 0.5f},
+    SoundManager& sound = Start();
+    const std::vector<std::tuple<void (SoundManager::*)(), std::string, float>> cases = {
+        {&SoundManager::PlayButtonClicked, "click.wav", 1.0f},
+        {&SoundManager::PlaySoundTileSelected, "selected.wav", 1.0f},
+        {&SoundManager::PlaySoundPairMatch, "match.wav", 0.9f},
+        {&SoundManager::PlaySoundPairFailed, "failed.wav", 1.0f},
+        {&SoundManager::PlayBombFire, "bomb.wav", 1.0f},
+        {&SoundManager::PlayMusicWin, "win.wav", 1.0f},
+        {&SoundManager::PlayRewardShown, "reward.wav", 1.0f},
+        {&SoundManager::PlayNoReward, "noreward.wav", 1.0f},
+        {&SoundManager::PlayBubblePopping, "bubble.wav", 0.75f},
+        {&SoundManager::PlayTimeTick, "tick.wav", 0.5f},
     };
     for (const auto& [play, clip, volume] : cases) {
         audio_.ClearRecord();
-        play();
-        play();  // a second one overlaps the first
+        (sound.*play)();
+        (sound.*play)();  // a second one overlaps the first
         const engine::RecordingAudio::PlayedEffect once{dir_ / clip, volume};
         EXPECT_EQ(audio_.Effects(), (std::vector{once, once})) << clip;
     }
 }
 
-TEST_F(SoundManagerTest, BeforeAnyServiceStartsEveryOperationIsQuiet) {
-    SoundManager::PlayButtonClicked();
-    SoundManager::PlayBackgroundMusic();
-    SoundManager::StopBackgroundMusic();
-    EXPECT_FALSE(SoundManager::IsPlayingBgMusic());
-    EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), std::nullopt);
-    EXPECT_TRUE(audio_.Effects().empty());
-    EXPECT_TRUE(audio_.MusicLog().empty());
+TEST_F(SoundManagerTest, TheServiceReadsTheChosenSongOnlyOnceStarted) {
+    store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, "song7");
+    const auto sound = Make(http_);
+    EXPECT_EQ(sound->GetCurrentBGMusicID(), std::nullopt);
+    EXPECT_FALSE(sound->IsPlayingBgMusic());
+    sound->Start();
+    EXPECT_EQ(sound->GetCurrentBGMusicID(), "song7");
 }
 
 TEST_F(SoundManagerTest, WithoutAChosenSongTheBuiltInTrackPlays) {
     Start();
-    EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), "default_bg");
-    SoundManager::PlayBackgroundMusic();
-    EXPECT_TRUE(SoundManager::IsPlayingBgMusic());
+    EXPECT_EQ(sound_->GetCurrentBGMusicID(), "default_bg");
+    sound_->PlayBackgroundMusic();
+    EXPECT_TRUE(sound_->IsPlayingBgMusic());
     EXPECT_EQ(audio_.MusicPath(), DefaultTrack());
 }
 
 TEST_F(SoundManagerTest, ADeletedSongFallsBackToTheBuiltInTrack) {
     store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, "song7");
     Start();
-    SoundManager::PlayBackgroundMusic();
+    sound_->PlayBackgroundMusic();
     Frames(2);
     EXPECT_TRUE(engine::Log::Contains("Unable to locate converted song file."));
     EXPECT_EQ(audio_.MusicPath(), DefaultTrack());
-    EXPECT_TRUE(SoundManager::IsPlayingBgMusic());
-    EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), "default_bg");
+    EXPECT_TRUE(sound_->IsPlayingBgMusic());
+    EXPECT_EQ(sound_->GetCurrentBGMusicID(), "default_bg");
 }
 
 TEST_F(SoundManagerTest, ADownloadedSongStreamsFromItsFile) {
     store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, "song7");
     WriteFile(Song("song7"), kMp3Bytes);
     Start();
-    SoundManager::PlayBackgroundMusic();
+    sound_->PlayBackgroundMusic();
     Frames(3);
     EXPECT_EQ(audio_.MusicPath(), Song("song7"));
-    EXPECT_TRUE(SoundManager::IsPlayingBgMusic());
-    EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), "song7");
+    EXPECT_TRUE(sound_->IsPlayingBgMusic());
+    EXPECT_EQ(sound_->GetCurrentBGMusicID(), "song7");
     EXPECT_TRUE(engine::Log::Contains("Playing song song7"));
     EXPECT_EQ(http_.Requested(), std::vector<std::string>{"file://" + Song("song7")});
 }
@@ -158,17 +163,16 @@ TEST_F(SoundManagerTest, ASongThatCannotBeUsedGivesTheBuiltInTrackWithItsReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SoundManager::Shutdown();
         engine::Log::Clear();
         store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, c.songId);
         WriteFile(Song(c.songId), c.fileBytes);
         if (c.answer) http_.Respond("file://" + Song(c.songId), *c.answer);
         Start();
-        SoundManager::PlayBackgroundMusic();
+        sound_->PlayBackgroundMusic();
         Frames(3);
         EXPECT_TRUE(engine::Log::Contains(c.logLine));
         EXPECT_EQ(audio_.MusicPath(), DefaultTrack());
-        EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), "default_bg");
+        EXPECT_EQ(sound_->GetCurrentBGMusicID(), "default_bg");
     }
 }
 
@@ -177,11 +181,11 @@ TEST_F(SoundManagerTest, AFailedLocalRequestIsLoggedAndChangesNoMusic) {
     WriteFile(Song("song7"), kMp3Bytes);
     http_.RespondError("file://" + Song("song7"), "Couldn't read a file:// file");
     Start();
-    SoundManager::PlayBackgroundMusic();
+    sound_->PlayBackgroundMusic();
     Frames(3);
     EXPECT_TRUE(engine::Log::Contains("Couldn't read a file:// file"));
     EXPECT_TRUE(audio_.MusicLog().empty());
-    EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), "song7");
+    EXPECT_EQ(sound_->GetCurrentBGMusicID(), "song7");
 }
 
 TEST_F(SoundManagerTest, ASongIdThatIsNotAPlainFileNameIsNeverOpened) {
@@ -189,7 +193,7 @@ TEST_F(SoundManagerTest, ASongIdThatIsNotAPlainFileNameIsNeverOpened) {
     store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY,
                      "../" + dir_.path().filename().string() + "/outside");
     Start();
-    SoundManager::PlayBackgroundMusic();
+    sound_->PlayBackgroundMusic();
     Frames(2);
     EXPECT_TRUE(engine::Log::Contains("Unable to locate converted song file."));
     EXPECT_TRUE(http_.Requested().empty());
@@ -198,46 +202,47 @@ TEST_F(SoundManagerTest, ASongIdThatIsNotAPlainFileNameIsNeverOpened) {
 
 TEST_F(SoundManagerTest, SwitchingToTheTrackAlreadyPlayingLeavesItUntouched) {
     Start();
-    SoundManager::PlayDefaultBackgroundMusic();
+    sound_->PlayDefaultBackgroundMusic();
     const auto log = audio_.MusicLog();
-    SoundManager::PlayDefaultBackgroundMusic();
+    sound_->PlayDefaultBackgroundMusic();
     EXPECT_EQ(audio_.MusicLog(), log);
 
     WriteFile(Song("song7"), kMp3Bytes);
-    SoundManager::PlayBackgroundMusic({Song("song7")}, "song7");
+    sound_->PlayBackgroundMusic({Song("song7")}, "song7");
     EXPECT_EQ(audio_.MusicPath(), Song("song7"));
     const auto songLog = audio_.MusicLog();
-    SoundManager::PlayBackgroundMusic({DefaultTrack()}, "song7");
+    sound_->PlayBackgroundMusic({DefaultTrack()}, "song7");
     EXPECT_EQ(audio_.MusicLog(), songLog);
     EXPECT_EQ(audio_.MusicPath(), Song("song7"));
 }
 
 TEST_F(SoundManagerTest, StoppingKeepsTheClipAndIdSoPlayingResumesIt) {
     Start();
-    SoundManager::PlayBackgroundMusic();
-    SoundManager::StopBackgroundMusic();
-    EXPECT_FALSE(SoundManager::IsPlayingBgMusic());
+    sound_->PlayBackgroundMusic();
+    sound_->StopBackgroundMusic();
+    EXPECT_FALSE(sound_->IsPlayingBgMusic());
     EXPECT_EQ(audio_.MusicPath(), DefaultTrack());
-    EXPECT_EQ(SoundManager::GetCurrentBGMusicID(), "default_bg");
-    SoundManager::PlayBackgroundMusic();
-    EXPECT_TRUE(SoundManager::IsPlayingBgMusic());
+    EXPECT_EQ(sound_->GetCurrentBGMusicID(), "default_bg");
+    sound_->PlayBackgroundMusic();
+    EXPECT_TRUE(sound_->IsPlayingBgMusic());
 }
 
-TEST_F(SoundManagerTest, ASecondSceneKeepsTheFirstServiceAndItsMusic) {
-    SoundManager& first = Start();
-    SoundManager::PlayBackgroundMusic();
+TEST_F(SoundManagerTest, ASecondSceneStartingTheServiceKeepsItsMusicAndList) {
+    const std::string url = "https://music.example/list.json";
+    http_.RespondText(url, R"({"dataList":[{"id":"s1"}]})");
+    SoundManager& sound = Start(url);
+    Frames(2);
+    sound.PlayBackgroundMusic();
     const auto log = audio_.MusicLog();
 
-    engine::RecordingAudio otherAudio;
-    SoundManager& second = SoundManager::Awake(std::make_unique<SoundManager>(
-        SoundManager::Services{otherAudio, http_, store_, scheduler_}, Clips(), ""));
-    EXPECT_EQ(&second, &first);
-    EXPECT_EQ(SoundManager::instance, &first);
+    store_.SetString(SoundManager::CURRENT_MUSIC_ID_KEY, "song7");
+    sound.Start();
+    Frames(2);
     EXPECT_EQ(audio_.MusicLog(), log);
-    EXPECT_TRUE(SoundManager::IsPlayingBgMusic());
-    SoundManager::PlayButtonClicked();
-    EXPECT_EQ(audio_.Effects().size(), 1u);
-    EXPECT_TRUE(otherAudio.Effects().empty());
+    EXPECT_TRUE(sound.IsPlayingBgMusic());
+    EXPECT_EQ(sound.GetCurrentBGMusicID(), "default_bg");
+    EXPECT_EQ(http_.Requested(), std::vector<std::string>{url}) << "the list is fetched once";
+    ASSERT_TRUE(sound.musicDataList.has_value());
 }
 
 TEST_F(SoundManagerTest, TheMusicListIsKeptOnlyWhenItArrivesWhole) {
@@ -262,7 +267,6 @@ TEST_F(SoundManagerTest, TheMusicListIsKeptOnlyWhenItArrivesWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SoundManager::Shutdown();
         c.script();
         SoundManager& sound = Start(url);
         EXPECT_FALSE(sound.musicDataList.has_value());
@@ -292,8 +296,7 @@ TEST_F(SoundManagerTest, TheMusicListComesFromALoopbackServer) {
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     engine::CurlHttp http;
-    SoundManager& sound =
-        SoundManager::Awake(Make(http, "http://127.0.0.1:" + std::to_string(port) + "/music.json"));
+    SoundManager& sound = Start("http://127.0.0.1:" + std::to_string(port) + "/music.json", &http);
     for (int i = 0; i < 500 && !sound.musicDataList; ++i) {
         http.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -56,14 +56,17 @@ class GameSceneTest : public ::testing::Test {
         context_.ApplyPendingScene();
         Frames(frames);
     }
-    ~GameSceneTest() override {
-        zunder::SoundManager::Shutdown();
-        engine::DataDirectory::SetPath("");
-    }
+    ~GameSceneTest() override { engine::DataDirectory::SetPath(""); }
     // What the tutorial and the game share in one run, built when the first scene needs it.
     zunder::GameContext& Game() {
-        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);
+        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_, runOptions_);
         return *game_;
+    }
+    // The next scene starts a new run: the settings read again, the sound started afresh.
+    // The scene in front keeps the old run's until it goes.
+    void NewRun(zunder::GameContext::Options options = {}) {
+        if (game_) retired_.push_back(std::move(game_));
+        runOptions_ = std::move(options);
     }
 
     zunder::LevelController& controller() {
@@ -177,8 +180,10 @@ class GameSceneTest : public ::testing::Test {
     TempDirectory dir_;
     engine::KeyValueStore store_;
     engine::HeadlessRenderBackend backend_;
-    // Outlives the scenes, which the context ends.
+    // Outlive the scenes, which the context ends.
+    std::vector<std::unique_ptr<zunder::GameContext>> retired_;
     std::unique_ptr<zunder::GameContext> game_;
+    zunder::GameContext::Options runOptions_;
     engine::Context context_;
     engine::FrameLoop loop_;
 };

@@ -120,27 +120,28 @@ TEST_F(GameStartTest, TheGameBarStandsWhereTheSceneDataPutsIt) {
 
 TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
     EXPECT_TRUE(controller().gameSettings->musicEnable);
-    EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
+    EXPECT_TRUE(Game().sound().IsPlayingBgMusic());
     EXPECT_NE(audio().MusicPath().find("background_music"), std::string::npos);
 
-    zunder::SoundManager::StopBackgroundMusic();
+    Game().sound().StopBackgroundMusic();
     controller().gameSettings->musicEnable = false;
     StartScene();
-    EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
+    EXPECT_FALSE(Game().sound().IsPlayingBgMusic());
 }
 
-TEST_F(GameStartTest, TheSceneFetchesTheMusicListFromItsAddress) {
-    zunder::SoundManager::Shutdown();
-    zunder::GameSceneData data = zunder::GameScene::LoadSceneData();
-    EXPECT_EQ(data.MusicListUrl, "file://resources/Music/music_list.json")
+TEST_F(GameStartTest, TheRunFetchesTheMusicListFromItsAddress) {
+    EXPECT_EQ(zunder::GameScene::LoadSceneData().MusicListUrl,
+              "file://resources/Music/music_list.json")
         << "the shipped scene names the list that comes with the game";
-    data.MusicListUrl = "https://music.test/list.json";
+    EXPECT_TRUE(Game().sound().musicDataList.has_value());
+    // Another address, as --music-list gives it.
+    const std::string url = "https://music.test/list.json";
     auto& http = static_cast<engine::ScriptedHttp&>(context_.http());
-    http.RespondText(data.MusicListUrl, R"({"dataList":[{"id":"song1","title":"One"}]})");
-    StartScene(data);
-    ASSERT_NE(zunder::SoundManager::instance, nullptr);
-    ASSERT_TRUE(zunder::SoundManager::instance->musicDataList.has_value());
-    EXPECT_EQ(zunder::SoundManager::instance->musicDataList->dataList.at(0).id, "song1");
+    http.RespondText(url, R"({"dataList":[{"id":"song1","title":"One"}]})");
+    NewRun({url});
+    StartScene();
+    ASSERT_TRUE(Game().sound().musicDataList.has_value());
+    EXPECT_EQ(Game().sound().musicDataList->dataList.at(0).id, "song1");
 }
 
 TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {

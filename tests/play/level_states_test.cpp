@@ -363,15 +363,15 @@ TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevel
 }
 
 TEST_F(LevelStatesTest, TheSettingsMusicSwitchAndItsHandlerStopAndStartTheMusic) {
-    ASSERT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
+    ASSERT_TRUE(Game().sound().IsPlayingBgMusic());
     TapElement(shell().home().btnSettings);
     Play(1);
     TapElement(shell().settingsPanel().btnEnableMusic);
     EXPECT_FALSE(settings().musicEnable);
-    EXPECT_FALSE(zunder::SoundManager::IsPlayingBgMusic());
+    EXPECT_FALSE(Game().sound().IsPlayingBgMusic());
     shell().OnButtonMusicClicked();
     EXPECT_TRUE(settings().musicEnable);
-    EXPECT_TRUE(zunder::SoundManager::IsPlayingBgMusic());
+    EXPECT_TRUE(Game().sound().IsPlayingBgMusic());
 }
 
 }  // namespace

@@ -66,7 +66,6 @@ class RenderedGameScene : public Base {
         Settle();
     }
     ~RenderedGameScene() override {
-        zunder::SoundManager::Shutdown();
         if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>)
             engine::SetLanguage("en");
         engine::Log::SetQuiet(false);

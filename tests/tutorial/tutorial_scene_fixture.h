@@ -48,10 +48,7 @@ class TutorialSceneTest : public ::testing::Test {
         context_.scenes().Register(
             2, [this] { return std::make_unique<GameSceneStandIn>(gameSceneStarts_); });
     }
-    ~TutorialSceneTest() override {
-        zunder::SoundManager::Shutdown();
-        engine::DataDirectory::SetPath("");
-    }
+    ~TutorialSceneTest() override { engine::DataDirectory::SetPath(""); }
     // What the tutorial and the game share in one run, built when the first scene needs it.
     zunder::GameContext& Game() {
         if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);

@@ -100,7 +100,6 @@ void InterleavingDriver::StopGame() {
     loop_.reset();
     context_.reset();
     game_.reset();
-    zunder::SoundManager::Shutdown();
 }
 
 zunder::LevelController* InterleavingDriver::Controller() {

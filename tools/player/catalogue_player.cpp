@@ -480,7 +480,6 @@ std::vector<LevelResult> PlayCatalogue(
             if (lines) *lines << results.back().Line() << std::endl;
         }
     }
-    zunder::SoundManager::Shutdown();
     engine::Log::SetQuiet(false);
     return results;
 }
