@@ -420,9 +420,11 @@ void GameScene::StartShell(engine::Context& context) {
     levelEnd_ = LevelEndPanels::Create(context, *shell_, game_.settings(), game_.sound());
     c->levelEndPanels = levelEnd_.get();
     ui::LayoutBuilder* layout = layout_.get();
-    levelEnd_->chest().resolveElement = [layout](std::string_view reference) {
+    const auto resolve = [layout](std::string_view reference) {
         return layout->Resolve(reference);
     };
+    levelEnd_->chest().resolveElement = resolve;
+    rewards_->reward().resolveElement = resolve;
     levelEnd_->grandFinished().btnNext->button()->OnClick(*c,
                                                           [c] { c->OnButtonGrandNextClicked(); });
     c->BuildChoosers();

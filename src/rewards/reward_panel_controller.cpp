@@ -8,8 +8,10 @@
 #include "engine/scene/node_tweens.h"
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/elements.h"
 #include "storage/boosters.h"
 #include "storage/game_settings.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace rewards {
@@ -18,8 +20,17 @@ namespace {
 
 constexpr RewardType kRowTypes[] = {RewardType::HINT, RewardType::SHUFFLE, RewardType::DEFUSE,
                                     RewardType::CHANGE_TEXTURE};
-constexpr float kRowSpacing = 150;
-constexpr float kRowY = 70;
+
+// The named node under parent; a layout that lacks it still gives the controller one to
+// bind, unseen, and says so in the log.
+engine::Node& Named(engine::Node& parent, const char* name) {
+    if (engine::Node* node = parent.Find(name)) return *node;
+    engine::Log::Write(std::string("the reward layout has no ") + name);
+    engine::Node& stand_in = engine::AddLabelElement(parent, name, {}, {}, "", 0, {});
+    stand_in.AddButton();
+    stand_in.SetActive(false);
+    return stand_in;
+}
 
 std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
     const zunder::Booster* booster = zunder::FindBooster(static_cast<int>(type));
@@ -30,37 +41,40 @@ std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
 
 RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& canvas,
                                              RewardServices services)
-    : art_(art), canvas_(canvas), services_(std::move(services)) {
+    : tokensFlyTo(art.data().rewardTokensFlyTo),
+      art_(art),
+      canvas_(canvas),
+      services_(std::move(services)) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelReward");
     panel = root;
     CanvasGroup = &root.AddCanvasGroup();
     CanvasGroup->SetBlocksRaycasts(false);
     CanvasGroup->SetAlpha(0);
     art.Dim(root);
-    // Tall enough that the claim button stands inside the frame.
+    // The card and its rows are data (assets/scene/layout/reward.json): the rows stand
+    // where four of them do, one per booster, and close up around the ones shown.
+    const ui::LayoutSet layouts = ui::LayoutSet::Load("reward");
+    ui::LayoutBuilder builder(art);
+    const ui::LayoutElement* layout = layouts.Find("Content");
     engine::Node& card =
-        art.Card(root, "Content", "UI/panel_medium", {636, 700}, engine::TextId("YOU GOT"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Content", {}, {});
     Content = card;
-    const ui::ShellSceneData& data = art.data();
-    art.Picture(card, "Glow", "UI/glow", {0, kRowY + 10}, {420, 300})
-        .image()
-        ->SetRaycastTarget(false);
-    for (RewardType type : kRowTypes) {
-        engine::Node& row = art.Picture(card, "Reward", "UI/list_item", {0, kRowY}, {132, 176});
-        row.image()->SetRaycastTarget(false);
-        art.Picture(row, "Icon", RewardIcon(type), {0, 22}, {96, 96})
-            .image()
-            ->SetRaycastTarget(false);
-        engine::Node& amount =
-            art.Text(row, "txtRewardAmount", {0, -58}, {128, 50}, "", 40, data.title);
-        listRewards.push_back({type, row, amount});
+    std::size_t next = 0;
+    for (const auto& child : card.children()) {
+        if (child->name() != "Reward" || next == std::size(kRowTypes)) continue;
+        const RewardType type = kRowTypes[next++];
+        if (engine::Node* icon = child->Find("Icon"); icon && icon->image())
+            icon->image()->SetTexture(art.Picture(RewardIcon(type)));
+        listRewards.push_back({type, *child, engine::NodeRef(Named(*child, "txtRewardAmount"))});
     }
-    btnX2 = art.Button(card, "btnX2", "UI/btn_video", {0, -124}, {420, 110},
-                       engine::TextId("CLAIM X2"), {}, 42);
-    // The video button's picture carries its own clapper on the left.
-    if (engine::Node* text = btnX2->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnReceive = art.Button(card, "btnReceive", "UI/btn_green", {0, -240}, {300, 92},
-                            engine::TextId("CLAIM"), {}, 38);
+    if (listRewards.size() > 1) {
+        const engine::Vec2 first = listRewards[0].row->rect()->anchoredPosition();
+        const engine::Vec2 second = listRewards[1].row->rect()->anchoredPosition();
+        rowSpacing_ = second.x - first.x;
+        rowY_ = first.y;
+    }
+    btnX2 = Named(card, "btnX2");
+    btnReceive = Named(card, "btnReceive");
     btnReceive->button()->OnClick(*this, [this] { OnReceiveClicked(); });
     btnX2->button()->OnClick(*this, [this] { OnX2Clicked(); });
 }
@@ -101,9 +115,9 @@ void RewardPanelController::LayOutRows() {
     std::vector<engine::Node*> shown;
     for (GameReward& row : listRewards)
         if (row.row->activeSelf()) shown.push_back(row.row.get());
-    const float left = -kRowSpacing * static_cast<float>(shown.size() - 1) / 2;
+    const float left = -rowSpacing_ * static_cast<float>(shown.size() - 1) / 2;
     for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i]->rect()->SetAnchoredPosition({left + kRowSpacing * static_cast<float>(i), kRowY});
+        shown[i]->rect()->SetAnchoredPosition({left + rowSpacing_ * static_cast<float>(i), rowY_});
 }
 
 void RewardPanelController::HideRewardPanel() {
@@ -162,17 +176,25 @@ void RewardPanelController::GetReward() {
 
 void RewardPanelController::FlyTokens() {
     double delay = 0;
+    const engine::Vec2 centre = engine::Canvas::PivotInCanvas(canvas_);
+    // Towards the element the scene data names; with none they shrink into the middle.
+    engine::Vec2 target;
+    if (const engine::Node* to = resolveElement ? resolveElement(tokensFlyTo) : nullptr) {
+        const engine::Vec2 at = engine::Canvas::PivotInCanvas(*to);
+        target = {at.x - centre.x, at.y - centre.y};
+    }
     for (const GameReward& row : listRewards) {
-        if (!row.row->activeSelf()) continue;
-        const engine::Vec2 from = engine::Canvas::PivotInCanvas(*row.row->Find("Icon"));
-        const engine::Vec2 centre = engine::Canvas::PivotInCanvas(canvas_);
-        engine::Node& token = art_.Picture(canvas_, "RewardToken", RewardIcon(row.rewardType),
-                                           {from.x - centre.x, from.y - centre.y}, {96, 96});
+        const engine::Node* icon = row.row->Find("Icon");
+        if (!row.row->activeSelf() || !icon) continue;
+        const engine::Vec2 from = engine::Canvas::PivotInCanvas(*icon);
+        engine::Node& token =
+            art_.Picture(canvas_, "RewardToken", RewardIcon(row.rewardType),
+                         {from.x - centre.x, from.y - centre.y}, icon->rect()->sizeDelta());
         token.image()->SetRaycastTarget(false);
         engine::Node* node = &token;
         services_.tweens.Vector(
-            token, {from.x - centre.x, from.y - centre.y, 1}, {tokenTarget.x, tokenTarget.y, 0.4f},
-            0.7, engine::Ease::InSine,
+            token, {from.x - centre.x, from.y - centre.y, 1}, {target.x, target.y, 0.4f}, 0.7,
+            engine::Ease::InSine,
             [node](engine::Vec3 v) {
                 node->rect()->SetAnchoredPosition({v.x, v.y});
                 node->SetLocalScale({v.z, v.z, 1});

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -66,9 +68,10 @@ class RewardPanelController : public engine::Owner {
     std::vector<GameRewardModel> m_gameRewardModels;
     std::int32_t m_rateBonus = 1;
     std::function<void()> m_callback;
-    // Where the tokens of credited boosters fly, in canvas units from the centre: the
-    // booster bar at the foot of the screen.
-    engine::Vec2 tokenTarget{0, -560};
+    // The element the scene data names for the tokens of credited boosters to fly to (the
+    // booster bar, beside the board or under it).
+    std::function<engine::Node*(std::string_view reference)> resolveElement;
+    std::string tokensFlyTo;
 
   private:
     // Buttons count only while the panel is open and has not credited yet.
@@ -82,6 +85,9 @@ class RewardPanelController : public engine::Owner {
     std::int32_t presetBonus_ = 1;
     bool closing_ = false;
     bool credited_ = false;
+    // The rows' pitch and height, from where the layout stands its first two.
+    float rowSpacing_ = 0;
+    float rowY_ = 0;
 };
 
 }  // namespace rewards

@@ -45,6 +45,21 @@ void LayoutBuilder::Place(engine::Node& node, const LayoutPlacement& p) {
 
 engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement& e,
                                       Arrangement arrangement) {
+    if (!e.part.empty()) {
+        if (engine::Node* part = parent.Find(e.part); part && part->parent() == &parent) {
+            part->SetName(e.name);
+            if (engine::RectTransform* rect = part->rect()) {
+                const engine::Vec2 at = rect->anchoredPosition();
+                rect->SetAnchoredPosition({at.x + e.shift.x, at.y + e.shift.y});
+                if (const engine::Vec2 size = e.PlacementIn(arrangement).size;
+                    size.x > 0 || size.y > 0)
+                    rect->SetSizeDelta(size);
+            }
+            for (const LayoutElement& child : e.children) BuildOne(*part, child, arrangement);
+            return *part;
+        }
+        engine::Log::Write("layout: " + parent.name() + " has no part " + e.part);
+    }
     const LayoutPlacement& p = e.PlacementIn(arrangement);
     engine::Node* made = nullptr;
     if (art_ && e.kind == "card") {

@@ -54,6 +54,8 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
     in.Field(j, "tone", e.tone);
     in.Field(j, "rim", e.rim);
     ReadPlacement(in, j, e.portrait);
+    in.Field(j, "part", e.part);
+    ReadPair(in, j, "shift", e.shift);
     in.Object(j, "landscape", [&](const Json& l) {
         LayoutPlacement p = e.portrait;
         ReadPlacement(in, l, p);

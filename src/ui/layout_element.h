@@ -48,6 +48,11 @@ struct LayoutElement {
     // the deep brown that reads on any background ("dark").
     std::string rim;
     LayoutPlacement portrait;
+    // A node its parent's kind made already ("Icon", "Text" of a textButton), named here
+    // by the element's name, moved by shift from where the kind put it and given the
+    // element's size if it names one; it follows its parent between arrangements.
+    std::string part;
+    engine::Vec2 shift;
     // Where it stands in a wide window; missing, as in portrait.
     std::optional<LayoutPlacement> landscape;
     // Shown in the player's language; a literal (the game's name) is shown as it stands.

@@ -39,6 +39,8 @@ void ReadFields(Reader& in, const Json& j, ShellSceneData& d) {
     });
     in.Object(j, "chest",
               [&](const Json& chest) { in.Field(chest, "tokensFlyTo", d.chestTokensFlyTo); });
+    in.Object(j, "reward",
+              [&](const Json& reward) { in.Field(reward, "tokensFlyTo", d.rewardTokensFlyTo); });
     in.Object(j, "colors", [&](const Json& colors) {
         in.Field(colors, "dim", d.dim);
         in.Field(colors, "title", d.title);

@@ -34,6 +34,8 @@ struct ShellSceneData {
     // Where the star chest's booster tokens fly: an element of another layout, wherever
     // the arrangement puts it.
     std::string chestTokensFlyTo = "@panelGame/bottomBar";
+    // Where the reward panel's tokens fly, as the chest's do.
+    std::string rewardTokensFlyTo = "@panelGame/bottomBar";
     engine::Color dim{0.04f, 0.05f, 0.1f, 0.62f};
     engine::Color title{0.42f, 0.22f, 0.08f, 1};
     engine::Color text{0.3f, 0.2f, 0.14f, 1};

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/headless_render_backend.h"
 #include "engine/render/text_metrics.h"
 #include "engine/resources/asset_directory.h"
@@ -15,6 +17,7 @@
 #include "play/layout_checks.h"
 #include "play/level_end_panels.h"
 #include "rewards/panel_open_chest_controller.h"
+#include "rewards/reward_panels.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 #include "ui/panel_game_controller.h"
@@ -73,10 +76,13 @@ void CheckElement(const ui::LayoutElement& element, const engine::Node& node,
             << path << " " << RectText(box) << " crosses its parent's edge "
             << RectText(engine::Canvas::BoundsInCanvas(*parent));
     }
+    // Siblings of one name (a row of like slots) pair up with their nodes in order.
+    std::map<std::string, int> seen;
     for (const ui::LayoutElement& child : element.children) {
         const engine::Node* built = nullptr;
+        int skip = seen[child.name]++;
         for (const auto& c : node.children())
-            if (c->name() == child.name) built = c.get();
+            if (c->name() == child.name && skip-- == 0) built = c.get();
         ASSERT_NE(built, nullptr) << path << "/" << child.name << " was not built";
         CheckElement(child, *built, path + "/" + child.name, metrics);
     }
@@ -140,6 +146,32 @@ TEST(Layouts, AReferenceNamesAnElementOfAnotherLayoutAsBuilt) {
     EXPECT_EQ(builder.Resolve("@bar/slot"), bar.Find("slot"));
     for (const char* missing : {"@bar/none", "@other/slot", "bar/slot", ""})
         EXPECT_EQ(builder.Resolve(missing), nullptr) << missing;
+}
+
+TEST(Layouts, APartNamesAndMovesANodeItsParentsKindMadeAndAPivotHoldsThePlace) {
+    engine::HeadlessRenderBackend renderer;
+    const engine::Resources resources(engine::AssetDirectory() / "resources");
+    ui::PanelArt art(renderer, resources, ui::ShellSceneData{});
+    const auto set = ui::LayoutSet::Parse(R"({
+        "go": {"kind": "textButton", "size": [300, 100], "text": "GO", "children": [
+            {"name": "lbGo", "part": "Text", "shift": [40, -2], "size": [150, 60]}]},
+        "bar": {"pivot": [0, 0.5], "place": [-50, 0], "size": [100, 10]}})");
+    ASSERT_TRUE(set);
+    engine::SceneTree tree;
+    ui::LayoutBuilder builder(art);
+    engine::Node& plain = builder.Build(tree.canvas(), ui::LayoutElement{.kind = "textButton"});
+    const engine::Vec2 made = plain.Find("Text")->rect()->anchoredPosition();
+    engine::Node& go = builder.Build(tree.canvas(), *set->Find("go"));
+    EXPECT_EQ(go.Find("Text"), nullptr) << "renamed, not made twice";
+    ASSERT_NE(go.Find("lbGo"), nullptr);
+    EXPECT_EQ(go.ChildCount(), plain.ChildCount());
+    const engine::RectTransform& text = *go.Find("lbGo")->rect();
+    EXPECT_FLOAT_EQ(text.anchoredPosition().x, made.x + 40);
+    EXPECT_FLOAT_EQ(text.anchoredPosition().y, made.y - 2);
+    EXPECT_FLOAT_EQ(text.sizeDelta().x, 150);
+    const engine::Node& bar = builder.Build(tree.canvas(), *set->Find("bar"));
+    EXPECT_FLOAT_EQ(engine::Canvas::BoundsInCanvas(bar).x,
+                    tree.canvas().rect()->sizeDelta().x / 2 - 50);
 }
 
 TEST(Layouts, ParticlePresetsComeFromTheSceneData) {
@@ -238,6 +270,30 @@ TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
     const rewards::PanelOpenChestController& chest = controller().levelEndPanels->chest();
     ASSERT_TRUE(chest.resolveElement);
     EXPECT_EQ(chest.resolveElement(chest.tokensFlyTo), bar.bottomBar.get());
+}
+
+// Every node the reward panels look up by name came out of their layouts, and each
+// picture they set from the rewards' data is there.
+TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
+    EXPECT_FALSE(engine::Log::Contains("layout has no"))
+        << testing::PrintToString(engine::Log::Lines());
+    EXPECT_FALSE(engine::Log::Contains("has no part"));
+    rewards::RewardPanels& panels = *controller().rewardPanels;
+    const ui::PanelGameController& bar = *controller().nodes.panelGameController;
+
+    rewards::RewardPanelController& reward = panels.reward();
+    ASSERT_EQ(reward.listRewards.size(), 4u);
+    for (const rewards::GameReward& row : reward.listRewards) {
+        ASSERT_TRUE(row.row && row.txtRewardAmount);
+        EXPECT_EQ(row.txtRewardAmount->parent(), row.row.get());
+        const engine::Node* icon = row.row->Find("Icon");
+        ASSERT_TRUE(icon && icon->image());
+        EXPECT_TRUE(icon->image()->texture());
+    }
+    for (const engine::NodeRef* button : {&reward.btnX2, &reward.btnReceive})
+        EXPECT_TRUE(*button && (*button)->button() && (*button)->parent() == reward.Content.get());
+    ASSERT_TRUE(reward.resolveElement);
+    EXPECT_EQ(reward.resolveElement(reward.tokensFlyTo), bar.bottomBar.get());
 }
 
 }  // namespace
