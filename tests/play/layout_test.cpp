@@ -159,7 +159,9 @@ TEST(Layouts, APartNamesAndMovesANodeItsParentsKindMadeAndAPivotHoldsThePlace) {
     ASSERT_TRUE(set);
     engine::SceneTree tree;
     ui::LayoutBuilder builder(art);
-    engine::Node& plain = builder.Build(tree.canvas(), ui::LayoutElement{.kind = "textButton"});
+    ui::LayoutElement button;
+    button.kind = "textButton";
+    engine::Node& plain = builder.Build(tree.canvas(), button);
     const engine::Vec2 made = plain.Find("Text")->rect()->anchoredPosition();
     engine::Node& go = builder.Build(tree.canvas(), *set->Find("go"));
     EXPECT_EQ(go.Find("Text"), nullptr) << "renamed, not made twice";
