@@ -112,6 +112,9 @@ void Unpremultiply(void* pixels, int pitch, int w, int h, Uint32 format) {
 // The still picture is kept once what it saves blending is at least this fraction of
 // the window (1 / kStillWorth).
 constexpr long long kStillWorth = 4;
+// A still picture whose commands changed is mended where they did, unless that is more than
+// this many parts less one of the window (1 - 1 / kRepairWorth).
+constexpr long long kRepairWorth = 4;
 
 // The whole pixels a rectangle covers once turned by degrees about (pivotX, pivotY)
 // from its corner, with a pixel to spare for rounding.
@@ -716,6 +719,29 @@ void SdlRenderBackend::ExtendStill(std::size_t count) {
     stillCount_ = count;
 }
 
+bool SdlRenderBackend::RepairStill(std::size_t count) {
+    if (count == 0) return false;
+    DrawList held, wanted;
+    held.commands.assign(stillList_.commands.begin(),
+                         stillList_.commands.begin() + static_cast<std::ptrdiff_t>(stillCount_));
+    held.vertices = stillList_.vertices;
+    wanted.commands.assign(list_.commands.begin(),
+                           list_.commands.begin() + static_cast<std::ptrdiff_t>(count));
+    wanted.vertices = list_.vertices;
+    const PixelRect damage = Intersect(Damage(held, wanted), stillOutput_);
+    // Past this, composing it anew costs about as much.
+    if (damage.area() * kRepairWorth > stillOutput_.area() * (kRepairWorth - 1)) return false;
+    if (SDL_SetRenderTarget(renderer_, still_) != 0) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawCommand& c = list_.commands[i];
+        if (!Intersect(c.bounds, damage).empty()) Execute(c, Intersect(c.clip, damage));
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    stillList_ = list_;
+    stillCount_ = count;
+    return true;
+}
+
 void SdlRenderBackend::DrawRegion(const PixelRect& region) {
     std::size_t from = 0;
     if (stillCount_ > 0) {
@@ -750,10 +776,6 @@ void SdlRenderBackend::Flush() {
     // once, if what they blend is worth keeping.
     const std::size_t steady = std::min(prefix, lastPrefix_);
     lastPrefix_ = prefix;
-    if (stillCount_ > 0 &&
-        (!(stillOutput_ == output) || list_.CommonPrefix(stillList_, stillCount_) < stillCount_))
-        stillCount_ = 0;
-    const PixelRect region = reuse ? Damage(previous_, list_) : output;
     // A dim laid over everything as a panel opens is likely to stay: it goes into the still
     // picture at once.
     std::size_t keep = steady;
@@ -761,6 +783,11 @@ void SdlRenderBackend::Flush() {
         while (keep < list_.size() && list_.commands[keep].kind == DrawCommand::Kind::Fill &&
                list_.commands[keep].bounds.area() * 10 >= output.area() * 9)
             ++keep;
+    if (stillCount_ > 0 && !(stillOutput_ == output)) stillCount_ = 0;
+    if (stillCount_ > 0 && list_.CommonPrefix(stillList_, stillCount_) < stillCount_ &&
+        !RepairStill(keep))
+        stillCount_ = 0;
+    const PixelRect region = reuse ? Damage(previous_, list_) : output;
     // Only a large redraw pays for the still picture's memory and making.
     if (keep > stillCount_ && region.area() * kStillWorth >= output.area() &&
         (stillCount_ > 0 || list_.BlendedArea(0, keep) * kStillWorth >= output.area()))

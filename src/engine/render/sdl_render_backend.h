@@ -128,6 +128,9 @@ class SdlRenderBackend final : public RenderBackend {
     void DrawRegion(const PixelRect& region);
     // Composes commands up to `count` into the still picture.
     void ExtendStill(std::size_t count);
+    // Makes the still picture that of the first `count` commands by redrawing only where they
+    // differ from those it was composed of; false when that is most of it (nothing drawn).
+    bool RepairStill(std::size_t count);
     PixelRect Output() const;
 
     SDL_Renderer* renderer_;
