@@ -106,6 +106,12 @@ void ScaledPictureCache::Drop(std::map<Key, Entry>::iterator it) {
 
 bool ScaledPictureCache::MakeRoom(std::size_t needed) {
     if (needed > limit_) return false;
+    // Copies drawn in this frame stay: when the others cannot make the room, none goes, or
+    // a copy too large to keep would cost the smaller ones theirs frame after frame.
+    std::size_t held = 0;
+    for (const auto& [key, entry] : entries_)
+        if (entry.lastFrame == frame_) held += entry.bytes;
+    if (held + needed > limit_) return false;
     while (bytes_ + needed > limit_) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)

@@ -193,6 +193,26 @@ TEST_F(ScaledPictureTest, CopiesStayUnderTheirLimit) {
     ExpectNear(At(kSide / 2 - 22, kSide / 2), {220, 20, 20, 255}, 2);
 }
 
+TEST_F(ScaledPictureTest, ACopyThatCannotFitCostsTheOthersNothing) {
+    auto texture = backend->LoadTexture(shape.string());
+    ASSERT_NE(texture, nullptr);
+    backend->SetScaledCacheLimit(3 * 30 * 30 * 4);
+    const auto frame = [&](const std::vector<float>& sides) {
+        backend->BeginFrame({0.5f, 0.5f, 0.5f, 1});
+        for (const float side : sides)
+            backend->DrawQuad(texture.get(), {kSide / 2.f, kSide / 2.f}, {side, side}, 0,
+                              {1, 1, 1, 1});
+        backend->EndFrame();
+    };
+    frame({30, 20});
+    const std::size_t both = backend->scaledCacheBytes();
+    EXPECT_EQ(both, (30 * 30 + 20 * 20) * 4u);
+    // Beside the copy this frame draws, the large one fits under no eviction: the small copy
+    // drawn a frame ago stays.
+    frame({30, 50});
+    EXPECT_EQ(backend->scaledCacheBytes(), both);
+}
+
 TEST_F(ScaledPictureTest, APictureThatIsGoneTakesItsCopiesAlong) {
     auto texture = backend->LoadTexture(shape.string());
     ASSERT_NE(texture, nullptr);
