@@ -144,10 +144,9 @@ int RunGame(const RunOptions& options) {
             RememberWindowSize(platform->WindowedSize());
             break;
         }
-        if (window.redraw) {
+        if (window.redraw || (window.exposed && !context.renderer().ShowAgain()))
             loop.ForceRedraw();
-            window.redraw = false;
-        }
+        window.redraw = window.exposed = false;
         if (fakeClock) fakeClock->Advance(kHeadlessFrameSeconds);
         const double dt = std::clamp(now() - last, 0.0, kMaxFrameSeconds);
         last = now();
@@ -159,11 +158,11 @@ int RunGame(const RunOptions& options) {
             if (shoot) saved = context.renderer().SavePng(options.screenshot);
         });
         if (drawn && !windowShown) {
-            // The first picture went to the hidden window; the window shows now
-            // and draws it again, from pictures already decoded and resized.
+            // The first picture went to the hidden window; the window shows now with
+            // it, or draws it again, from pictures already decoded and resized.
             platform->ShowWindow();
             windowShown = true;
-            loop.ForceRedraw();
+            if (!context.renderer().ShowAgain()) loop.ForceRedraw();
         } else if (drawn) {
             MarkStartup("present");
         }

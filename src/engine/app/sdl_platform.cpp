@@ -290,7 +290,7 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
                     break;
                 }
                 case SDL_WINDOWEVENT_EXPOSED:
-                    state.redraw = true;
+                    state.exposed = true;
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
@@ -299,7 +299,7 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    Show(true, input, state);
+                    Show(true, input, state, true);
                     break;
                 // A glance at another window leaves the level running.
                 default:
@@ -311,11 +311,11 @@ void SdlPlatform::Handle(const SDL_Event& e, InputRouter& input, Screen& screen,
     }
 }
 
-void SdlPlatform::Show(bool shown, InputRouter& input, WindowState& state) {
+void SdlPlatform::Show(bool shown, InputRouter& input, WindowState& state, bool kept) {
     state.visible = shown;
     input.SetPaused(!shown);
     if (shown) {
-        state.redraw = true;
+        (kept ? state.exposed : state.redraw) = true;
         return;
     }
     // A press that was down when the picture went away never ends.

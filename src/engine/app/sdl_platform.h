@@ -37,7 +37,10 @@ class SdlPlatform {
     struct WindowState {
         bool quit = false;
         bool visible = true;
-        bool redraw = false;  // the window lost its picture (exposed, resized)
+        bool redraw = false;  // the window lost its picture (resized, back from the background)
+        // The window is shown or uncovered: the last picture shows again, drawn anew where
+        // the renderer kept none of it.
+        bool exposed = false;
     };
 
     // The smallest window the game can still be played in.
@@ -80,7 +83,9 @@ class SdlPlatform {
                 Gamepads* pads, double now);
     // The game's picture came back or went away (window shown or hidden,
     // app in the foreground or background): pauses or resumes the game.
-    void Show(bool shown, InputRouter& input, WindowState& state);
+    // kept: the window shows again with the picture it had (a window's event); otherwise
+    // the picture is drawn anew.
+    void Show(bool shown, InputRouter& input, WindowState& state, bool kept = false);
     void HandleKey(const SDL_Event& event, InputRouter& input, Screen& screen);
 
     SDL_Window* window_ = nullptr;

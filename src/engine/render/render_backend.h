@@ -64,6 +64,9 @@ class RenderBackend {
     virtual void EndFrame() = 0;
     // The next frame draws every pixel anew (the window lost its picture).
     virtual void Invalidate() {}
+    // Shows the last frame's picture again, as it is kept in memory (a window uncovered or
+    // shown); false, showing nothing, where it is not kept and must be drawn anew.
+    virtual bool ShowAgain() { return false; }
     // Pictures the next frame will draw, so a backend that decodes pictures
     // when first drawn can decode them together beforehand.
     virtual void Prefetch(const std::vector<const Texture*>& /*textures*/) {}

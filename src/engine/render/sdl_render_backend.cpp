@@ -939,6 +939,16 @@ void SdlRenderBackend::EndFrame() {
     if (frame_ % kTextKeepFrames == 0) DropUnusedText();
 }
 
+bool SdlRenderBackend::ShowAgain() {
+    // The software renderer draws into the window's picture in memory, which stays as the
+    // last frame left it; a GPU's buffers keep nothing after they are shown.
+    if (!software_ || !flushed_ || !previousValid_ || !(previousOutput_ == Output()) ||
+        !SDL_RenderGetWindow(renderer_))
+        return false;
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
 void SdlRenderBackend::SetScaledCacheLimit(std::size_t bytes) {
     if (cache_) cache_->SetLimit(bytes);
 }

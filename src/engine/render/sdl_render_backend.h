@@ -60,6 +60,7 @@ class SdlRenderBackend final : public RenderBackend {
     void EndLayer(Vec2 pivot, Vec2 scale, float alpha) override;
     void EndFrame() override;
     void Invalidate() override { previousValid_ = false; }
+    bool ShowAgain() override;
     bool SavePng(const std::string& path) override;
     // The picture drawn last, as RGBA bytes row by row; empty when there are no pixels.
     std::vector<std::uint8_t> ReadPixels();

@@ -78,11 +78,12 @@ TEST_F(SdlPlatformTest, LeavingTheScreenPausesAndStopsDrawingUntilBack) {
         Send(c.away);
         EXPECT_EQ(pauses, std::vector<bool>{true});
         EXPECT_FALSE(state.visible);
-        state.redraw = false;
+        state.redraw = state.exposed = false;
         Send(c.back);
         EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
         EXPECT_TRUE(state.visible);
-        EXPECT_TRUE(state.redraw);  // the picture is drawn afresh
+        // The picture shows again: a window's as it was kept, an app's drawn afresh.
+        EXPECT_TRUE(c.back.type == SDL_WINDOWEVENT ? state.exposed : state.redraw);
         EXPECT_FALSE(state.quit);
     }
 }
