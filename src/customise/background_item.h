@@ -9,7 +9,8 @@ struct BackgroundData;
 
 namespace ui {
 class PanelArt;
-}
+struct LayoutElement;
+}  // namespace ui
 
 namespace zunder {
 
@@ -17,9 +18,10 @@ namespace zunder {
 // locked a lock over the picture with an unlock-by-video button.
 class BackgroundItem {
   public:
-    static constexpr engine::Vec2 SIZE{192, 332};
-
-    BackgroundItem(ui::PanelArt& art, engine::Node& parent, engine::Vec2 position);
+    // A cell under parent as its layout says, its centre at position; without a layout, an
+    // unseen one.
+    BackgroundItem(ui::PanelArt& art, engine::Node& parent, engine::Vec2 position,
+                   const ui::LayoutElement* layout);
 
     // Shows the entry's thumbnail and its lock or checkbox.
     void SetBackground(BackgroundData& data);

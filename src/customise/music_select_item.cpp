@@ -3,55 +3,39 @@
 #include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/elements.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace zunder {
 
 namespace {
 
-constexpr float kHeight = 200;
-constexpr float kActionX = 128;
-constexpr engine::Color kNote{0.45f, 0.33f, 0.23f, 1};
 constexpr engine::Color kUnavailable{1, 1, 1, 0.4f};
-
-engine::Node& RoundButton(ui::PanelArt& art, engine::Node& row, const char* name,
-                          const char* picture, const char* icon) {
-    engine::Node& button = art.RoundButton(row, name, picture, icon, {kActionX, 0}, 104);
-    button.SetActive(false);
-    return button;
-}
 
 }  // namespace
 
-MusicSelectItem::MusicSelectItem(ui::PanelArt& art, engine::Node& content, float top) {
+MusicSelectItem::MusicSelectItem(ui::PanelArt& art, engine::Node& content, float top,
+                                 const ui::LayoutElement* layout) {
     radioSpriteList = {art.Picture("UI/checkbox"), art.Picture("UI/checkbox_selected"),
                        art.Picture("UI/checkbox")};
-    engine::Node& row =
-        art.Picture(content, "MusicSelectItem", "UI/list_item", {}, {WIDTH, kHeight});
-    engine::RectTransform& rect = *row.rect();
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetAnchoredPosition({0, -top});
+    ui::LayoutBuilder builder(art);
+    engine::Node& row = layout ? builder.Build(content, *layout)
+                               : engine::AddElement(content, "MusicSelectItem", {}, {});
+    row.rect()->SetAnchoredPosition({0, -top});
     root = row;
 
-    art.Picture(row, "Icon", "UI/ic_music", {-230, 0}, {84, 84}).image()->SetRaycastTarget(false);
-    lblName = art.Text(row, "lblName", {-50, 26}, {250, 56}, "", 36, art.data().title,
-                       engine::TextAlign::Left);
-    lblNote =
-        art.Text(row, "lblNote", {-50, -30}, {250, 40}, "", 26, kNote, engine::TextAlign::Left);
-    engine::Node& info =
-        art.Text(row, "txtInfo", {kActionX, 0}, {150, 110}, "", 30, art.data().title);
-    info.label()->SetWrap(true);
-    info.SetActive(false);
-    txtInfo = info;
-
-    buttonPlay = RoundButton(art, row, "buttonPlay", "UI/btn_round_green", "UI/ic_play");
-    buttonStop = RoundButton(art, row, "buttonStop", "UI/btn_round_orange", "UI/ic_pause");
-    buttonDownload = RoundButton(art, row, "buttonDownload", "UI/btn_round_blue", "UI/arrow_down");
-
-    engine::Node& apply = art.Picture(row, "buttonApply", "UI/checkbox", {236, 0}, {72, 72});
-    apply.AddButton();
-    buttonApply = apply;
+    using Need = ui::LayoutBuilder::Need;
+    const auto find = [&row](const char* name, Need need) {
+        return ui::LayoutBuilder::Require(row, name, "music row", need);
+    };
+    lblName = find("lblName", Need::Label);
+    lblNote = find("lblNote", Need::Label);
+    txtInfo = find("txtInfo", Need::Label);
+    buttonPlay = find("buttonPlay", Need::Button);
+    buttonStop = find("buttonStop", Need::Button);
+    buttonDownload = find("buttonDownload", Need::Button);
+    buttonApply = find("buttonApply", Need::Button);
+    if (!buttonApply->image()) buttonApply->AddImage();
     UpdateApply();
 }
 

@@ -15,7 +15,8 @@ class Node;
 
 namespace ui {
 class PanelArt;
-}
+struct LayoutElement;
+}  // namespace ui
 
 namespace zunder {
 
@@ -31,11 +32,12 @@ class MusicSelectItem : public engine::Owner {
         Loading = 4
     };
 
-    static constexpr float WIDTH = 580;
     static constexpr const char* DOWNLOADING_TEXT = engine::TextId("LOADING\n...");
 
-    // A row under `content`, its top edge `top` below the content's top.
-    MusicSelectItem(ui::PanelArt& art, engine::Node& content, float top);
+    // A row under `content` as its layout says, its top edge `top` below the content's top;
+    // without a layout, an unseen one.
+    MusicSelectItem(ui::PanelArt& art, engine::Node& content, float top,
+                    const ui::LayoutElement* layout);
     // The row's elements go with it.
     ~MusicSelectItem() override;
     MusicSelectItem(const MusicSelectItem&) = delete;

@@ -10,13 +10,14 @@
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "storage/background_data_list.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace zunder {
 
 namespace {
 
-constexpr engine::Vec2 kListSize{600, 860};
+// The cells stand in rows of three with this much air around each.
 constexpr int kColumns = 3;
 constexpr float kGap = 12;
 
@@ -28,13 +29,19 @@ PanelBackgroundController::PanelBackgroundController(ui::PanelArt& art, engine::
     engine::Node& root = art.FullScreenPanel(canvas, "panelBackground");
     panel = root;
     art.Dim(root);
+    // The sheet and what stands on it are data (assets/scene/layout/background.json),
+    // placed as shown; it waits below the screen.
+    layouts_ = ui::LayoutSet::Load("background");
+    ui::LayoutBuilder builder(art);
+    const ui::LayoutElement* layout = layouts_.Find("Sheet");
     engine::Node& card =
-        art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, engine::TextId("BACKGROUNDS"), HIDDEN_Y);
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Sheet", {}, {});
+    card.rect()->SetAnchoredPosition({0, HIDDEN_Y});
     sheet = card;
-    panelContent = art.ScrollList(card, "List", {0, -24}, kListSize);
-
-    btnClose = art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close",
-                               {300, SHEET_HEIGHT / 2 - 20}, 96);
+    list_ = ui::LayoutBuilder::Require(card, "List", "background");
+    panelContent = ui::LayoutBuilder::Require(card, "List/panelContent", "background");
+    btnClose =
+        ui::LayoutBuilder::Require(card, "btnClose", "background", ui::LayoutBuilder::Need::Button);
     // Escape closes the chooser as this button does.
     btnClose->button()->SetCancel(true);
     btnClose->button()->OnClick(*this, [this] {
@@ -55,16 +62,20 @@ void PanelBackgroundController::ShowBackgroundList(BackgroundDataList& list,
     if (items_.empty()) {
         const auto count = static_cast<int>(list.dataList.size());
         const int rows = (count + kColumns - 1) / kColumns;
-        const float pitchX = BackgroundItem::SIZE.x + kGap;
-        const float pitchY = BackgroundItem::SIZE.y + kGap;
-        const float height = std::max(kListSize.y, pitchY * static_cast<float>(rows) + kGap);
-        panelContent->rect()->SetSizeDelta({kListSize.x, height});
+        const ui::LayoutElement* cell = layouts_.Find("BackgroundItem");
+        const engine::Vec2 size = cell ? cell->portrait.size : engine::Vec2{};
+        const engine::Vec2 view = list_->rect()->sizeDelta();
+        const float pitchX = size.x + kGap;
+        const float pitchY = size.y + kGap;
+        const float height = std::max(view.y, pitchY * static_cast<float>(rows) + kGap);
+        panelContent->rect()->SetSizeDelta({view.x, height});
         for (int i = 0; i < count; ++i) {
             const int column = i % kColumns;
             const int row = i / kColumns;
-            const engine::Vec2 at{pitchX * static_cast<float>(column - 1),
-                                  height / 2 - kGap - pitchY * (static_cast<float>(row) + 0.5f)};
-            auto item = std::make_unique<BackgroundItem>(art_, *panelContent, at);
+            const engine::Vec2 at{
+                pitchX * static_cast<float>(column - 1),
+                height / 2 - kGap - size.y / 2 - pitchY * static_cast<float>(row)};
+            auto item = std::make_unique<BackgroundItem>(art_, *panelContent, at, cell);
             BackgroundItem* raw = item.get();
             BackgroundData& entry = list.dataList[static_cast<size_t>(i)];
             item->SetBackground(entry);

@@ -10,6 +10,7 @@
 #include "engine/scene/node_ref.h"
 #include "engine/text/translation.h"
 #include "engine/time/tweens.h"
+#include "ui/layout_element.h"
 
 namespace engine {
 class Node;
@@ -83,6 +84,8 @@ class PanelBackgroundController : public engine::Owner {
     void Save();
 
     ui::PanelArt& art_;
+    ui::LayoutSet layouts_;
+    engine::NodeRef list_;
     Services services_;
     std::vector<std::unique_ptr<BackgroundItem>> items_;
     engine::TweenHandle slide_;

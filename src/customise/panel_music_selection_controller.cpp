@@ -15,6 +15,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 #include "ui/panel_motion.h"
 
@@ -22,8 +23,6 @@ namespace zunder {
 
 namespace {
 
-constexpr engine::Vec2 kCardSize{656, 920};
-constexpr engine::Vec2 kSongListSize{584, 700};
 constexpr double kErrorStepSeconds = 0.3;
 constexpr double kScrollDelaySeconds = 0.1;
 constexpr double kSpinSeconds = 1.2;
@@ -44,50 +43,37 @@ PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
     engine::Node& root = art.FullScreenPanel(canvas, "panelMusicSelection");
     panel = root;
     art.Dim(root);
+    // The card and what stands on it are data (assets/scene/layout/music.json).
+    layouts_ = ui::LayoutSet::Load("music");
+    ui::LayoutBuilder builder(art);
+    const ui::LayoutElement* layout = layouts_.Find("Card");
     engine::Node& box =
-        art.Card(root, "Card", "UI/panel_large", kCardSize, engine::TextId("MUSIC"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
     card = box;
+    using Need = ui::LayoutBuilder::Need;
+    const auto find = [&box](const char* path, Need need = Need::Node) {
+        return ui::LayoutBuilder::Require(box, path, "music", need);
+    };
 
-    engine::Node& list = engine::AddElement(box, "scrollRect", {0, -34}, kSongListSize);
-    engine::Node& content = list.CreateChild("contentTransform");
-    engine::RectTransform& contentRect = content.AddRect();
-    contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta(kSongListSize);
-    engine::ScrollView& scroll = list.AddScrollView();
-    scroll.SetContent(content);
+    scrollRect = find("scrollRect");
+    contentTransform = find("scrollRect/contentTransform");
+    engine::ScrollView& scroll =
+        scrollRect->scrollView() ? *scrollRect->scrollView() : scrollRect->AddScrollView();
+    scroll.SetContent(contentTransform);
     // Off until the first scroll step has placed the list.
     scroll.SetEnabled(false);
     scroll.SetVertical(false);
-    scrollRect = list;
-    contentTransform = content;
 
-    engine::Node& loading = engine::AddElement(box, "panelLoading", {0, -20}, {400, 300});
-    engine::Node& spinner =
-        art.Picture(loading, "Spinner", "UI/progress_spinner", {0, 40}, {130, 130});
-    spinner.image()->SetRaycastTarget(false);
-    art.Text(loading, "Text", {0, -80}, {400, 60}, engine::TextId("LOADING MUSIC..."), 36,
-             art.data().title);
-    loading.AddAnimator().Add(kLoadingFlag, [](engine::Node&) {});
-    loading.SetActive(false);
-    panelLoading = loading;
-
-    engine::Node& error = engine::AddElement(box, "panelError", {0, -20}, {560, 480});
-    engine::Node& errorText =
-        art.Text(error, "lbError", {0, 90}, {540, 220}, "", 34, art.data().text);
-    errorText.label()->SetWrap(true);
-    lbError = errorText;
-    btnRetry = art.Button(error, "btnRetry", "UI/btn_green", {0, -110}, {300, 100},
-                          engine::TextId("RETRY"), "UI/ic_replay", 40);
+    panelLoading = find("panelLoading");
+    panelLoading->AddAnimator().Add(kLoadingFlag, [](engine::Node&) {});
+    panelError = find("panelError");
+    lbError = find("panelError/lbError", Need::Label);
+    btnRetry = find("panelError/btnRetry", Need::Button);
     btnRetry->button()->OnClick(*this, [this] {
         if (services_.click) services_.click();
         OnRetryDowloadMusicList();
     });
-    error.SetActive(false);
-    panelError = error;
-
-    btnClose = art.RoundButton(box, "btnClose", "UI/btn_round_orange", "UI/ic_close",
-                               {kCardSize.x / 2 - 32, kCardSize.y / 2 - 30}, 96);
+    btnClose = find("btnClose", Need::Button);
     // Escape closes the panel as this button does.
     btnClose->button()->SetCancel(true);
     btnClose->button()->OnClick(*this, [this] {
@@ -131,7 +117,8 @@ MusicSelectItem& PanelMusicSelectionController::AddRow(int index, const std::str
                                                        const std::string& title,
                                                        const std::string& url, bool localList,
                                                        float top) {
-    auto row = std::make_unique<MusicSelectItem>(art_, *contentTransform, top);
+    auto row = std::make_unique<MusicSelectItem>(art_, *contentTransform, top,
+                                                 layouts_.Find("MusicSelectItem"));
     MusicSelectItem& item = *row;
     item.SetTitle(title);
     item.itemIndex = index;
@@ -191,7 +178,7 @@ void PanelMusicSelectionController::Initialize() {
             localList ? song_files::ResolveFileUrl(songs[i].url, folder) : songs[i].url;
         MusicSelectItem& row =
             AddRow(static_cast<int>(i), songs[i].id, songs[i].title, url, localList, height);
-        height += ITEM_HEIGHT;
+        height += RowHeight();
         if (row.itemID == chosenId) chosen = &row;
         // A download still under way from an earlier opening shows on its new row.
         if (_downloading && static_cast<int>(i) == downloadingIndex_ &&
@@ -200,7 +187,8 @@ void PanelMusicSelectionController::Initialize() {
             row.SetState(State::Downloading);
         }
     }
-    contentTransform->rect()->SetSizeDelta({kSongListSize.x, std::max(kSongListSize.y, height)});
+    const engine::Vec2 view = scrollRect->rect()->sizeDelta();
+    contentTransform->rect()->SetSizeDelta({view.x, std::max(view.y, height)});
     contentTransform->rect()->SetAnchoredPosition({0, 0});
 
     services_.scheduler.Start(*this, AsyncScrollTo(chosen ? chosen->itemIndex : -1));
@@ -215,6 +203,11 @@ void PanelMusicSelectionController::Initialize() {
     _initialized = true;
 }
 
+float PanelMusicSelectionController::RowHeight() const {
+    const ui::LayoutElement* row = layouts_.Find("MusicSelectItem");
+    return row ? row->portrait.size.y : 0;
+}
+
 engine::Task PanelMusicSelectionController::AsyncScrollTo(int rowIndex) {
     const int generation = generation_;
     co_await engine::wait(kScrollDelaySeconds);
@@ -224,7 +217,7 @@ engine::Task PanelMusicSelectionController::AsyncScrollTo(int rowIndex) {
     view.SetVertical(true);
     // The row's top edge below the content's top, or the whole content without a row;
     // the view keeps the content within its edges.
-    const float y = rowIndex >= 0 ? -static_cast<float>(rowIndex) * (ITEM_HEIGHT + ITEM_SPACING)
+    const float y = rowIndex >= 0 ? -static_cast<float>(rowIndex) * (RowHeight() + ITEM_SPACING)
                                   : ContentHeight();
     contentTransform->rect()->SetAnchoredPosition({0, -y});
     engine::Canvas::ScrollBy(*scrollRect, {0, 0});

@@ -13,6 +13,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/time/task.h"
 #include "engine/time/tweens.h"
+#include "ui/layout_element.h"
 
 namespace engine {
 class Http;
@@ -36,7 +37,7 @@ class PanelMusicSelectionController : public engine::Owner {
   public:
     using State = MusicSelectItem::MusicSelectItemState;
 
-    static constexpr float ITEM_HEIGHT = 200;
+    // The air between two rows.
     static constexpr float ITEM_SPACING = 20;
     static constexpr const char* NO_MUSIC_LIST =
         engine::TextId("THERE IS NO MUSIC LIST\nThe built-in music plays");
@@ -104,8 +105,12 @@ class PanelMusicSelectionController : public engine::Owner {
     engine::Task AsyncPlaySong(std::string id, int index, int generation);
     engine::Task AsyncDownload(std::string id, std::string url, bool localFiles);
 
+    // One row's height, as its layout gives it.
+    float RowHeight() const;
+
     ui::PanelArt& art_;
     Services services_;
+    ui::LayoutSet layouts_;
     bool _initialized = false;
     bool _downloading = false;
     MusicSelectItem* _workingMusicSelecItem = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/ui/elements.h"
 #include "storage/texture_pack.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
@@ -14,40 +15,29 @@ constexpr const char* kSwitchOff = "UI/ControlDisable";
 
 }  // namespace
 
-ImageSetItem::ImageSetItem(PanelArt& art, engine::Node& parent, float y) : art_(art) {
+ImageSetItem::ImageSetItem(PanelArt& art, engine::Node& parent, float y,
+                           const LayoutElement* layout)
+    : art_(art) {
     // The whole row is the tap target; the pictures on it let taps through.
-    engine::Node& row = art.Picture(parent, "ImageSetItem", "UI/list_item", {0, y}, {580, HEIGHT});
-    row.AddButton();
+    LayoutBuilder builder(art);
+    engine::Node& row = layout ? builder.Build(parent, *layout)
+                               : engine::AddElement(parent, "ImageSetItem", {}, {});
+    row.rect()->SetAnchoredPosition({0, y});
+    if (!row.button()) row.AddButton();
     root = row;
     button = row;
-    lbTitle = art.Text(row, "lbTitle", {-40, 46}, {460, 44}, "", 30, art.data().title,
-                       engine::TextAlign::Left);
-    for (size_t i = 0; i < thumbs.size(); ++i) {
-        engine::Node& thumb =
-            engine::AddImageElement(row, "thumb" + std::to_string(i + 1),
-                                    {-232 + static_cast<float>(i) * 82, -16}, {74, 74}, {});
-        thumb.image()->SetRaycastTarget(false);
-        thumb.image()->SetPreserveAspect(true);
-        thumbs[i] = thumb;
-    }
-    engine::Node& toggle = art.Picture(row, "imgSwitch", kSwitchOff, {206, -10}, {120, 64});
-    toggle.image()->SetRaycastTarget(false);
-    imgSwitch = toggle;
-    engine::Node& current = art.Picture(row, "imgCurrent", "UI/collected_tick", {236, 6}, {64, 64});
-    current.image()->SetRaycastTarget(false);
-    art.Text(current, "lbInUse", {-16, -48}, {140, 34}, IN_USE_TEXT, 24, art.data().title);
-    current.SetActive(false);
-    imgCurrent = current;
-
-    engine::Node& block = art.Picture(row, "imgBlock", "UI/lock_overlay", {}, {580, HEIGHT});
-    art.Picture(block, "Lock", "UI/ic_lock", {-40, -6}, {80, 80}).image()->SetRaycastTarget(false);
-    imgBlock = block;
+    using Need = LayoutBuilder::Need;
+    const auto find = [&row](const std::string& name, Need need) {
+        return LayoutBuilder::Require(row, name, "picture-set row", need);
+    };
+    lbTitle = find("lbTitle", Need::Label);
+    for (size_t i = 0; i < thumbs.size(); ++i)
+        thumbs[i] = find("thumb" + std::to_string(i + 1), Need::Image);
+    imgSwitch = find("imgSwitch", Need::Image);
+    imgCurrent = find("imgCurrent", Need::Node);
+    imgBlock = find("imgBlock", Need::Node);
     // Right of the last thumbnail and below the title, clear of both.
-    engine::Node& unlock =
-        art.Picture(row, "btnUnlockByVideo", "UI/btn_video_small", {212, -14}, {136, 68});
-    // The picture's clapper says what the button does.
-    unlock.AddButton();
-    btnUnlockByVideo = unlock;
+    btnUnlockByVideo = find("btnUnlockByVideo", Need::Button);
 }
 
 void ImageSetItem::SetTexturePack(zunder::TexturePack& pack) {

@@ -14,14 +14,15 @@ struct TexturePack;
 namespace ui {
 
 class PanelArt;
+struct LayoutElement;
 
 // One picture set in the chooser: five sample pictures, the set's switch, and a lock
 // with an unlock-by-video button while the set is locked.
 class ImageSetItem {
   public:
-    static constexpr float HEIGHT = 150;
-
-    ImageSetItem(PanelArt& art, engine::Node& parent, float y);
+    // A row under parent as its layout says, its centre y above the parent's; without a
+    // layout, an unseen one.
+    ImageSetItem(PanelArt& art, engine::Node& parent, float y, const LayoutElement* layout);
 
     void SetTexturePack(zunder::TexturePack& pack);
     // The switch shows the other picture.
@@ -34,7 +35,6 @@ class ImageSetItem {
     // What the row offers: in the game a row is chosen, the set in use marked and no switch;
     // in the settings the switch says whether new deals may draw the set.
     void ShowMode(bool gameMode, bool current);
-    static constexpr const char* IN_USE_TEXT = engine::TextId("In use");
 
     zunder::TexturePack* texturePack = nullptr;
     engine::NodeRef root;

@@ -84,16 +84,12 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
         made->label()->SetAlign(AlignOf(e));
     } else if (e.kind == "scrollList") {
         made = &engine::AddElement(parent, e.name, p.place, p.size);
-        engine::Node& content = made->CreateChild("panelContent");
-        engine::RectTransform& contentRect = content.AddRect();
-        contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-        contentRect.SetPivot({0.5f, 1});
-        contentRect.SetSizeDelta(p.size);
-        made->AddScrollView().SetContent(content);
+        made->AddScrollView();
     } else if (e.kind != "element") {
         made = &engine::AddImageElement(parent, e.name, p.place, p.size, e.color);
         if (!e.picture.empty() && pictures_) made->image()->SetTexture(pictures_(e.picture));
         made->image()->SetRaycastTarget(e.raycast);
+        if (e.preserveAspect) made->image()->SetPreserveAspect(true);
         if (e.kind != "image" && e.kind != "card") made->AddButton();
     } else {
         made = &engine::AddElement(parent, e.name, p.place, p.size);
@@ -102,6 +98,9 @@ engine::Node& LayoutBuilder::BuildOne(engine::Node& parent, const LayoutElement&
     if (e.wrap && made->label()) made->label()->SetWrap(true);
     built_.push_back({*made, &e});
     for (const LayoutElement& child : e.children) BuildOne(*made, child, arrangement);
+    // A list scrolls its first child, the content its items go under.
+    if (engine::ScrollView* scroll = made->scrollView(); scroll && made->ChildCount() > 0)
+        scroll->SetContent(*made->Child(0));
     made->SetActive(e.active);
     return *made;
 }

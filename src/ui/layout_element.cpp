@@ -75,6 +75,7 @@ void ReadFields(Reader& in, const Json& j, LayoutElement& e) {
     in.Field(j, "color", e.color);
     in.Field(j, "outline", e.outline);
     in.Field(j, "raycast", e.raycast);
+    in.Field(j, "preserveAspect", e.preserveAspect);
     in.Field(j, "active", e.active);
     in.Field(j, "mayCross", e.mayCross);
     in.Field(j, "children", e.children);

@@ -35,7 +35,7 @@ struct LayoutPlacement {
 struct LayoutElement {
     std::string name;
     // "element" (a bare rectangle), "image", "label", "button" (an image that is pressed)
-    // or "scrollList" (a scrolling view whose "panelContent" grows downwards from its top);
+    // or "scrollList" (a view that scrolls its first child, the content);
     // in the shell's look: "card" (a card with its text on a ribbon), "text" (a label in
     // one of the shell's tones), "textButton" (a glossy button with an icon and its text as
     // caption) and "roundButton" (a round button with an icon).
@@ -71,6 +71,8 @@ struct LayoutElement {
     engine::Color outline{0, 0, 0, 0};
     // Whether an image catches taps.
     bool raycast = true;
+    // An image drawn at its picture's own aspect inside its box.
+    bool preserveAspect = false;
     // Shown when built; a controller shows it when its moment comes.
     bool active = true;
     // May stand over its panel's edge (a badge on a corner, a glow around a button).

@@ -10,6 +10,7 @@
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "storage/texture_pack_data_list.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
@@ -17,8 +18,8 @@ namespace ui {
 namespace {
 
 constexpr float kHiddenY = -100 - PanelImageSetController::SHEET_HEIGHT;
-constexpr float kItemPitch = ImageSetItem::HEIGHT + 12;
-constexpr engine::Vec2 kListSize{600, 860};
+// The air between two rows.
+constexpr float kItemGap = 12;
 constexpr double kClearCallbackSeconds = 1.0;
 
 }  // namespace
@@ -29,12 +30,18 @@ PanelImageSetController::PanelImageSetController(PanelArt& art, engine::Node& ca
     engine::Node& root = art.FullScreenPanel(canvas, "panelImageSets");
     panel = root;
     art.Dim(root);
+    // The sheet and what stands on it are data (assets/scene/layout/image_sets.json),
+    // placed as shown; it waits below the screen.
+    layouts_ = LayoutSet::Load("image_sets");
+    LayoutBuilder builder(art);
+    const LayoutElement* layout = layouts_.Find("Sheet");
     engine::Node& card =
-        art.Sheet(root, "Sheet", {680, SHEET_HEIGHT}, engine::TextId("IMAGE SETS"), kHiddenY);
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Sheet", {}, {});
+    card.rect()->SetAnchoredPosition({0, kHiddenY});
     sheet = card;
-    panelContent = art.ScrollList(card, "List", {0, -24}, kListSize);
-    btnClose = art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close",
-                               {300, SHEET_HEIGHT / 2 - 20}, 96);
+    list_ = LayoutBuilder::Require(card, "List", "image_sets");
+    panelContent = LayoutBuilder::Require(card, "List/panelContent", "image_sets");
+    btnClose = LayoutBuilder::Require(card, "btnClose", "image_sets", LayoutBuilder::Need::Button);
     // Escape closes the chooser as this button does.
     btnClose->button()->SetCancel(true);
     btnClose->button()->OnClick(*this, [this] {
@@ -49,12 +56,14 @@ void PanelImageSetController::ShowImageSets(zunder::TexturePackDataList& list,
     texturePackDataList = &list;
     if (items_.empty()) {
         engine::Node& content = *panelContent;
-        const float height =
-            std::max(kListSize.y, kItemPitch * static_cast<float>(list.packs.size()));
-        content.rect()->SetSizeDelta({kListSize.x, height});
+        const LayoutElement* row = layouts_.Find("ImageSetItem");
+        const float pitch = (row ? row->portrait.size.y : 0) + kItemGap;
+        const engine::Vec2 view = list_->rect()->sizeDelta();
+        const float height = std::max(view.y, pitch * static_cast<float>(list.packs.size()));
+        content.rect()->SetSizeDelta({view.x, height});
         for (size_t i = 0; i < list.packs.size(); ++i) {
-            const float y = height / 2 - kItemPitch * (static_cast<float>(i) + 0.5f);
-            auto item = std::make_unique<ImageSetItem>(art_, content, y);
+            const float y = height / 2 - pitch * (static_cast<float>(i) + 0.5f);
+            auto item = std::make_unique<ImageSetItem>(art_, content, y, row);
             ImageSetItem* raw = item.get();
             item->SetTexturePack(list.packs[i]);
             if (list.packs[i].Editable)

@@ -10,6 +10,7 @@
 #include "engine/text/translation.h"
 #include "engine/time/tweens.h"
 #include "ui/image_set_item.h"
+#include "ui/layout_element.h"
 
 namespace engine {
 class Node;
@@ -88,6 +89,8 @@ class PanelImageSetController : public engine::Owner {
     bool AnotherSetDrawable(const ImageSetItem& item) const;
 
     PanelArt& art_;
+    LayoutSet layouts_;
+    engine::NodeRef list_;
     Services services_;
     std::vector<std::unique_ptr<ImageSetItem>> items_;
     engine::TweenHandle slide_;

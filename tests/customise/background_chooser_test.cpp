@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "customise/panel_background_controller.h"
+#include "engine/render/text_metrics.h"
 #include "engine/resources/asset_directory.h"
 #include "engine/storage/files.h"
 #include "engine/ui/canvas.h"
@@ -187,6 +188,23 @@ TEST_F(BackgroundChooserTest, AVideoUnlocksABackgroundWithoutChoosingIt) {
     EXPECT_EQ(ShownPicture(), "background04.jpg");
 }
 
+// Scrolled to either end, the list shows as much air outside its first and last rows as
+// between two rows, so the chosen cell's frame shows whole at the end of the list.
+TEST_F(BackgroundChooserTest, TheListEndsWithAsMuchAirAsItBeginsWith) {
+    Open();
+    engine::Node& first = *chooser().items().front()->button;
+    engine::Node& last = *chooser().items().back()->button;
+    engine::Node& view = *engine::Canvas::ScrollViewFor(&first);
+    const engine::Rect v = engine::Canvas::BoundsInCanvas(view);
+    engine::Canvas::ScrollBy(view, {0, -5000});
+    const float above = (v.y + v.h) - engine::Canvas::BoundsInCanvas(first).y -
+                        engine::Canvas::BoundsInCanvas(first).h;
+    engine::Canvas::ScrollBy(view, {0, 5000});
+    const float below = engine::Canvas::BoundsInCanvas(last).y - v.y;
+    EXPECT_GE(below, 12);
+    EXPECT_NEAR(below, above, 0.5f);
+}
+
 // The music chooser from the settings panel, over the music list the game ships.
 TEST_F(BackgroundChooserTest, TheMusicChooserTakesTheSettingsPanelsPlaceAndListsTheShippedSongs) {
     TapElement(shell().home().btnSettings);
@@ -222,6 +240,27 @@ TEST_F(BackgroundChooserTest, TheMusicChooserTakesTheSettingsPanelsPlaceAndLists
     state = {};
     context_.scene()->AddState(state);
     EXPECT_FALSE(state.contains("musicRows"));
+}
+
+// Every shipped song's title, drawn at the game's font, ends well before the row's
+// play, stop or download button, whichever shows.
+TEST_F(BackgroundChooserTest, EverySongTitleStandsClearOfItsRowsButtons) {
+    TapElement(shell().home().btnSettings);
+    TapElement(shell().settingsPanel().btnMusicSelection);
+    Play(0.5);
+    zunder::PanelMusicSelectionController& music = *controller().panelMusicSelection;
+    ASSERT_FALSE(music.rows().empty());
+    engine::TextMetrics metrics(engine::ShippedFontPath());
+    for (const auto& row : music.rows()) {
+        const engine::Node& name = *row->lblName;
+        const engine::Rect box = engine::Canvas::BoundsInCanvas(name);
+        const float width = metrics.Measure(name.label()->text(), name.label()->fontSize()).x;
+        const float textEnd = box.x + std::min(width, box.w);
+        for (const engine::NodeRef* button :
+             {&row->buttonPlay, &row->buttonStop, &row->buttonDownload})
+            EXPECT_GE(engine::Canvas::BoundsInCanvas(**button).x - textEnd, 12)
+                << name.label()->text() << " runs up to " << (*button)->name();
+    }
 }
 
 }  // namespace

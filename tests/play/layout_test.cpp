@@ -214,6 +214,21 @@ TEST(Layouts, EveryElementTheShellControllersLookUpIsInItsLayout) {
          "Sheet",
          {"Icon", "lbTitle", "Line", "lbPage", "btnPrevious", "btnNext", "btnClose",
           "btnReplayTutorial"}},
+        {"music",
+         "Card",
+         {"scrollRect", "scrollRect/contentTransform", "panelLoading", "panelError",
+          "panelError/lbError", "panelError/btnRetry", "btnClose"}},
+        {"music",
+         "MusicSelectItem",
+         {"lblName", "lblNote", "txtInfo", "buttonPlay", "buttonStop", "buttonDownload",
+          "buttonApply"}},
+        {"background", "Sheet", {"List", "List/panelContent", "btnClose"}},
+        {"background", "BackgroundItem", {"thumb1", "imgCheckbox", "imgBlock", "btnUnlockByVideo"}},
+        {"image_sets", "Sheet", {"List", "List/panelContent", "btnClose"}},
+        {"image_sets",
+         "ImageSetItem",
+         {"lbTitle", "thumb1", "thumb2", "thumb3", "thumb4", "thumb5", "imgSwitch", "imgCurrent",
+          "imgBlock", "btnUnlockByVideo"}},
     };
     for (const Lookups& t : tables) {
         const ui::LayoutSet set = ui::LayoutSet::Load(t.file);
