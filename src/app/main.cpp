@@ -63,14 +63,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<services::DesktopNotificationFacility> notificationFacility;
     std::unique_ptr<services::LocalNotificationWrapper> notifications;
     // What the tutorial and the game share, built when the first of them starts (the
-    // start-up scene reads no record) and kept for the rest of the run.
+    // start-up scene reads no record) and kept for the rest of the run. The reminder is
+    // the app's alone: no scene uses it.
     std::unique_ptr<zunder::GameContext> game;
     run.setup = [&](engine::Context& context) {
-        const std::optional<std::string> musicList = options->musicList;
-        const auto shared = [&game, &context, musicList]() -> zunder::GameContext& {
-            if (!game)
-                game = std::make_unique<zunder::GameContext>(
-                    context, zunder::GameContext::Options{musicList});
+        ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
+        ads->Start();
+        notifications = services::StartDesktopNotifications(context, notificationFacility);
+        const zunder::GameContext::Options shareOptions{options->musicList, ads.get()};
+        const auto shared = [&game, &context, shareOptions]() -> zunder::GameContext& {
+            if (!game) game = std::make_unique<zunder::GameContext>(context, shareOptions);
             return *game;
         };
         context.scenes().Register(0,
@@ -79,9 +81,6 @@ int main(int argc, char** argv) {
             1, [shared] { return std::make_unique<zunder::TutorialScene>(shared()); });
         context.scenes().Register(
             2, [shared] { return std::make_unique<zunder::GameScene>(shared()); });
-        ads = services::CreateDesktopAdManager(context, services::LoadAdSceneSettings());
-        ads->Start();
-        notifications = services::StartDesktopNotifications(context, notificationFacility);
     };
     std::unique_ptr<zunder::StateDump> dump;
     if (!options->dumpState.empty()) dump = std::make_unique<zunder::StateDump>(options->dumpState);

@@ -81,9 +81,8 @@ void PanelBackgroundController::ShowBackgroundList(BackgroundDataList& list,
             item->SetBackground(entry);
             item->button->button()->OnClick(*this, [this, raw] { OnBackgroundSelected(*raw); });
             if (!entry.Unlocked)
-                item->btnUnlockByVideo->button()->OnClick(*this, [this, raw] {
-                    OnTryUnlockBackground(*raw, services::AdManager::instance);
-                });
+                item->btnUnlockByVideo->button()->OnClick(
+                    *this, [this, raw] { OnTryUnlockBackground(*raw, services_.ads); });
             items_.push_back(std::move(item));
         }
     }

@@ -45,6 +45,8 @@ class PanelBackgroundController : public engine::Owner {
         std::function<void(std::string message, double delay)> showToast;
         // Saves the catalogue after a flag changed.
         std::function<void(const BackgroundDataList&)> save;
+        // The run's rewarded videos; null in a run without them.
+        services::AdManager* ads;
     };
 
     PanelBackgroundController(ui::PanelArt& art, engine::Node& canvas, Services services,

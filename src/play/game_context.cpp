@@ -50,6 +50,8 @@ SoundManager MakeSound(engine::Context& context, GameContext::Options& options) 
 }  // namespace
 
 GameContext::GameContext(engine::Context& context, Options options)
-    : settings_(GameSettings::Load(context.keyValueStore())), sound_(MakeSound(context, options)) {}
+    : settings_(GameSettings::Load(context.keyValueStore())),
+      sound_(MakeSound(context, options)),
+      ads_(options.ads) {}
 
 }  // namespace zunder

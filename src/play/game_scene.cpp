@@ -411,13 +411,15 @@ void GameScene::BuildCanvas(engine::Context& context) {
 
 void GameScene::StartShell(engine::Context& context) {
     LevelController* c = controller_.get();
-    shell_ = ui::ShellPanels::Create(context, game_.settings(), *c);
+    shell_ = ui::ShellPanels::Create(context, game_.settings(), game_.ads(), *c);
     c->shellPanels = shell_.get();
-    rewards_ = rewards::RewardPanels::Create(context, *shell_, game_.settings(), game_.sound());
+    rewards_ = rewards::RewardPanels::Create(context, *shell_, game_.settings(), game_.sound(),
+                                             game_.ads());
     c->rewardPanels = rewards_.get();
     rewards_->onBoostersChanged = [c] { c->boosters().UpdateBottomUI(); };
     shell_->home().dailyDue = [this] { return rewards_ && rewards_->daily().Due(); };
-    levelEnd_ = LevelEndPanels::Create(context, *shell_, game_.settings(), game_.sound());
+    levelEnd_ =
+        LevelEndPanels::Create(context, *shell_, game_.settings(), game_.sound(), game_.ads());
     c->levelEndPanels = levelEnd_.get();
     ui::LayoutBuilder* layout = layout_.get();
     const auto resolve = [layout](std::string_view reference) {

@@ -53,6 +53,7 @@ LevelController::LevelController(engine::Context& sceneContext, GameContext& gam
     : gameSettings(&game.settings()),
       context(sceneContext),
       sound(game.sound()),
+      ads(game.ads()),
       data(std::move(sceneData)),
       nodes(sceneNodes),
       feedback_(sceneContext.device(), game.sound()),
@@ -627,7 +628,7 @@ void LevelController::HideAddRewardDialog() {
 }
 
 services::AdManager* LevelController::Ads() {
-    return services::AdManager::instance;
+    return ads;
 }
 
 void LevelController::ShowBoosterGain(const engine::Node& badge, std::string text) {

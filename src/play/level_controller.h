@@ -200,6 +200,8 @@ class LevelController : public engine::Owner,
 
     engine::Context& context;
     SoundManager& sound;
+    // The run's rewarded videos; null in a run without them.
+    services::AdManager* const ads;
     const GameSceneData data;
     GameSceneNodes& nodes;
 

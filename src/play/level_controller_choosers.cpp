@@ -22,7 +22,7 @@ void LevelController::BuildChoosers() {
         art, canvas,
         PanelBackgroundController::Services{
             context.tweens(), [this] { OnDefaultButtonClicked(); }, toast,
-            [](const BackgroundDataList& list) { BackgroundDataList::Save(list); }},
+            [](const BackgroundDataList& list) { BackgroundDataList::Save(list); }, ads},
         kBackgroundSlideSeconds);
     panelMusicSelection = std::make_unique<PanelMusicSelectionController>(
         art, canvas,

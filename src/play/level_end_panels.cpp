@@ -25,16 +25,16 @@ void LevelEndPanels::AddPanelsTo(ui::PanelStack& stack) const {
 
 std::unique_ptr<LevelEndPanels> LevelEndPanels::Create(engine::Context& context,
                                                        ui::ShellPanels& shell,
-                                                       GameSettings& settings,
-                                                       SoundManager& sound) {
+                                                       GameSettings& settings, SoundManager& sound,
+                                                       services::AdManager* ads) {
     ui::ShellPanels* toasts = &shell;
     rewards::PanelOpenChestController::Services services{
         context.scheduler(),
         context.tweens(),
         context.keyValueStore(),
         settings,
-        [](std::function<void(bool)> handler) {
-            return services::ShowRewardedVideo(std::move(handler));
+        [ads](std::function<void(bool)> handler) {
+            return services::ShowRewardedVideo(ads, std::move(handler));
         },
         [toasts](std::string message, double seconds) {
             toasts->ShowToast(std::move(message), seconds);

@@ -10,6 +10,10 @@ namespace engine {
 class Context;
 }
 
+namespace services {
+class AdManager;
+}
+
 namespace ui {
 class PanelStack;
 class ShellPanels;
@@ -29,7 +33,8 @@ class LevelEndPanels {
 
     // The panels of a game scene, with the shell's look and toasts.
     static std::unique_ptr<LevelEndPanels> Create(engine::Context& context, ui::ShellPanels& shell,
-                                                  GameSettings& settings, SoundManager& sound);
+                                                  GameSettings& settings, SoundManager& sound,
+                                                  services::AdManager* ads);
 
     // Makes the panels known to the stack: "chest" and "grandFinished".
     void AddPanelsTo(ui::PanelStack& stack) const;

@@ -62,7 +62,8 @@ void RewardPanels::AddState(nlohmann::ordered_json& state) const {
 
 std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui::ShellPanels& shell,
                                                    zunder::GameSettings& settings,
-                                                   zunder::SoundManager& sound) {
+                                                   zunder::SoundManager& sound,
+                                                   services::AdManager* ads) {
     zunder::GameSettings* s = &settings;
     zunder::SoundManager* effects = &sound;
     ui::ShellPanels* sh = &shell;
@@ -72,8 +73,8 @@ std::unique_ptr<RewardPanels> RewardPanels::Create(engine::Context& context, ui:
         context.keyValueStore(),
         context.clock(),
         settings,
-        [](std::function<void(bool)> handler) {
-            return services::ShowRewardedVideo(std::move(handler));
+        [ads](std::function<void(bool)> handler) {
+            return services::ShowRewardedVideo(ads, std::move(handler));
         },
         [sh](std::string message, double seconds) { sh->ShowToast(std::move(message), seconds); },
         [effects] { effects->PlayButtonClicked(); },

@@ -17,6 +17,10 @@ class Context;
 class Node;
 }  // namespace engine
 
+namespace services {
+class AdManager;
+}
+
 namespace ui {
 class PanelStack;
 class ShellPanels;
@@ -40,7 +44,8 @@ class RewardPanels {
     // slots and segments.
     static std::unique_ptr<RewardPanels> Create(engine::Context& context, ui::ShellPanels& shell,
                                                 zunder::GameSettings& settings,
-                                                zunder::SoundManager& sound);
+                                                zunder::SoundManager& sound,
+                                                services::AdManager* ads);
 
     // A day due now opens the calendar a moment after the home panel next comes in front;
     // a Play in that moment keeps it off the level, for the player's own tap on its button.

@@ -70,9 +70,8 @@ void PanelImageSetController::ShowImageSets(zunder::TexturePackDataList& list,
                 item->button->button()->OnClick(*this,
                                                 [this, raw] { OnTexturePackSelected(*raw); });
             if (!list.packs[i].Unlocked)
-                item->btnUnlockByVideo->button()->OnClick(*this, [this, raw] {
-                    OnTryToUnlockTexturePackByVideo(*raw, services::AdManager::instance);
-                });
+                item->btnUnlockByVideo->button()->OnClick(
+                    *this, [this, raw] { OnTryToUnlockTexturePackByVideo(*raw, services_.ads); });
             items_.push_back(std::move(item));
         }
     }

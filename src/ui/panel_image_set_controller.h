@@ -47,6 +47,8 @@ class PanelImageSetController : public engine::Owner {
         std::function<void(std::string message, double delay)> showToast;
         // Saves the catalogue after a flag changed.
         std::function<void(const zunder::TexturePackDataList&)> save;
+        // The run's rewarded videos; null in a run without them.
+        services::AdManager* ads;
     };
 
     PanelImageSetController(PanelArt& art, engine::Node& canvas, Services services,

@@ -9,6 +9,10 @@ class Device;
 class Clock;
 }  // namespace engine
 
+namespace services {
+class AdManager;
+}
+
 namespace ui {
 
 // The platform services the shell panels work with; all of them outlive the panels.
@@ -18,6 +22,8 @@ struct PanelServices {
     engine::KeyValueStore& store;
     engine::UrlOpener& urlOpener;
     engine::Device& device;
+    // The run's rewarded videos; null in a run without them.
+    services::AdManager* ads;
 };
 
 }  // namespace ui

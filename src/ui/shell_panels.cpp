@@ -44,9 +44,8 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
           art_, canvas,
           {services.tweens, services.scheduler, [this] { Click(); },
            [this](std::string message, double delay) { ShowToast(std::move(message), delay); },
-           [](const zunder::TexturePackDataList& list) {
-               zunder::TexturePackDataList::Save(list);
-           }},
+           [](const zunder::TexturePackDataList& list) { zunder::TexturePackDataList::Save(list); },
+           services.ads},
           data.imageSetDisplayDuration),
       toastParent_(ToastLayer(canvas)),
       toasts_(art_, services.scheduler) {
@@ -54,16 +53,17 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
     help_.onReplayTutorial = [this] { game_.OnReplayTutorialClicked(); };
     home_.nextLevel = [this] { return game_.NextPlayLevelIndex(); };
     BindButtons();
-    services::AdManager::SetClosedEarlyListener(*this,
-                                                [this] { ShowToast(VIDEO_CLOSED_EARLY, 2.0); });
+    if (services.ads)
+        services.ads->SetClosedEarlyListener(*this, [this] { ShowToast(VIDEO_CLOSED_EARLY, 2.0); });
 }
 
 std::unique_ptr<ShellPanels> ShellPanels::Create(engine::Context& context,
-                                                 zunder::GameSettings& settings, ShellGame& game) {
+                                                 zunder::GameSettings& settings,
+                                                 services::AdManager* ads, ShellGame& game) {
     return std::make_unique<ShellPanels>(
         context.tree().canvas(), context.renderer(), context.resources(),
         PanelServices{context.scheduler(), context.tweens(), context.keyValueStore(),
-                      context.urlOpener(), context.device()},
+                      context.urlOpener(), context.device(), ads},
         settings, ShellSceneData::Load(), game);
 }
 
@@ -233,7 +233,7 @@ void ShellPanels::OnContactUsButtonClicked() {
 
 void ShellPanels::OnButtonViewAdRewardClicked() {
     lost_.OnButtonViewAdRewardClicked(
-        {services::AdManager::instance,
+        {services_.ads,
          [this](std::string message, double delay) { ShowToast(std::move(message), delay); },
          [this](bool reward) { game_.RewardExtras100Seconds(reward); },
          [this](bool reward) { game_.RewardRemoveBomb(reward); }});

@@ -55,7 +55,8 @@ class ShellPanels : public engine::Owner {
 
     // The shell of a scene: its canvas, services and the shipped scene data.
     static std::unique_ptr<ShellPanels> Create(engine::Context& context,
-                                               zunder::GameSettings& settings, ShellGame& game);
+                                               zunder::GameSettings& settings,
+                                               services::AdManager* ads, ShellGame& game);
 
     // Every frame.
     void Update();

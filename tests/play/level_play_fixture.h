@@ -35,7 +35,10 @@ class LevelStatesTest : public GameSceneTest {
                 return R"({"listAdConfig":[{"adProvider":"chartboost","adKind":1003,)"
                        R"("adID":"lost","extraTag":""}]})";
             });
-        EXPECT_TRUE(ads->Start());
+        ads->Start();
+        // The game scene again, in a run that has the videos.
+        NewRun({std::nullopt, ads.get()});
+        StartScene();
     }
     ~LevelStatesTest() override { ads.reset(); }
 

@@ -38,10 +38,10 @@ class LevelFlowTest : public ShellTest {
         game.removeBomb = [this](bool reward) {
             timer.RewardRemoveBomb(reward, clock.WallSeconds());
         };
+        StartAds();
         Build();
         shell->AddPanelsTo(panels);
         shell->home().Hide();
-        StartAds();
     }
     ~LevelFlowTest() override { ads.reset(); }
 
@@ -74,7 +74,8 @@ class LevelFlowTest : public ShellTest {
                 return R"({"listAdConfig":[{"adProvider":"chartboost","adKind":1003,)"
                        R"("adID":"lost","extraTag":""}]})";
             });
-        ASSERT_TRUE(ads->Start());
+        ads->Start();
+        adService = ads.get();
     }
     engine::FakeClock clock;
     ui::PanelStack panels;

@@ -13,7 +13,8 @@ using Lost = ui::PanelLostController;
 
 class LostPanelTest : public ShellTest {
   protected:
-    // The ad service with one cached-video entry for rewarded videos.
+    // The ad service with one cached-video entry for rewarded videos, for the shell built
+    // next.
     void StartAds() {
         auto cachedNetwork = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
         cached = cachedNetwork.get();
@@ -27,7 +28,8 @@ class LostPanelTest : public ShellTest {
                 return R"({"listAdConfig":[{"adProvider":"chartboost","adKind":1003,)"
                        R"("adID":"lost","extraTag":""}]})";
             });
-        ASSERT_TRUE(ads->Start());
+        ads->Start();
+        adService = ads.get();
     }
     void RunPosted() {
         auto actions = std::move(posted);
@@ -77,17 +79,20 @@ TEST_F(LostPanelTest, EachModeHasItsTextsPictureAndWidenedBoxes) {
 }
 
 TEST_F(LostPanelTest, WithoutAVideoTheToastSaysSoAndThePanelStays) {
-    Build();
-    shell->ShowLostPanel(Lost::PANEL_MODE_LOSED_TIME);
-    Click(shell->lost().btnViewAd);  // no ad service at all
-    StartAds();
-    Click(shell->lost().btnViewAd);  // a service with nothing cached
-    EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!", "AD NOT AVAILABLE!!!"}));
-    EXPECT_TRUE(shell->lost().IsShown());
-    EXPECT_TRUE(std::find(journal.begin(), journal.end(), "click") == journal.end())
-        << "the offer plays no click";
-    Frames(1.1);
-    EXPECT_TRUE(Toasts().empty()) << "each for one second";
+    for (const bool service : {false, true}) {
+        SCOPED_TRACE(service ? "a service with nothing cached" : "no ad service at all");
+        if (service) StartAds();
+        Build();
+        journal.clear();
+        shell->ShowLostPanel(Lost::PANEL_MODE_LOSED_TIME);
+        Click(shell->lost().btnViewAd);
+        EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!"}));
+        EXPECT_TRUE(shell->lost().IsShown());
+        EXPECT_TRUE(std::find(journal.begin(), journal.end(), "click") == journal.end())
+            << "the offer plays no click";
+        Frames(1.1);
+        EXPECT_TRUE(Toasts().empty()) << "for one second";
+    }
 }
 
 TEST_F(LostPanelTest, TheVideoOutcomeGoesToTheHandlerOfThePanelsMode) {
@@ -101,8 +106,8 @@ TEST_F(LostPanelTest, TheVideoOutcomeGoesToTheHandlerOfThePanelsMode) {
         {Lost::PANEL_MODE_LOSED_BOMB, true, "remove bomb earned"},
         {Lost::PANEL_MODE_LOSED_BOMB, false, "remove bomb not earned"},
     };
-    Build();
     StartAds();
+    Build();
     for (const auto& c : cases) {
         journal.clear();
         shell->ShowLostPanel(c.mode);

@@ -33,7 +33,7 @@ TEST_F(ShellTest, BuildsOnASceneWithTheShippedAddresses) {
     services.urlOpener = std::move(recording);
     services.keyValueStore = &store;
     engine::Context context(renderer, std::move(services));
-    auto shipped = ui::ShellPanels::Create(context, Settings(), game);
+    auto shipped = ui::ShellPanels::Create(context, Settings(), nullptr, game);
     const ui::ShellSceneData& data = shipped->data();
     EXPECT_EQ(data.AndroidLinkToGame.rfind("https://", 0), 0u);
     EXPECT_NE(data.supportAddress.find('@'), std::string::npos);

@@ -86,7 +86,8 @@ class ShellTest : public ::testing::Test {
         tree.Reset();
         shell = std::make_unique<ui::ShellPanels>(
             tree.canvas(), renderer, resources,
-            ui::PanelServices{scheduler, tweens, store, opener, device}, Settings(), data, game);
+            ui::PanelServices{scheduler, tweens, store, opener, device, adService}, Settings(),
+            data, game);
         shell->home().onShown = [this] { journal.push_back("home shown"); };
         shell->home().Show();
         return *shell;
@@ -112,6 +113,8 @@ class ShellTest : public ::testing::Test {
     TempDirectory dir;
     engine::KeyValueStore store;
     std::optional<zunder::GameSettings> settings;
+    // The rewarded videos of the shell built next; none unless a test starts them.
+    services::AdManager* adService = nullptr;
     engine::HeadlessRenderBackend renderer;
     engine::Resources resources;
     engine::SceneTree tree;

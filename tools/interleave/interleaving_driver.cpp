@@ -68,7 +68,6 @@ void InterleavingDriver::StartGame() {
     engine::Services services;
     services.keyValueStore = &store_;
     context_.emplace(backend_, std::move(services));
-    game_.emplace(*context_);
     static_cast<engine::FakeClock&>(context_->clock()).SetWall(wall_);
     loop_.emplace(*context_);
     auto network = std::make_unique<services::testing::ScriptedCachedVideoNetwork>();
@@ -86,6 +85,7 @@ void InterleavingDriver::StartGame() {
                    R"("adID":"any","extraTag":""}]})";
         });
     ads_->Start();
+    game_.emplace(*context_, zunder::GameContext::Options{std::nullopt, ads_.get()});
     context_->scenes().Register(2, [this] { return std::make_unique<zunder::GameScene>(*game_); });
     context_->LoadScene(2);
     context_->ApplyPendingScene();

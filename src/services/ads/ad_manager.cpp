@@ -6,24 +6,9 @@
 
 namespace services {
 
-AdManager* AdManager::instance = nullptr;
-
-namespace {
-
-struct ClosedEarlyListener {
-    std::weak_ptr<const bool> owner;
-    std::function<void()> listener;
-};
-
-ClosedEarlyListener& closedEarly() {
-    static ClosedEarlyListener listener;
-    return listener;
-}
-
-}  // namespace
-
 void AdManager::SetClosedEarlyListener(const engine::Owner& owner, std::function<void()> listener) {
-    closedEarly() = {owner.lifetime(), std::move(listener)};
+    closedEarlyOwner_ = owner.lifetime();
+    closedEarly_ = std::move(listener);
 }
 
 AdManager::AdManager(Networks networks, AdSettings settings, MainThreadPoster post,
@@ -33,14 +18,11 @@ AdManager::AdManager(Networks networks, AdSettings settings, MainThreadPoster po
       readText_(std::move(readText)),
       networks_(std::move(networks)) {}
 
-AdManager::~AdManager() {
-    if (instance == this) instance = nullptr;
-}
+AdManager::~AdManager() = default;
 
-bool AdManager::Start() {
-    if (instance != nullptr && instance != this) return false;
-    if (instance == this) return true;  // the configuration is read once
-    instance = this;
+void AdManager::Start() {
+    if (started_) return;  // the configuration is read once
+    started_ = true;
     std::optional<std::string> text = readText_ ? readText_("ad_configs") : std::nullopt;
     if (text) {
         listAdConfig_ = AdConfigs::Parse(*text).listAdConfig;
@@ -48,7 +30,6 @@ bool AdManager::Start() {
         engine::Log::Write("ad_configs missing; no ads configured");
     }
     InitializeAds();
-    return true;
 }
 
 void AdManager::InitializeAds() {
@@ -201,8 +182,9 @@ void AdManager::DeliverPending(bool earned, Ending ending) {
     callback(earned);
     if (earned || ending != Ending::ClosedByPlayer) return;
     // Copied first: the listener may set the next one.
-    const ClosedEarlyListener notice = closedEarly();
-    if (!notice.owner.expired() && notice.listener) notice.listener();
+    const auto owner = closedEarlyOwner_;
+    const auto listener = closedEarly_;
+    if (!owner.expired() && listener) listener();
 }
 
 bool AdManager::IsOurPlacement(const std::string& placementId) const {
@@ -253,8 +235,7 @@ void AdManager::OnShowComplete(const std::string& placementId, PlacementShowStat
     LoadPlacement();
 }
 
-bool ShowRewardedVideo(AdManager::RewardCallback handler) {
-    AdManager* ads = AdManager::instance;
+bool ShowRewardedVideo(AdManager* ads, AdManager::RewardCallback handler) {
     const auto entry = ads ? ads->AdAvailable(ADKIND_REWARD) : std::nullopt;
     if (!entry) return false;
     ads->ShowRewardAd(*entry, std::move(handler));

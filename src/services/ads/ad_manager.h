@@ -18,9 +18,10 @@
 
 namespace services {
 
-// The one service through which the game shows rewarded videos. Buttons that
-// promise a bonus ask `AdAvailable(ADKIND_REWARD)`, then `ShowRewardAd` with a
-// handler that grants the bonus only on true.
+// The service through which the game shows rewarded videos, one per run, handed to
+// the panels that offer them. Buttons that promise a bonus ask
+// `AdAvailable(ADKIND_REWARD)`, then `ShowRewardAd` with a handler that grants the
+// bonus only on true.
 //
 // Networks may report on threads of their own. Their results reach the
 // handler through the main-thread queue, so the handler always runs on the
@@ -39,18 +40,14 @@ class AdManager : public engine::Owner, private PlacementAdListener {
         std::unique_ptr<PlacementAdNetwork> placement;
     };
 
-    // The service every caller reaches; set by the first service to start.
-    static AdManager* instance;
-
     AdManager(Networks networks, AdSettings settings, MainThreadPoster post,
               TextResourceReader readText);
     ~AdManager() override;
     AdManager(const AdManager&) = delete;
     AdManager& operator=(const AdManager&) = delete;
 
-    // Start of the service. Returns false when another service already runs:
-    // the caller then destroys this one, which has done nothing.
-    bool Start();
+    // Start of the service: reads "ad_configs" and initialises the networks, once.
+    void Start();
     void InitializeAds();
 
     // The first entry of the given kind whose network has a video ready, in
@@ -68,7 +65,7 @@ class AdManager : public engine::Owner, private PlacementAdListener {
     // The player closed a video before its end, so its handler was told false. Whichever
     // scene shows the game's messages listens, for as long as `owner` lives; a later
     // listener replaces an earlier one. It runs on the main thread after the handler.
-    static void SetClosedEarlyListener(const engine::Owner& owner, std::function<void()> listener);
+    void SetClosedEarlyListener(const engine::Owner& owner, std::function<void()> listener);
 
   private:
     enum class Network { Unit, CachedVideo, Placement, None };
@@ -95,11 +92,14 @@ class AdManager : public engine::Owner, private PlacementAdListener {
     void OnShowComplete(const std::string& placementId, PlacementShowState state) override;
 
     AdSettings settings_;
+    bool started_ = false;
     MainThreadPoster post_;
     TextResourceReader readText_;
     std::vector<AdConfig> listAdConfig_;
     bool alreadyLoad_ = false;
     RewardCallback savedCallback_;
+    std::weak_ptr<const bool> closedEarlyOwner_;
+    std::function<void()> closedEarly_;
 
     // Written by network events on any thread, read on the main thread.
     std::atomic<bool> callbackPending_ = false;
@@ -115,8 +115,8 @@ class AdManager : public engine::Owner, private PlacementAdListener {
     Networks networks_;
 };
 
-// Shows a rewarded video of the running service when one is ready, with the handler told
-// the outcome; false, and nothing shown, when there is no service or no video.
-bool ShowRewardedVideo(AdManager::RewardCallback handler);
+// Shows a rewarded video of the run's service when one is ready, with the handler told
+// the outcome; false, and nothing shown, when the run has no service (null) or no video.
+bool ShowRewardedVideo(AdManager* ads, AdManager::RewardCallback handler);
 
 }  // namespace services

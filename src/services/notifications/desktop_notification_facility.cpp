@@ -193,7 +193,7 @@ std::unique_ptr<LocalNotificationWrapper> StartDesktopNotifications(
         path.string(), context.clock(), [] { return LoadLibnotifyPresenter("Zunder"); });
     auto wrapper = std::make_unique<LocalNotificationWrapper>(
         *facility, context.clock(), LocalNotificationWrapper::LoadSceneSettings());
-    if (!wrapper->Start()) return nullptr;
+    wrapper->Start();
     return wrapper;
 }
 

@@ -11,8 +11,6 @@
 
 namespace services {
 
-LocalNotificationWrapper* LocalNotificationWrapper::instance = nullptr;
-
 ZUNDER_JSON_RECORD_READ(LocalNotificationWrapper::Settings, hour, minute, notifyTitle,
                         notifyContent)
 
@@ -46,18 +44,13 @@ LocalNotificationWrapper::LocalNotificationWrapper(NotificationFacility& manager
       manager_(manager),
       clock_(clock) {}
 
-LocalNotificationWrapper::~LocalNotificationWrapper() {
-    if (instance == this) instance = nullptr;
-}
+LocalNotificationWrapper::~LocalNotificationWrapper() = default;
 
-bool LocalNotificationWrapper::Start() {
-    if (instance && instance != this) return false;
-    instance = this;
+void LocalNotificationWrapper::Start() {
     manager_.Initialize(
         {{DailyChannelId, "Daily Game Channel", "Daily notifications"},
          {FullFillLifeChannelId, "Full Full Life Channel", "Full Fill Life notifications"}});
     RegistDayNotify();
-    return true;
 }
 
 void LocalNotificationWrapper::RegistDayNotify() {

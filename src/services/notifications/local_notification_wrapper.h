@@ -25,18 +25,14 @@ class LocalNotificationWrapper : public engine::Owner {
         std::string notifyContent;
     };
 
-    // The service of the run; set by the first one to start.
-    static LocalNotificationWrapper* instance;
-
     LocalNotificationWrapper(NotificationFacility& manager, const engine::Clock& clock,
                              Settings settings);
     ~LocalNotificationWrapper() override;
     LocalNotificationWrapper(const LocalNotificationWrapper&) = delete;
     LocalNotificationWrapper& operator=(const LocalNotificationWrapper&) = delete;
 
-    // Start of the service: registers the channels and schedules the reminder. False when
-    // another service already runs; the caller then drops this one, which did nothing.
-    bool Start();
+    // Start of the service: registers the channels and schedules the reminder.
+    void Start();
     void RegistDayNotify();
     void SendNotification(const std::string& title, const std::string& body,
                           const engine::LocalTime& deliveryTime,

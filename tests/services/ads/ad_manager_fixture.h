@@ -62,7 +62,7 @@ class AdManagerTest : public ::testing::Test {
     void StartWith(const std::vector<AdConfig>& entries) {
         configText = ConfigText(entries);
         manager = Create();
-        ASSERT_TRUE(manager->Start());
+        manager->Start();
     }
 
     void Frame() { queue.RunAll(); }

@@ -16,27 +16,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-TEST_F(AdManagerTest, FirstServiceToStartIsTheOnlyOne) {
-    StartWith({kUnit});
-    EXPECT_EQ(AdManager::instance, manager.get());
-
-    // A service in a later scene neither replaces the first nor touches its networks.
-    std::vector<std::string> firstJournal = journal;
-    journal.clear();
-    std::unique_ptr<AdManager> later = Create();
-    EXPECT_FALSE(later->Start());
-    EXPECT_EQ(AdManager::instance, manager.get());
-    EXPECT_THAT(journal, IsEmpty());
-    EXPECT_THAT(later->listAdConfig(), IsEmpty());
-    EXPECT_FALSE(later->alreadyLoad());
-    later.reset();
-    EXPECT_EQ(AdManager::instance, manager.get());
-
-    manager.reset();
-    EXPECT_EQ(AdManager::instance, nullptr);
-    EXPECT_THAT(firstJournal, ::testing::Contains("unit.Initialize"));
-}
-
 TEST_F(AdManagerTest, InitialisesTheNetworksOnceInOrder) {
     StartWith({kUnit});
     EXPECT_TRUE(manager->alreadyLoad());
@@ -45,7 +24,7 @@ TEST_F(AdManagerTest, InitialisesTheNetworksOnceInOrder) {
                             "cached.SetAutoCacheAds(true)", "cached.CacheRewardedVideo(Default)",
                             "cached.Subscribe", "placement.Initialize(game-id,test)"));
     manager->InitializeAds();
-    EXPECT_TRUE(manager->Start());
+    manager->Start();
     EXPECT_EQ(journal.size(), 6u);
     EXPECT_THAT(reads, ElementsAre("ad_configs"));
 
@@ -73,7 +52,7 @@ TEST_F(AdManagerTest, MissingOrUnreadableConfigLeavesNoEntries) {
          {std::optional<std::string>{}, std::optional<std::string>{"{oops"}}) {
         configText = text;
         manager = Create();
-        ASSERT_TRUE(manager->Start());
+        manager->Start();
         MakeUnitReady();
         cached->FinishCaching();
         EXPECT_THAT(manager->listAdConfig(), IsEmpty());
@@ -527,7 +506,7 @@ TEST_F(AdManagerTest, AVideoClosedEarlyIsToldToTheListenerAfterItsHandler) {
         placement->ReportInitialized();
         if (c.ready) MakeReady(c.entry);
         std::vector<std::string> heard;
-        AdManager::SetClosedEarlyListener(listener, [&heard] { heard.push_back("closed early"); });
+        manager->SetClosedEarlyListener(listener, [&heard] { heard.push_back("closed early"); });
         Fakes fakes{*unit, *cached, *placement, &unit->Latest()};
         manager->ShowRewardAd(
             c.entry, [&heard](bool earned) { heard.push_back(earned ? "earned" : "not earned"); });
@@ -548,7 +527,7 @@ TEST_F(AdManagerTest, AListenerWhoseOwnerIsGoneHearsNothing) {
     int heard = 0;
     {
         engine::Owner gone;
-        AdManager::SetClosedEarlyListener(gone, [&heard] { ++heard; });
+        manager->SetClosedEarlyListener(gone, [&heard] { ++heard; });
     }
     manager->ShowRewardAd(kCached, Record(results));
     cached->ReportDismissed();

@@ -60,7 +60,7 @@ TEST_F(NotificationTest, TheDailyReminderIsTodayAtItsHourOnTheDailyChannel) {
         At(c.now);
         facility.scheduled.clear();
         LocalNotificationWrapper wrapper(facility, clock, settings);
-        ASSERT_TRUE(wrapper.Start());
+        wrapper.Start();
         ASSERT_EQ(facility.scheduled.size(), 1u) << c.now;
         const services::PendingNotification& p = facility.scheduled[0];
         EXPECT_EQ(p.notification.group, "game_channel0");
@@ -80,15 +80,6 @@ TEST_F(NotificationTest, TheDailyReminderIsTodayAtItsHourOnTheDailyChannel) {
     EXPECT_EQ(facility.channels[1].id, "fullfilllife_channel1");
     EXPECT_EQ(facility.channels[1].name, "Full Full Life Channel");
     EXPECT_EQ(facility.channels[1].description, "Full Fill Life notifications");
-}
-
-TEST_F(NotificationTest, ASecondWrapperStandsDownAndSchedulesNothing) {
-    LocalNotificationWrapper first(facility, clock, settings);
-    ASSERT_TRUE(first.Start());
-    LocalNotificationWrapper second(facility, clock, settings);
-    EXPECT_FALSE(second.Start());
-    EXPECT_EQ(facility.scheduled.size(), 1u);
-    EXPECT_EQ(LocalNotificationWrapper::instance, &first);
 }
 
 TEST_F(NotificationTest, SendNotificationFillsOnlyWhatItIsGiven) {
@@ -117,14 +108,14 @@ TEST_F(NotificationTest, AFacilityNotReadyOrFailingIsNoProblem) {
     facility.ready = false;
     {
         LocalNotificationWrapper wrapper(facility, clock, settings);
-        EXPECT_TRUE(wrapper.Start());
+        wrapper.Start();
         EXPECT_TRUE(facility.scheduled.empty());
         EXPECT_TRUE(engine::Log::Lines().empty()) << "silently";
     }
     facility.ready = true;
     facility.failing = true;
     LocalNotificationWrapper wrapper(facility, clock, settings);
-    EXPECT_TRUE(wrapper.Start());
+    wrapper.Start();
     EXPECT_TRUE(engine::Log::Contains("facility refused"));
 }
 
