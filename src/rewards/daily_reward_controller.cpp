@@ -11,19 +11,26 @@
 #include "engine/text/translation.h"
 #include "engine/time/clock.h"
 #include "engine/time/scheduler.h"
+#include "engine/ui/elements.h"
 #include "rewards/calendar.h"
 #include "rewards/reward_panel_controller.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace rewards {
 
 namespace {
 
-constexpr std::size_t kColumns = 4;
-constexpr float kSlotPitch = 150;
-constexpr engine::Vec2 kSlotSize{140, 180};
-constexpr float kFirstRowY = 236;
-constexpr float kRowPitch = 196;
+// The named node under parent; a layout that lacks it still gives the controller one to
+// bind, unseen, and says so in the log.
+engine::Node& Named(engine::Node& parent, const std::string& name) {
+    if (engine::Node* node = parent.Find(name)) return *node;
+    engine::Log::Write("the daily layout has no " + name);
+    engine::Node& stand_in = engine::AddLabelElement(parent, name, {}, {}, "", 0, {});
+    stand_in.AddButton();
+    stand_in.SetActive(false);
+    return stand_in;
+}
 
 template <typename T>
 std::optional<T> ParseDecimal(std::string_view text) {
@@ -137,35 +144,24 @@ DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& ca
     DailyCanvasGroup->SetBlocksRaycasts(false);
     DailyCanvasGroup->SetAlpha(0);
     art.Dim(root);
+    // The card, its day slots and their rewards' places are data
+    // (assets/scene/layout/daily.json).
+    const ui::LayoutSet layouts = ui::LayoutSet::Load("daily");
+    ui::LayoutBuilder builder(art);
+    const ui::LayoutElement* layout = layouts.Find("Content");
     engine::Node& card =
-        art.Card(root, "Content", "UI/panel_large", {656, 820}, engine::TextId("DAILY REWARD"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Content", {}, {});
     Content = card;
-    const ui::ShellSceneData& data = art.data();
+    const ui::LayoutElement* reward = layouts.Find("DayReward");
     for (std::size_t i = 0; i < slots.size(); ++i)
-        BuildSlot(art, card, i, slots.size(), std::move(slots[i]));
+        BuildSlot(art, builder, reward, card, i, std::move(slots[i]));
 
-    engine::Node& signIn = card.CreateChild("signInObject");
-    signIn.AddRect().Stretch();
-    signInObject = signIn;
-    btnSignInDouble = art.Button(signIn, "btnSignInDouble", "UI/btn_video", {0, -148}, {420, 110},
-                                 engine::TextId("CLAIM X2"), {}, 42);
-    if (engine::Node* text = btnSignInDouble->Find("Text"))
-        text->rect()->SetAnchoredPosition({40, 4});
-    btnSignIn = art.Button(signIn, "btnSignIn", "UI/btn_green", {0, -268}, {300, 92},
-                           engine::TextId("CLAIM"), {}, 38);
-
-    engine::Node& countDown = card.CreateChild("countDownTimerObject");
-    countDown.AddRect().Stretch();
-    countDownTimerObject = countDown;
-    art.Text(countDown, "lbNext", {0, -138}, {520, 50}, engine::TextId("Next reward in"), 36,
-             data.text);
-    engine::Node& pill = art.Picture(countDown, "Pill", "UI/counter_bg", {0, -222}, {300, 92});
-    pill.image()->SetRaycastTarget(false);
-    sameDayObject = art.Text(pill, "sameDayObject", {0, 2}, {280, 80}, "00:00:00", 56, data.title);
-    countDown.SetActive(false);
-
-    btnClose =
-        art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {300, 366}, 96);
+    signInObject = Named(card, "signInObject");
+    btnSignInDouble = Named(*signInObject, "btnSignInDouble");
+    btnSignIn = Named(*signInObject, "btnSignIn");
+    countDownTimerObject = Named(card, "countDownTimerObject");
+    sameDayObject = Named(*countDownTimerObject, "Pill/sameDayObject");
+    btnClose = Named(card, "btnClose");
 
     btnSignIn->button()->OnClick(*this, [this] { SignInButton(); });
     btnSignInDouble->button()->OnClick(*this, [this] { SignInDoubleButton(); });
@@ -186,56 +182,43 @@ void DailyRewardController::KeepTicking() {
 
 DailyRewardController::~DailyRewardController() = default;
 
-void DailyRewardController::BuildSlot(ui::PanelArt& art, engine::Node& card, std::size_t index,
-                                      std::size_t total, DailySlotData data) {
-    const ui::ShellSceneData& colours = art.data();
-    const std::size_t column = index % kColumns;
-    const std::size_t row = index / kColumns;
-    // The last day stretches over the free places of its row, as the cycle's big prize.
-    const std::size_t span = index + 1 == total ? kColumns - column : 1;
-    const float width = kSlotSize.x + kSlotPitch * static_cast<float>(span - 1);
-    const float x = -kSlotPitch * 1.5f + kSlotPitch * static_cast<float>(column) +
-                    kSlotPitch * static_cast<float>(span - 1) / 2;
-    const float y = kFirstRowY - kRowPitch * static_cast<float>(row);
-
+void DailyRewardController::BuildSlot(ui::PanelArt& art, ui::LayoutBuilder& builder,
+                                      const ui::LayoutElement* reward, engine::Node& card,
+                                      std::size_t index, DailySlotData data) {
     DailyReward slot;
     slot.gameRewardModels = std::move(data.gameRewardModels);
-    engine::Node& base = art.Picture(card, "Day" + std::to_string(index + 1), "UI/day_slot", {x, y},
-                                     {width, kSlotSize.y});
-    base.image()->SetRaycastTarget(false);
+    engine::Node& base = Named(card, "Day" + std::to_string(index + 1));
     slot.slot = base;
-    engine::Node& today = art.Picture(base, "today", "UI/day_slot_today", {}, {width, kSlotSize.y});
-    today.image()->SetRaycastTarget(false);
-    slot.todayFrame = today;
-    engine::Node& collected = base.CreateChild("collectedInfo");
-    collected.AddRect().Stretch();
-    art.Picture(collected, "Taken", "UI/day_slot_collected", {}, {width, kSlotSize.y})
-        .image()
-        ->SetRaycastTarget(false);
-    art.Picture(collected, "Tick", "UI/collected_tick", {0, -12}, {84, 84})
-        .image()
-        ->SetRaycastTarget(false);
-    slot.collectedInfo = collected;
-    engine::Node& uncollected = base.CreateChild("uncollectedInfo");
-    uncollected.AddRect().Stretch();
+    slot.todayFrame = Named(base, "today");
+    slot.collectedInfo = Named(base, "collectedInfo");
+    engine::Node& uncollected = Named(base, "uncollectedInfo");
     slot.uncollectedInfo = uncollected;
+    // The rewards stand in lines of the reward layout's height, centred in the slot, two
+    // side by side in a slot wide enough for two of its columns.
     const std::size_t count = slot.gameRewardModels.size();
-    const std::size_t columns = width > 200 ? 2 : 1;
-    const std::size_t lines = (count + columns - 1) / columns;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float cx = columns == 1 ? 0 : (i % columns == 0 ? -72.0f : 72.0f);
-        const float cy =
-            -14 + 25 * static_cast<float>(lines - 1) - 50 * static_cast<float>(i / columns);
-        const GameRewardModel& reward = slot.gameRewardModels[i];
-        art.Picture(uncollected, "Icon", RewardIcon(reward.rewardType), {cx - 24, cy}, {50, 50})
-            .image()
-            ->SetRaycastTarget(false);
-        slot.textRewardAmounts.push_back(
-            art.Text(uncollected, "Amount", {cx + 26, cy}, {54, 46}, "", 34, colours.title));
+    if (reward) {
+        const engine::Vec2 cell = reward->portrait.size;
+        const engine::Vec2 first = reward->portrait.place;
+        const std::size_t columns = base.rect() && base.rect()->sizeDelta().x >= 2 * cell.x ? 2 : 1;
+        const std::size_t lines = (count + columns - 1) / columns;
+        for (std::size_t i = 0; i < count; ++i) {
+            const float x = columns == 1 ? 0 : (i % columns == 0 ? -cell.x : cell.x) / 2;
+            const float y = first.y + cell.y / 2 * static_cast<float>(lines - 1) -
+                            cell.y * static_cast<float>(i / columns);
+            const std::size_t made = uncollected.ChildCount();
+            builder.BuildChildren(uncollected, *reward);
+            for (std::size_t k = made; k < uncollected.ChildCount(); ++k) {
+                engine::Node& part = *uncollected.Child(k);
+                const engine::Vec2 at = part.rect()->anchoredPosition();
+                part.rect()->SetAnchoredPosition({at.x + first.x + x, at.y + y});
+                if (part.name() == "Icon" && part.image())
+                    part.image()->SetTexture(
+                        art.Picture(RewardIcon(slot.gameRewardModels[i].rewardType)));
+                if (part.name() == "Amount" && part.label()) slot.textRewardAmounts.push_back(part);
+            }
+        }
     }
-    art.Text(base, "lbDay", {0, 62}, {width - 16, 40}, "", 28, colours.title)
-        .label()
-        ->SetText(engine::TextId("DAY {0}"), {std::to_string(index + 1)});
+    Named(base, "lbDay").label()->SetText(engine::TextId("DAY {0}"), {std::to_string(index + 1)});
     rewards.push_back(std::move(slot));
 }
 

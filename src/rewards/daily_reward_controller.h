@@ -22,8 +22,10 @@ class Node;
 }  // namespace engine
 
 namespace ui {
+class LayoutBuilder;
+struct LayoutElement;
 class PanelArt;
-}
+}  // namespace ui
 
 namespace rewards {
 
@@ -111,8 +113,8 @@ class DailyRewardController : public engine::Owner {
   private:
     static std::map<std::string, SettingValue, std::less<>>& settings();
 
-    void BuildSlot(ui::PanelArt& art, engine::Node& card, std::size_t index, std::size_t total,
-                   DailySlotData slot);
+    void BuildSlot(ui::PanelArt& art, ui::LayoutBuilder& builder, const ui::LayoutElement* reward,
+                   engine::Node& card, std::size_t index, DailySlotData slot);
     void MarkSlot(DailyReward& slot, bool taken, bool today);
     // Whether the stored last sign-in falls on today's local date.
     bool SignedInToday(double now);

@@ -311,6 +311,23 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
         EXPECT_TRUE(*button && (*button)->button() && (*button)->parent() == reward.Content.get());
     ASSERT_TRUE(reward.resolveElement);
     EXPECT_EQ(reward.resolveElement(reward.tokensFlyTo), bar.bottomBar.get());
+
+    // The calendar: a slot of the layout for every shipped day, with a place for each of
+    // its rewards.
+    const rewards::DailyRewardController& daily = panels.daily();
+    EXPECT_EQ(daily.rewards.size(), rewards::RewardsSceneData::Load().days.size());
+    for (const rewards::DailyReward& day : daily.rewards) {
+        for (const engine::NodeRef* part :
+             {&day.todayFrame, &day.collectedInfo, &day.uncollectedInfo})
+            EXPECT_TRUE(*part && (*part)->parent() == day.slot.get());
+        EXPECT_EQ(day.textRewardAmounts.size(), day.gameRewardModels.size());
+        for (const engine::NodeRef& amount : day.textRewardAmounts)
+            EXPECT_TRUE(amount && amount->parent() == day.uncollectedInfo.get());
+    }
+    for (const engine::NodeRef* button : {&daily.btnSignIn, &daily.btnSignInDouble})
+        EXPECT_TRUE(*button && (*button)->parent() == daily.signInObject.get());
+    EXPECT_TRUE(daily.sameDayObject && daily.sameDayObject->label());
+    EXPECT_TRUE(daily.btnClose && daily.btnClose->button());
 }
 
 }  // namespace
