@@ -13,6 +13,7 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/elements.h"
 #include "rewards/calendar.h"
+#include "rewards/layout_nodes.h"
 #include "rewards/reward_panel_controller.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_art.h"
@@ -21,15 +22,9 @@ namespace rewards {
 
 namespace {
 
-// The named node under parent; a layout that lacks it still gives the controller one to
-// bind, unseen, and says so in the log.
-engine::Node& Named(engine::Node& parent, const std::string& name) {
-    if (engine::Node* node = parent.Find(name)) return *node;
-    engine::Log::Write("the daily layout has no " + name);
-    engine::Node& stand_in = engine::AddLabelElement(parent, name, {}, {}, "", 0, {});
-    stand_in.AddButton();
-    stand_in.SetActive(false);
-    return stand_in;
+// A node of this panel's layout.
+engine::Node& DailyNode(engine::Node& parent, std::string_view path) {
+    return LayoutNode(parent, path, "daily");
 }
 
 template <typename T>
@@ -156,12 +151,12 @@ DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& ca
     for (std::size_t i = 0; i < slots.size(); ++i)
         BuildSlot(art, builder, reward, card, i, std::move(slots[i]));
 
-    signInObject = Named(card, "signInObject");
-    btnSignInDouble = Named(*signInObject, "btnSignInDouble");
-    btnSignIn = Named(*signInObject, "btnSignIn");
-    countDownTimerObject = Named(card, "countDownTimerObject");
-    sameDayObject = Named(*countDownTimerObject, "Pill/sameDayObject");
-    btnClose = Named(card, "btnClose");
+    signInObject = DailyNode(card, "signInObject");
+    btnSignInDouble = DailyNode(*signInObject, "btnSignInDouble");
+    btnSignIn = DailyNode(*signInObject, "btnSignIn");
+    countDownTimerObject = DailyNode(card, "countDownTimerObject");
+    sameDayObject = DailyNode(*countDownTimerObject, "Pill/sameDayObject");
+    btnClose = DailyNode(card, "btnClose");
 
     btnSignIn->button()->OnClick(*this, [this] { SignInButton(); });
     btnSignInDouble->button()->OnClick(*this, [this] { SignInDoubleButton(); });
@@ -187,11 +182,11 @@ void DailyRewardController::BuildSlot(ui::PanelArt& art, ui::LayoutBuilder& buil
                                       std::size_t index, DailySlotData data) {
     DailyReward slot;
     slot.gameRewardModels = std::move(data.gameRewardModels);
-    engine::Node& base = Named(card, "Day" + std::to_string(index + 1));
+    engine::Node& base = DailyNode(card, "Day" + std::to_string(index + 1));
     slot.slot = base;
-    slot.todayFrame = Named(base, "today");
-    slot.collectedInfo = Named(base, "collectedInfo");
-    engine::Node& uncollected = Named(base, "uncollectedInfo");
+    slot.todayFrame = DailyNode(base, "today");
+    slot.collectedInfo = DailyNode(base, "collectedInfo");
+    engine::Node& uncollected = DailyNode(base, "uncollectedInfo");
     slot.uncollectedInfo = uncollected;
     // The rewards stand in lines of the reward layout's height, centred in the slot, two
     // side by side in a slot wide enough for two of its columns.
@@ -218,7 +213,9 @@ void DailyRewardController::BuildSlot(ui::PanelArt& art, ui::LayoutBuilder& buil
             }
         }
     }
-    Named(base, "lbDay").label()->SetText(engine::TextId("DAY {0}"), {std::to_string(index + 1)});
+    DailyNode(base, "lbDay")
+        .label()
+        ->SetText(engine::TextId("DAY {0}"), {std::to_string(index + 1)});
     rewards.push_back(std::move(slot));
 }
 

@@ -12,16 +12,22 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/text/translation.h"
 #include "engine/time/clock.h"
+#include "engine/ui/elements.h"
 #include "rewards/calendar.h"
+#include "rewards/layout_nodes.h"
 #include "rewards/reward_panel_controller.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace rewards {
 
 namespace {
 
-constexpr float kWheelSize = 540;
-constexpr float kWheelY = 70;
+// A node of this panel's layout.
+engine::Node& SpinNode(engine::Node& parent, std::string_view path) {
+    return LayoutNode(parent, path, "spin");
+}
+
 // The pointer stands above the wheel's centre: a segment is under it when its middle,
 // turned by the wheel's angle, points straight up.
 constexpr float kPointerDegrees = 90;
@@ -57,30 +63,24 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
     CanvasGroup->SetBlocksRaycasts(false);
     CanvasGroup->SetAlpha(0);
     art.Dim(root);
+    // The card, the wheel and the places of a segment's labels are data
+    // (assets/scene/layout/spin.json).
+    const ui::LayoutSet layouts = ui::LayoutSet::Load("spin");
+    ui::LayoutBuilder builder(art);
+    const ui::LayoutElement* layout = layouts.Find("Content");
     engine::Node& card =
-        art.Card(root, "Content", "UI/panel_large", {656, 920}, engine::TextId("LUCKY SPIN"));
+        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Content", {}, {});
     Content = card;
-    engine::Node& wheel =
-        art.Picture(card, "Circle", "UI/spin_wheel", {0, kWheelY}, {kWheelSize, kWheelSize});
-    wheel.image()->SetRaycastTarget(false);
-    Circle = wheel;
+    Circle = SpinNode(card, "Circle");
     for (SpinSegmentData& data : segments) {
         LuckySpinReward segment{
             std::move(data.gameRewardModels), {}, data.startAngle, data.endAngle};
-        BuildSegmentLabels(art, segment);
+        BuildSegmentLabels(art, builder, layouts, segment);
         luckySpinRewards.push_back(std::move(segment));
     }
-    art.Picture(card, "Pointer", "UI/spin_pointer", {0, kWheelY + kWheelSize / 2 + 14}, {72, 90})
-        .image()
-        ->SetRaycastTarget(false);
-    FreeSpinButton = art.Button(card, "FreeSpinButton", "UI/btn_green", {0, -262}, {380, 110},
-                                engine::TextId("FREE SPIN"), "UI/ic_spin", 42);
-    WatchVideoButton = art.Button(card, "WatchVideoButton", "UI/btn_video", {0, -262}, {380, 110},
-                                  engine::TextId("SPIN"), {}, 44);
-    if (engine::Node* text = WatchVideoButton->Find("Text"))
-        text->rect()->SetAnchoredPosition({40, 4});
-    btnClose =
-        art.RoundButton(card, "btnClose", "UI/btn_round_orange", "UI/ic_close", {300, 412}, 96);
+    FreeSpinButton = SpinNode(card, "FreeSpinButton");
+    WatchVideoButton = SpinNode(card, "WatchVideoButton");
+    btnClose = SpinNode(card, "btnClose");
     FreeSpinButton->button()->OnClick(*this, [this] { OnFreeSpinClicked(); });
     WatchVideoButton->button()->OnClick(*this, [this] { OnWatchVideoClicked(); });
     btnClose->button()->OnClick(*this, [this] { OnCloseClicked(); });
@@ -88,31 +88,35 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
 
 LuckySpinController::~LuckySpinController() = default;
 
-void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment) {
+void LuckySpinController::BuildSegmentLabels(ui::PanelArt& art, ui::LayoutBuilder& builder,
+                                             const ui::LayoutSet& layouts,
+                                             LuckySpinReward& segment) {
     // The segment's middle on the wheel itself: the angle that turns up under the pointer.
     const float middle = Normalised(kPointerDegrees - (segment.startAngle + segment.endAngle) / 2);
-    engine::Node& arm = Circle->CreateChild("Segment");
-    arm.AddRect();
-    arm.rect()->SetSizeDelta({1, 1});
+    const ui::LayoutElement* armLayout = layouts.Find("Segment");
+    engine::Node& arm = armLayout ? builder.Build(*Circle, *armLayout)
+                                  : engine::AddElement(*Circle, "Segment", {}, {});
+    arm.SetName("Segment");
     // The arm's up direction points out along the segment, so its labels read from the rim.
     arm.SetRotation(middle - 90);
-    const ui::ShellSceneData& colours = art.data();
     const std::size_t count = segment.gameRewardModels.size();
     for (std::size_t i = 0; i < count; ++i) {
         const GameRewardModel& reward = segment.gameRewardModels[i];
-        // Far enough apart that two pictures side by side do not overlap in an eighth.
-        const float across = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 70;
-        if (reward.amount > 0 && !RewardIcon(reward.rewardType).empty()) {
-            art.Picture(arm, "Icon", RewardIcon(reward.rewardType), {across, 196}, {58, 58})
-                .image()
-                ->SetRaycastTarget(false);
+        // A prize's picture and amount, or the word for none; prizes side by side each
+        // take the width their layout gives one across the segment.
+        const ui::LayoutElement* labels = layouts.Find(reward.amount > 0 ? "Prize" : "Blank");
+        if (!labels) continue;
+        const float across =
+            (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * labels->portrait.size.x;
+        for (const ui::LayoutElement& part : labels->children) {
+            const std::string icon(RewardIcon(reward.rewardType));
+            if (part.name == "Icon" && icon.empty()) continue;
+            engine::Node& node = builder.Build(arm, part);
+            const engine::Vec2 at = node.rect()->anchoredPosition();
+            node.rect()->SetAnchoredPosition({at.x + across, at.y});
+            if (part.name == "Icon" && node.image()) node.image()->SetTexture(art.Picture(icon));
+            if (part.name == "Amount") segment.textRewardAmounts.push_back(node);
         }
-        engine::Node& amount =
-            art.Text(arm, "Amount", {across, reward.amount > 0 ? 146.0f : 170.0f}, {120, 48}, "",
-                     reward.amount > 0 ? 38.0f : 32.0f, colours.caption);
-        // White on the wheel's light segments reads only with a dark rim.
-        amount.label()->SetOutline(ui::PanelArt::ToneOf(""));
-        segment.textRewardAmounts.push_back(amount);
     }
     arms_.push_back({arm, false});
     KeepLabelsUpright();

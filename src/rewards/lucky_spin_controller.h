@@ -19,8 +19,10 @@ class Node;
 }  // namespace engine
 
 namespace ui {
+class LayoutBuilder;
 class PanelArt;
-}
+struct LayoutSet;
+}  // namespace ui
 
 namespace rewards {
 
@@ -95,7 +97,8 @@ class LuckySpinController : public engine::Owner {
 
   private:
     void Init();
-    void BuildSegmentLabels(ui::PanelArt& art, LuckySpinReward& segment);
+    void BuildSegmentLabels(ui::PanelArt& art, ui::LayoutBuilder& builder,
+                            const ui::LayoutSet& layouts, LuckySpinReward& segment);
     // Turns each segment's labels half round while their arm points below the wheel's
     // middle, so no label reads upside down, whatever the wheel's angle.
     void KeepLabelsUpright();

@@ -9,6 +9,7 @@
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
+#include "rewards/layout_nodes.h"
 #include "storage/boosters.h"
 #include "storage/game_settings.h"
 #include "ui/layout_builder.h"
@@ -18,19 +19,13 @@ namespace rewards {
 
 namespace {
 
+// A node of this panel's layout.
+engine::Node& RewardNode(engine::Node& parent, std::string_view path) {
+    return LayoutNode(parent, path, "reward");
+}
+
 constexpr RewardType kRowTypes[] = {RewardType::HINT, RewardType::SHUFFLE, RewardType::DEFUSE,
                                     RewardType::CHANGE_TEXTURE};
-
-// The named node under parent; a layout that lacks it still gives the controller one to
-// bind, unseen, and says so in the log.
-engine::Node& Named(engine::Node& parent, const char* name) {
-    if (engine::Node* node = parent.Find(name)) return *node;
-    engine::Log::Write(std::string("the reward layout has no ") + name);
-    engine::Node& stand_in = engine::AddLabelElement(parent, name, {}, {}, "", 0, {});
-    stand_in.AddButton();
-    stand_in.SetActive(false);
-    return stand_in;
-}
 
 std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
     const zunder::Booster* booster = zunder::FindBooster(static_cast<int>(type));
@@ -65,7 +60,8 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
         const RewardType type = kRowTypes[next++];
         if (engine::Node* icon = child->Find("Icon"); icon && icon->image())
             icon->image()->SetTexture(art.Picture(RewardIcon(type)));
-        listRewards.push_back({type, *child, engine::NodeRef(Named(*child, "txtRewardAmount"))});
+        listRewards.push_back(
+            {type, *child, engine::NodeRef(RewardNode(*child, "txtRewardAmount"))});
     }
     if (listRewards.size() > 1) {
         const engine::Vec2 first = listRewards[0].row->rect()->anchoredPosition();
@@ -73,8 +69,8 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
         rowSpacing_ = second.x - first.x;
         rowY_ = first.y;
     }
-    btnX2 = Named(card, "btnX2");
-    btnReceive = Named(card, "btnReceive");
+    btnX2 = RewardNode(card, "btnX2");
+    btnReceive = RewardNode(card, "btnReceive");
     btnReceive->button()->OnClick(*this, [this] { OnReceiveClicked(); });
     btnX2->button()->OnClick(*this, [this] { OnX2Clicked(); });
 }

@@ -328,6 +328,19 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
         EXPECT_TRUE(*button && (*button)->parent() == daily.signInObject.get());
     EXPECT_TRUE(daily.sameDayObject && daily.sameDayObject->label());
     EXPECT_TRUE(daily.btnClose && daily.btnClose->button());
+
+    // The wheel: an amount label for every prize of every shipped segment, on the wheel.
+    const rewards::LuckySpinController& spin = panels.spin();
+    EXPECT_EQ(spin.luckySpinRewards.size(), rewards::RewardsSceneData::Load().segments.size());
+    for (const rewards::LuckySpinReward& segment : spin.luckySpinRewards) {
+        EXPECT_EQ(segment.textRewardAmounts.size(), segment.gameRewardModels.size());
+        for (const engine::NodeRef& amount : segment.textRewardAmounts)
+            EXPECT_TRUE(amount && amount->parent() &&
+                        amount->parent()->parent() == spin.Circle.get());
+    }
+    for (const engine::NodeRef* button :
+         {&spin.FreeSpinButton, &spin.WatchVideoButton, &spin.btnClose})
+        EXPECT_TRUE(*button && (*button)->button() && (*button)->parent() == spin.Content.get());
 }
 
 }  // namespace
