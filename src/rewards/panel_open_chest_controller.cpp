@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/bounded.h"
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
@@ -11,9 +12,11 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
+#include "rewards/layout_nodes.h"
 #include "rewards/star_controller.h"
 #include "storage/boosters.h"
 #include "storage/game_settings.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace rewards {
@@ -24,16 +27,18 @@ namespace {
 // Enough for a double flight without relaunching a star still on its way.
 constexpr int kPoolSize = 2 * PanelOpenChestController::STAR_COUNT_STEP;
 constexpr float kStarTargetSize = 0.6f;
-constexpr float kStarElement = 72;
 constexpr double kOpenSeconds = 0.4;
 constexpr double kPartSeconds = 0.25;
-constexpr float kProgressY = 0;
-constexpr float kChestY = 196;
 constexpr engine::Color kDisabled{0.62f, 0.62f, 0.66f, 1};
 constexpr engine::Color kEnabled{1, 1, 1, 1};
 
 std::string PileText(std::int32_t count) {
     return std::to_string(count) + "/1000";
+}
+
+// A node of this panel's layout.
+engine::Node& ChestNode(engine::Node& parent, std::string_view path) {
+    return LayoutNode(parent, path, "chest");
 }
 
 void Grow(engine::Tweens& tweens, engine::Node* node) {
@@ -58,14 +63,20 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
     engine::Node& root = art.FullScreenPanel(canvas, "panelOpenChest");
     panel = root;
     art.Dim(root);
-    engine::Node& box =
-        art.Card(root, "Card", "UI/panel_large", {640, 760}, engine::TextId("STAR CHEST"));
+    // The card, both its pages and the flying stars are data
+    // (assets/scene/layout/chest.json).
+    const ui::LayoutSet layouts = ui::LayoutSet::Load("chest");
+    ui::LayoutBuilder builder(art);
+    const auto build = [&](engine::Node& parent, const char* name) -> engine::Node& {
+        if (const ui::LayoutElement* layout = layouts.Find(name))
+            return builder.Build(parent, *layout);
+        engine::Log::Write(std::string("the chest layout has no ") + name);
+        return engine::AddElement(parent, name, {}, {});
+    };
+    engine::Node& box = build(root, "Card");
     card = box;
 
-    art.Picture(box, "Glow", "UI/glow", {0, kChestY}, {360, 360}).image()->SetRaycastTarget(false);
-    engine::Node& chestNode =
-        art.Picture(box, "chest", "UI/chest_closed", {0, kChestY}, {250, 225});
-    chestNode.image()->SetRaycastTarget(false);
+    engine::Node& chestNode = ChestNode(box, "chest");
     chest = chestNode;
     chestClosed_ = art.Picture("UI/chest_closed");
     const auto closed = chestClosed_;
@@ -73,124 +84,76 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
     engine::Tweens* tweens = &services_.tweens;
     engine::Animator& animator = chestNode.AddAnimator();
     animator.Add("Open", [open, tweens](engine::Node& node) {
-        node.image()->SetTexture(open);
+        if (node.image()) node.image()->SetTexture(open);
         node.SetLocalScale({1.25f, 0.8f, 1});
         engine::TweenScale(*tweens, node, {1, 1, 1}, 0.45, engine::Ease::OutBack);
     });
-    animator.Add("Close", [closed](engine::Node& node) { node.image()->SetTexture(closed); });
+    animator.Add("Close", [closed](engine::Node& node) {
+        if (node.image()) node.image()->SetTexture(closed);
+    });
 
-    BuildMain(art, box);
-    BuildReward(art, box);
+    BindMain(box);
+    BindReward(art, box);
 
     // The stars fly over everything on the card; their container spans the screen, so a
     // star's anchored position is its place relative to the screen's centre.
-    engine::Node& pool = engine::AddElement(root, "stars", {}, {});
-    pool.rect()->Stretch();
+    engine::Node& pool = build(root, "stars");
     stars = pool;
-    for (int i = 0; i < kPoolSize; ++i) {
-        engine::Node& star = art.Picture(pool, "star" + std::to_string(i), "UI/star", {},
-                                         {kStarElement * 76 / 72, kStarElement});
-        star.image()->SetRaycastTarget(false);
-        star.AddBehaviour<StarController>(services_.tweens, services_.scheduler).Init();
-        star.SetLocalScale({0, 0, 1});
-        star.SetActive(false);
+    const ui::LayoutElement* star = layouts.Find("star");
+    for (int i = 0; i < kPoolSize && star; ++i) {
+        engine::Node& made = builder.Build(pool, *star);
+        made.SetName("star" + std::to_string(i));
+        made.AddBehaviour<StarController>(services_.tweens, services_.scheduler).Init();
+        made.SetLocalScale({0, 0, 1});
+        made.SetActive(false);
     }
 
-    engine::Node& fly = art.Picture(box, "objStarFly", "UI/star", {0, kChestY}, {228, 216});
-    fly.image()->SetRaycastTarget(false);
+    engine::Node& fly = ChestNode(box, "objStarFly");
     fly.AddBehaviour<StarFly>(services_.tweens);
     fly.SetActive(false);
     objStarFly = fly;
 }
 
-void PanelOpenChestController::BuildMain(ui::PanelArt& art, engine::Node& box) {
-    const ui::ShellSceneData& data = art.data();
-    engine::Node& main = engine::AddElement(box, "panelMain", {}, {640, 760});
+void PanelOpenChestController::BindMain(engine::Node& box) {
+    engine::Node& main = ChestNode(box, "panelMain");
     panelMain = main;
-    art.Text(main, "lbPrompt", {0, 62}, {560, 50}, "", 32, data.text)
+    ChestNode(main, "lbPrompt")
         .label()
         ->SetPluralText("Fill the chest with {0} star", "Fill the chest with {0} stars",
                         CHEST_TARGET);
-    engine::Node& bar =
-        art.Picture(main, "imgProgressBar", "UI/progress_bg", {0, kProgressY}, {500, 40});
+    engine::Node& bar = ChestNode(main, "imgProgressBar");
     imgProgressBar = bar;
-    engine::Node& fill = art.Picture(bar, "imgProgress", "UI/progress_fill",
-                                     {-PROGRESS_WIDTH / 2, 0}, {PROGRESS_WIDTH, 40});
-    fill.rect()->SetPivot({0, 0.5f});
+    engine::Node& fill = ChestNode(bar, "imgProgress");
     imgProgress = fill;
-    // The star sits on the bar's left end, inside the card's frame.
-    art.Picture(bar, "icStar", "UI/star", {-250, 2}, {64, 61}).image()->SetRaycastTarget(false);
-    lblAccumulatedStar =
-        art.Text(bar, "lblAccumulatedStar", {0, 2}, {400, 40}, "0/1000", 30, data.caption);
-    lblAccumulatedStar->label()->SetOutline(ui::PanelArt::ToneOf(""));
-    art.Text(main, "lbLevelStars", {0, -78}, {560, 50}, engine::TextId("Stars of this level"), 30,
-             data.text);
-
-    btnCollectStar = art.Button(main, "btnCollectStar", "UI/btn_green", {-150, -180}, {270, 110},
-                                "0", "UI/star", 44);
-    btnCollectX2Star = art.Button(main, "btnCollectX2Star", "UI/btn_video", {150, -180}, {270, 110},
-                                  "0", "UI/star", 44);
-    // The video button's picture carries its own clapper on the left: its star and count
-    // move right of it.
-    const auto name = [](const engine::NodeRef& button, const char* child, const char* as,
-                         float shift) -> engine::Node* {
-        engine::Node* node = button->Find(child);
-        if (!node) return nullptr;
-        node->SetName(as);
-        const engine::Vec2 at = node->rect()->anchoredPosition();
-        node->rect()->SetAnchoredPosition({at.x + shift, at.y});
-        return node;
-    };
-    imgStar = name(btnCollectStar, "Icon", "imgStar", 0);
-    lblStarNumber = name(btnCollectStar, "Text", "lblStarNumber", 0);
-    imgX2Star = name(btnCollectX2Star, "Icon", "imgX2Star", 62);
-    lblDoubleStarNumber = name(btnCollectX2Star, "Text", "lblDoubleStarNumber", 40);
-    art.Text(main, "lbCollect", {-150, -266}, {270, 44}, engine::TextId("COLLECT"), 30, data.title);
-    art.Text(main, "lbCollectX2", {150, -266}, {270, 44}, engine::TextId("COLLECT X2"), 30,
-             data.title);
+    progressWidth_ = fill.rect()->sizeDelta().x;
+    lblAccumulatedStar = ChestNode(bar, "lblAccumulatedStar");
+    btnCollectStar = ChestNode(main, "btnCollectStar");
+    btnCollectX2Star = ChestNode(main, "btnCollectX2Star");
+    imgStar = ChestNode(*btnCollectStar, "imgStar");
+    lblStarNumber = ChestNode(*btnCollectStar, "lblStarNumber");
+    imgX2Star = ChestNode(*btnCollectX2Star, "imgX2Star");
+    lblDoubleStarNumber = ChestNode(*btnCollectX2Star, "lblDoubleStarNumber");
 }
 
-void PanelOpenChestController::BuildReward(ui::PanelArt& art, engine::Node& box) {
-    const ui::ShellSceneData& data = art.data();
-    tokensFlyTo = data.chestTokensFlyTo;
-    engine::Node& reward = engine::AddElement(box, "panelReward", {}, {640, 760});
+void PanelOpenChestController::BindReward(ui::PanelArt& art, engine::Node& box) {
+    tokensFlyTo = art.data().chestTokensFlyTo;
+    engine::Node& reward = ChestNode(box, "panelReward");
     panelReward = reward;
-    art.Text(reward, "lbOpened", {0, 58}, {560, 60}, engine::TextId("The chest is open!"), 44,
-             data.title);
     const std::array<const char*, 4> names{"btnHintReward", "btnShuffleReward", "btnDefuseReward",
                                            "btnChangeImageReward"};
     std::array<engine::NodeRef*, 4> tokens{&btnHintReward, &btnShuffleReward, &btnDefuseReward,
                                            &btnChangeImageReward};
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const float x = -210.0f + 140.0f * static_cast<float>(i);
-        engine::Node& token =
-            art.Picture(reward, names[i], "UI/btn_round_cream", {x, -40}, {112, 112});
-        token.image()->SetRaycastTarget(false);
-        art.Picture(token, "Icon", zunder::kBoosters[i].icon, {0, 4}, {72, 72})
-            .image()
-            ->SetRaycastTarget(false);
-        engine::Node& badge = art.Picture(token, "Badge", "UI/badge", {36, -38}, {64, 44});
-        badge.image()->SetRaycastTarget(false);
-        art.Text(badge, "Amount", {0, 2}, {60, 40}, "+0", 28, data.caption)
-            .label()
-            ->SetOutline(ui::PanelArt::ToneOf("UI/badge"));
-        *tokens[i] = token;
-    }
-    engine::Node& list = engine::AddElement(reward, "rewardContainer", {0, -118}, {600, 50});
+    engine::Node& list = ChestNode(reward, "rewardContainer");
     rewardContainer = list;
-    for (size_t i = 0; i < rewardLabels.size(); ++i) {
-        const float x = -210.0f + 140.0f * static_cast<float>(i);
-        rewardLabels[i] = art.Text(list, std::string(zunder::kBoosters[i].caption), {x, 0},
-                                   {136, 44}, "", 26, data.text);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        engine::Node& token = ChestNode(reward, names[i]);
+        if (engine::Node* icon = token.Find("Icon"); icon && icon->image())
+            icon->image()->SetTexture(art.Picture(zunder::kBoosters[i].icon));
+        *tokens[i] = token;
+        rewardLabels[i] = ChestNode(list, std::string(zunder::kBoosters[i].caption));
     }
-    btnX2Bonus = art.Button(reward, "btnX2Bonus", "UI/btn_video", {0, -212}, {420, 100},
-                            engine::TextId("TAKE X2"), {}, 42);
-    if (engine::Node* text = btnX2Bonus->Find("Text")) text->rect()->SetAnchoredPosition({40, 4});
-    btnCollectBonus = art.Button(reward, "btnCollectBonus", "UI/btn_green", {0, -316}, {300, 84},
-                                 engine::TextId("TAKE"), {}, 38);
-    // The tokens fly to the booster bar over the buttons.
-    for (engine::NodeRef* token : tokens) (*token)->SetAsLastSibling();
-    reward.SetActive(false);
+    btnX2Bonus = ChestNode(reward, "btnX2Bonus");
+    btnCollectBonus = ChestNode(reward, "btnCollectBonus");
 }
 
 void PanelOpenChestController::BindButtons() {
@@ -229,10 +192,10 @@ std::int32_t PanelOpenChestController::StoredPile() const {
                               CHEST_TARGET);
 }
 
-float PanelOpenChestController::ProgressWidth(std::int32_t count, bool opening) {
+float PanelOpenChestController::ProgressWidth(std::int32_t count, bool opening) const {
     if (opening && count >= 1 && count <= 50) count = 50;
-    if (count >= CHEST_TARGET) return PROGRESS_WIDTH;
-    return PROGRESS_WIDTH * static_cast<float>(std::max(count, 0)) /
+    if (count >= CHEST_TARGET) return progressWidth_;
+    return progressWidth_ * static_cast<float>(std::max(count, 0)) /
            static_cast<float>(CHEST_TARGET);
 }
 

@@ -44,7 +44,6 @@ class PanelOpenChestController : public engine::Owner {
         zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY;
     static constexpr std::int32_t STAR_COUNT_STEP = 5;
     static constexpr std::int32_t CHEST_TARGET = 1000;
-    static constexpr float PROGRESS_WIDTH = 484;
     static constexpr const char* AD_NOT_AVAILABLE = engine::TextId("AD NOT AVAILABLE!!!");
 
     using Callback = std::function<void(bool bonusCollected, std::int32_t bonusRate)>;
@@ -86,7 +85,9 @@ class PanelOpenChestController : public engine::Owner {
     // The pile as stored.
     std::int32_t StoredPile() const;
     // The bar's width for a count; when opening, a small pile is drawn at 50.
-    static float ProgressWidth(std::int32_t count, bool opening);
+    float ProgressWidth(std::int32_t count, bool opening) const;
+    // The bar's width full, as its layout gives it.
+    float FullProgressWidth() const { return progressWidth_; }
 
     std::int32_t _starCollected = 0;
     std::int32_t _starMultiply = 1;
@@ -127,8 +128,8 @@ class PanelOpenChestController : public engine::Owner {
   private:
     std::array<engine::Node*, 4> Tokens() const;
     void Build(ui::PanelArt& art, engine::Node& canvas);
-    void BuildMain(ui::PanelArt& art, engine::Node& box);
-    void BuildReward(ui::PanelArt& art, engine::Node& box);
+    void BindMain(engine::Node& box);
+    void BindReward(ui::PanelArt& art, engine::Node& box);
     void BindButtons();
     void Enable(const engine::NodeRef& button, bool on);
     // Either choice of a pair turns both off until its outcome is known.
@@ -150,6 +151,7 @@ class PanelOpenChestController : public engine::Owner {
     std::array<engine::Vec3, 4> tokenPositions_{};
     bool flightStarted_ = false;
     bool bonusTaken_ = false;
+    float progressWidth_ = 0;
 };
 
 }  // namespace rewards

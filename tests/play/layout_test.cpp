@@ -41,6 +41,7 @@ const CanvasCase kCanvases[] = {
 
 using layout_checks::InsideOf;
 using layout_checks::RectText;
+using Chest = rewards::PanelOpenChestController;
 
 // A label's text, unwrapped, fits its box.
 void FitsItsText(const engine::Node& node, const std::string& path, engine::TextMetrics& metrics) {
@@ -341,6 +342,27 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
     for (const engine::NodeRef* button :
          {&spin.FreeSpinButton, &spin.WatchVideoButton, &spin.btnClose})
         EXPECT_TRUE(*button && (*button)->button() && (*button)->parent() == spin.Content.get());
+
+    // The chest: both pages, the bar with its star inside the card's frame, and the stars
+    // that fly into it.
+    const rewards::PanelOpenChestController& chest = controller().levelEndPanels->chest();
+    for (const engine::NodeRef* ref :
+         {&chest.chest, &chest.panelMain, &chest.lblAccumulatedStar, &chest.imgProgress,
+          &chest.lblStarNumber, &chest.lblDoubleStarNumber, &chest.imgStar, &chest.imgX2Star,
+          &chest.objStarFly, &chest.panelReward, &chest.rewardContainer, &chest.btnHintReward,
+          &chest.btnShuffleReward, &chest.btnDefuseReward, &chest.btnChangeImageReward})
+        EXPECT_TRUE(*ref);
+    for (const engine::NodeRef& label : chest.rewardLabels)
+        EXPECT_TRUE(label && label->parent() == chest.rewardContainer.get());
+    for (const engine::NodeRef* button : {&chest.btnCollectStar, &chest.btnCollectX2Star,
+                                          &chest.btnCollectBonus, &chest.btnX2Bonus})
+        EXPECT_TRUE(*button && (*button)->button());
+    EXPECT_GT(chest.FullProgressWidth(), 0);
+    EXPECT_GE(chest.stars->ChildCount(), 2u * Chest::STAR_COUNT_STEP) << "enough for a double";
+    const engine::Node* barStar = chest.imgProgressBar->Find("icStar");
+    ASSERT_NE(barStar, nullptr);
+    EXPECT_TRUE(InsideOf(engine::Canvas::BoundsInCanvas(*barStar),
+                         engine::Canvas::BoundsInCanvas(*chest.card)));
 }
 
 }  // namespace

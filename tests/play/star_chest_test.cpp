@@ -222,7 +222,7 @@ TEST_F(StarChestTest, ASmallPileIsDrawnAsFiftyWhenOpeningAndAsCountedDuringTheFl
         int pile;
         float width;
     };
-    constexpr float kFull = rewards::PanelOpenChestController::PROGRESS_WIDTH;
+    const float kFull = chest().FullProgressWidth();
     for (const Case& k :
          {Case{0, 0}, Case{1, kFull / 20}, Case{30, kFull / 20}, Case{50, kFull / 20},
           Case{51, kFull * 51 / 1000}, Case{500, kFull / 2}}) {
