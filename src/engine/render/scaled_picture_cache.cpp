@@ -89,8 +89,9 @@ SDL_Texture* ScaledPictureCache::Make(SDL_Texture* source, int width, int height
     SDL_UnlockTexture(source);
     if (!scaled) return nullptr;
     if (tint != kUntinted) Tint(*scaled, tint);
+    // Readable as its picture's pixels are, so that it can stand in for them.
     SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (copy && SDL_UpdateTexture(copy, nullptr, scaled->pixels, scaled->pitch) != 0) {
         SDL_DestroyTexture(copy);
         return nullptr;
@@ -132,6 +133,15 @@ void ScaledPictureCache::Forget(std::uint64_t id) {
         Drop(it);
         it = next;
     }
+}
+
+SDL_Texture* ScaledPictureCache::Take(std::uint64_t id, int width, int height) {
+    const auto it = entries_.find(Key{id, width, height, kUntinted});
+    if (it == entries_.end()) return nullptr;
+    SDL_Texture* copy = it->second.texture;
+    bytes_ -= it->second.bytes;
+    entries_.erase(it);
+    return copy;
 }
 
 void ScaledPictureCache::BeginFrame() {

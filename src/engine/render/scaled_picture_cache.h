@@ -36,6 +36,9 @@ class ScaledPictureCache {
     static constexpr std::uint32_t kUntinted = 0xffffffff;
     // Drops every copy of a picture that is gone.
     void Forget(std::uint64_t id);
+    // Hands the untinted copy of that size over to the caller, who destroys it; null when
+    // there is none.
+    SDL_Texture* Take(std::uint64_t id, int width, int height);
     void BeginFrame();
 
     void SetLimit(std::size_t bytes);

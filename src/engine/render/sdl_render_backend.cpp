@@ -47,6 +47,22 @@ class SdlTexture final : public Texture {
         opaque_ = opaque;
     }
     std::uint64_t id() const { return id_; }
+    // A large picture drawn at one size only keeps its pixels at that size (its resized
+    // copy), not both; drawn at another, it is decoded again and keeps both from then on.
+    bool adopted() const { return adopted_; }
+    bool mayAdopt() const { return !adopted_ && !readopted_; }
+    // Both hand back the pixels they let go, for the caller to destroy.
+    SDL_Texture* Adopt(SDL_Texture* copy) const {
+        SDL_Texture* old = handle_;
+        SetHandle(copy);
+        adopted_ = true;
+        return old;
+    }
+    SDL_Texture* Undecode() const {
+        decoded_ = adopted_ = false;
+        readopted_ = true;
+        return std::exchange(handle_, nullptr);
+    }
 
   private:
     // Filled in on the first draw, which sees the texture as const.
@@ -57,6 +73,7 @@ class SdlTexture final : public Texture {
     mutable std::weak_ptr<ScaledPictureCache> cache_;
     mutable std::uint64_t id_ = 0;
     mutable bool opaque_ = false;
+    mutable bool adopted_ = false, readopted_ = false;
 };
 
 namespace {
@@ -160,6 +177,10 @@ constexpr unsigned kTextKeepFrames = 300;
 // phone-sized background would otherwise cost 8 MB and a slow scale per frame.
 constexpr int kSoftwareMaxSide = 1280;
 
+// A picture drawn over at least this part of the window (1 / kAdoptShare) at one size keeps
+// only its resized copy.
+constexpr long long kAdoptShare = 4;
+
 // Room for resized copies of pictures on the software renderer: a full-screen
 // background and every tile face and picture of a large board at two sizes.
 constexpr std::size_t kScaledCacheBytes = std::size_t{8} << 20;
@@ -242,6 +263,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath,
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    DropRetired();
     cache_.reset();
     if (still_) SDL_DestroyTexture(still_);
     if (layerScratch_) SDL_DestroyTexture(layerScratch_);
@@ -396,6 +418,7 @@ std::shared_ptr<Texture> SdlRenderBackend::Keep(const std::string& path,
 
 void SdlRenderBackend::BeginFrame(Color background) {
     ++frame_;
+    DropRetired();
     if (cache_) cache_->BeginFrame();
     list_.Clear();
     flushed_ = false;
@@ -467,6 +490,9 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
         return;
     }
     const auto& picture = *static_cast<const SdlTexture*>(texture);
+    if (picture.adopted() && (static_cast<int>(dst.w) != picture.pixelWidth() ||
+                              static_cast<int>(dst.h) != picture.pixelHeight()))
+        retired_.push_back(picture.Undecode());
     if (!picture.decoded()) Decode(picture);
     SDL_Texture* handle = picture.handle();
     if (!handle) return;
@@ -493,6 +519,14 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
             }
         }
         if (!resized && scaled) resized = cache_->Get(picture.id(), handle, w, h);
+        if (resized && copy.contentTint == 0 && picture.opaque() && picture.mayAdopt() &&
+            static_cast<long long>(w) * h * kAdoptShare >= Output().area())
+            if (SDL_Texture* own = cache_->Take(picture.id(), w, h)) {
+                retired_.push_back(picture.Adopt(own));
+                resized = own;
+            }
+        // Its own pixels are then that copy, drawn as such.
+        if (!resized && picture.adopted()) resized = handle;
         if (resized) {
             handle = resized;
             rect.w = static_cast<float>(w);
@@ -635,6 +669,12 @@ void SdlRenderBackend::DrawTextOutline(const std::string& text, float pixelHeigh
     const TextPlace at = Place(*letters, box, align, wrap);
     CopyText(*t, color, box, at.x - static_cast<float>(rim) * at.fit,
              at.y - static_cast<float>(rim) * at.fit, at.fit, degrees);
+}
+
+void SdlRenderBackend::DropRetired() {
+    for (SDL_Texture* t : retired_)
+        if (t) SDL_DestroyTexture(t);
+    retired_.clear();
 }
 
 void SdlRenderBackend::DropUnusedText() {

@@ -94,6 +94,10 @@ class SdlRenderBackend final : public RenderBackend {
     void CopyText(const CachedText& t, Color color, const Rect& box, float x, float y, float fit,
                   float degrees);
     void DropUnusedText();
+    // Pixels a picture let go during a frame, which that frame's commands may still draw:
+    // destroyed as the next frame begins.
+    void DropRetired();
+    std::vector<SDL_Texture*> retired_;
     // Gives a picture made from its file's header its pixels.
     void Decode(const SdlTexture& texture);
     // A picture's pixels laid out for the renderer, with its own size; any

@@ -26,6 +26,7 @@ constexpr int kSide = 120;
 
 struct Rgba {
     int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
 };
 
 // A test picture: every pixel from a function of its place.
@@ -211,6 +212,30 @@ TEST_F(ScaledPictureTest, ACopyThatCannotFitCostsTheOthersNothing) {
     // drawn a frame ago stays.
     frame({30, 50});
     EXPECT_EQ(backend->scaledCacheBytes(), both);
+}
+
+TEST_F(ScaledPictureTest, ALargePictureDrawnAtOneSizeKeepsOnlyThatSize) {
+    const auto photo = [](int x, int y) { return Rgba{x * 2, y * 2, (x * y) % 256, 255}; };
+    WritePng(dir / "photo.png", 100, 100, photo);
+    WritePng(dir / "same.png", 100, 100, photo);
+    auto texture = backend->LoadTexture((dir / "photo.png").string());
+    ASSERT_NE(texture, nullptr);
+    Draw(texture.get(), {90, 90});
+    const std::vector<Rgba> large = Frame();
+    // Its resized copy became its pixels: no copy is kept beside them.
+    EXPECT_EQ(backend->scaledCacheBytes(), 0u);
+    Draw(texture.get(), {90, 90});
+    EXPECT_EQ(Frame(), large);
+    // At another size it is decoded again and drawn as a picture met first at that size.
+    Draw(texture.get(), {70, 70});
+    const std::vector<Rgba> small = Frame();
+    EXPECT_EQ(backend->scaledCacheBytes(), 70 * 70 * 4u);
+    auto same = backend->LoadTexture((dir / "same.png").string());
+    ASSERT_NE(same, nullptr);
+    Draw(same.get(), {70, 70});
+    EXPECT_EQ(Frame(), small);
+    Draw(texture.get(), {90, 90});
+    EXPECT_EQ(Frame(), large);
 }
 
 TEST_F(ScaledPictureTest, APictureThatIsGoneTakesItsCopiesAlong) {
