@@ -82,6 +82,16 @@ void TutorialController::Start() {
     context.device().KeepScreenAwake(true);
 }
 
+void TutorialController::FollowArrangement(bool landscape) {
+    cameraFit_.landscape = landscape;
+    // The camera stands higher than the board's area only to leave the tall screen's
+    // description room.
+    cameraFit_.cameraRaise = landscape ? 0 : kCameraRaise;
+    if (!cameraFit_.LaidOut()) return;
+    cameraFit_.Remeasure();
+    if (session.gameBoard()) cameraFit_.FitNow(kColumns, kRows);
+}
+
 engine::Task TutorialController::AsyncConfigUIOnLoad() {
     co_await cameraFit_.AsyncConfigUIOnLoad();
     context.scheduler().Start(*this, LoadTutorialLevel());

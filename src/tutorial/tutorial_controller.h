@@ -69,6 +69,10 @@ class TutorialController : public engine::Owner {
     // The scene's start: settings, the tutorial level, the picture sets, the first camera
     // fit, then the layout sequence that deals the board and starts the script.
     void Start();
+    // The board takes the area the arrangement leaves it: between the bars of a wide
+    // window, or under the description in a tall one. Never turned: the steps name the
+    // board's directions.
+    void FollowArrangement(bool landscape);
     engine::Task AsyncConfigUIOnLoad();
     engine::Task LoadTutorialLevel();
     // The fixed deal, every tile grey and disabled.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/context.h"
+#include "engine/render/screen.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/save_failures.h"
 #include "engine/ui/canvas.h"
@@ -12,6 +13,7 @@
 #include "play/game_context.h"
 #include "play/game_scene.h"
 #include "tutorial/tutorial_controller.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 #include "ui/panel_toast_controller.h"
 #include "ui/shell_scene_data.h"
@@ -20,10 +22,7 @@ namespace zunder {
 
 namespace {
 
-constexpr engine::Color kInk{0.16f, 0.12f, 0.22f, 1};
-constexpr engine::Color kCard{1.0f, 0.98f, 0.94f, 0.95f};
-// A step marker before its step is over, and the current step's.
-constexpr engine::Color kMarkerAhead{0.62f, 0.62f, 0.62f, 1};
+// The current step's marker.
 constexpr engine::Color kMarkerNow{1.0f, 0.78f, 0.35f, 1};
 // In front of the tiles, their pictures and the selection.
 // Long enough to read a folder's path.
@@ -58,7 +57,9 @@ void TutorialScene::Start(engine::Context& context) {
     const GameSceneData data = data_ ? *data_ : GameScene::LoadSceneData();
     game_.sound().Start();
     GameScene::BuildWorld(context, data, nodes_);
-    BuildCanvas(context, data.layouts);
+    arrangement_ = ui::ArrangementFor(context.screen().windowSize());
+    FitCanvas(context);
+    BuildCanvas(context);
     BuildArrows(context);
 
     controller_ = std::make_unique<TutorialController>(context, game_, data, nodes_);
@@ -66,9 +67,8 @@ void TutorialScene::Start(engine::Context& context) {
     engine::Node& canvas = context.tree().canvas();
     if (engine::Node* bar = canvas.Find("uiContent/panelGameTopControl"))
         controller->panelGameTopControl = *bar;
-    if (engine::Node* row = canvas.Find("uiContent/panelGame/stepRow"))
-        for (const auto& marker : row->children())
-            controller->tutCaseDescriptionObjects.push_back(*marker);
+    controller->tutCaseDescriptionObjects = markers_;
+    controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
 
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnPointerClick(tap); });
@@ -97,83 +97,93 @@ void TutorialScene::BuildToasts(engine::Context& context) {
     });
 }
 
-void TutorialScene::BuildCanvas(engine::Context& context, const ui::LayoutSet& layouts) {
-    const TutorialSceneData& t = tutorial_;
+void TutorialScene::FitCanvas(engine::Context& context) {
+    const engine::Vec2 window = context.screen().windowSize();
+    const engine::Vec2 portrait = engine::Screen().referenceSize();
+    engine::Vec2 reference = portrait;
+    if (arrangement_ == ui::Arrangement::Landscape && window.y > 0)
+        reference = {portrait.y * window.x / window.y, portrait.y};
+    context.screen().SetReferenceSize(reference);
+    if (engine::RectTransform* rect = context.tree().canvas().rect()) rect->SetSizeDelta(reference);
+    fittedWindow_ = window;
+}
+
+void TutorialScene::FollowWindow(engine::Context& context) {
+    const engine::Vec2 window = context.screen().windowSize();
+    if (window.x == fittedWindow_.x && window.y == fittedWindow_.y) return;
+    const ui::Arrangement arrangement = ui::ArrangementFor(window);
+    // A portrait window of another shape keeps its canvas; only the bars change.
+    if (arrangement == arrangement_ && arrangement == ui::Arrangement::Portrait) {
+        fittedWindow_ = window;
+        return;
+    }
+    arrangement_ = arrangement;
+    FitCanvas(context);
+    if (builder_) builder_->Arrange(arrangement);
+    PlaceMarkers();
+    if (controller_) controller_->FollowArrangement(arrangement == ui::Arrangement::Landscape);
+}
+
+void TutorialScene::BuildCanvas(engine::Context& context) {
     engine::Node& canvas = context.tree().canvas();
-    engine::Node& content = engine::AddElement(canvas, "uiContent", {}, {});
-    content.rect()->Stretch();
+    // The description above the board, a marker per step below it, the top bar with the
+    // step's pill, and Skip: data (assets/scene/layout/tutorial.json).
+    layout_ = ui::LayoutSet::Load("tutorial");
+    builder_ = std::make_unique<ui::LayoutBuilder>(
+        [&context](std::string_view name) { return Picture(context, name); });
+    const ui::LayoutElement* root = layout_.Find("uiContent");
+    engine::Node& content = root ? builder_->Build(canvas, *root, arrangement_)
+                                 : engine::AddElement(canvas, "uiContent", {}, {});
     nodes_.uiContent = content;
-    // The board's area as the game has it in portrait.
-    if (const ui::LayoutElement* area = layouts.Find("gameBoardUI")) {
-        nodes_.gameBoardUI =
-            engine::AddElement(content, "gameBoardUI", area->portrait.place, area->portrait.size);
-    } else {
-        nodes_.gameBoardUI = engine::AddElement(content, "gameBoardUI", {}, {});
-    }
+    using Need = ui::LayoutBuilder::Need;
+    const auto find = [&content](const char* path, Need need = Need::Node) {
+        return ui::LayoutBuilder::Require(content, path, "tutorial", need);
+    };
+    nodes_.gameBoardUI = find("gameBoardUI");
+    nodes_.panelGame = find("panelGame");
+    description_ = find("panelGame/descriptionCard/lbDescription", Need::Label);
 
-    // The step's description above the board and a marker per step below it.
-    engine::Node& game = engine::AddElement(content, "panelGame", {}, {});
-    game.rect()->Stretch();
-    engine::Node& card = engine::AddImageElement(game, "descriptionCard", t.descriptionCard.at(),
-                                                 t.descriptionCard.size(), kCard);
-    card.image()->SetTexture(Picture(context, "UI/list_item"));
-    card.image()->SetRaycastTarget(false);
-    engine::Node& text =
-        engine::AddLabelElement(card, "lbDescription", t.descriptionText.at(),
-                                t.descriptionText.size(), "", t.descriptionFontSize, kInk);
-    text.label()->SetWrap(true);
-    description_ = text;
-    engine::Node& row = engine::AddElement(game, "stepRow", t.stepRow.at(), {});
+    // The first marker as the layout gives it, then one more like it per step.
+    engine::Node& row = *find("panelGame/stepRow");
+    engine::Node& first = *find("panelGame/stepRow/step1", Need::Image);
+    markers_ = {first};
     const int steps = static_cast<int>(TutorialController::kSequence.size());
-    const float pitch = t.stepRow.w + t.stepMarkerGap;
-    for (int i = 0; i < steps; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(steps - 1) / 2) * pitch;
-        engine::Node& marker = engine::AddImageElement(row, "step" + std::to_string(i + 1), {x, 0},
-                                                       t.stepRow.size(), kMarkerAhead);
-        marker.image()->SetTexture(Picture(context, "UI/btn_round_cream"));
-        marker.image()->SetRaycastTarget(false);
-        // The first child shows once the step is over: a tick on the marker's lower right
-        // corner, leaving the number readable.
-        const engine::Vec2 tick{t.stepRow.w * 0.55f, t.stepRow.h * 0.55f};
-        engine::Node& done = engine::AddImageElement(
-            marker, "done", {t.stepRow.w * 0.36f, -t.stepRow.h * 0.36f}, tick, {1, 1, 1, 1});
-        done.image()->SetTexture(Picture(context, "UI/collected_tick"));
-        done.image()->SetRaycastTarget(false);
-        done.SetActive(false);
-        engine::AddLabelElement(marker, "number", {0, 0}, t.stepRow.size(), std::to_string(i + 1),
-                                t.markerFontSize, kInk)
-            .label()
-            ->SetRaycastTarget(false);
+    for (int i = 1; i < steps; ++i) {
+        engine::Node& marker = row.AddChild(first.Clone());
+        marker.SetName("step" + std::to_string(i + 1));
+        markers_.push_back(marker);
     }
-    game.SetActive(false);
-    nodes_.panelGame = game;
+    for (size_t i = 0; i < markers_.size(); ++i)
+        if (engine::Node* number = markers_[i]->Find("number"); number && number->label())
+            number->label()->SetText(std::to_string(i + 1));
+    PlaceMarkers();
 
-    engine::Node& top = engine::AddImageElement(content, "panelGameTopControl", t.topBar.at(),
-                                                t.topBar.size(), {1, 1, 1, 1});
-    top.image()->SetTexture(Picture(context, "UI/top_bar"));
-    top.image()->SetRaycastTarget(false);
-    top.SetActive(false);
     // The step's pill stands where the top bar holds it, but on its own: the bar comes only
     // after the first step and goes before the last match, the step count stays from the
     // first step to the last.
-    const engine::Vec2 pillAt{t.topBar.at().x + t.stepPill.at().x,
-                              t.topBar.at().y + t.stepPill.at().y};
-    engine::Node& pill =
-        engine::AddImageElement(content, "stepPill", pillAt, t.stepPill.size(), {1, 1, 1, 1});
-    pill.image()->SetTexture(Picture(context, "UI/tut_step"));
-    pill.image()->SetRaycastTarget(false);
-    stepLabel_ = engine::AddLabelElement(pill, "lbStep", {0, 0}, t.stepPill.size(), "",
-                                         t.stepFontSize, kInk);
-    pill.SetActive(false);
-    stepPill_ = pill;
-
-    engine::Node& skip =
-        engine::AddButtonElement(content, "btnSkip", t.btnSkip.at(), t.btnSkip.size(), {1, 1, 1, 1},
-                                 t.skipCaption, t.skipFontSize);
-    skip.image()->SetTexture(Picture(context, "UI/btn_orange"));
+    stepPill_ = find("stepPill", Need::Image);
+    stepLabel_ = find("stepPill/lbStep", Need::Label);
+    btnSkip_ = find("btnSkip", Need::Button);
+    if (engine::Node* caption = btnSkip_->Find("Text"); caption && caption->label())
+        caption->label()->SetText(tutorial_.skipCaption);
     // Escape skips as the button does.
-    skip.button()->SetCancel(true);
-    btnSkip_ = skip;
+    btnSkip_->button()->SetCancel(true);
+}
+
+void TutorialScene::PlaceMarkers() {
+    if (markers_.empty() || !markers_.front()) return;
+    // In a row under the board of a tall screen, in a column down the bar beside it in a
+    // wide one.
+    const bool column = arrangement_ == ui::Arrangement::Landscape;
+    const engine::Vec2 size = markers_.front()->rect()->sizeDelta();
+    const float pitch = (column ? size.y : size.x) + tutorial_.stepMarkerGap;
+    const float middle = static_cast<float>(markers_.size() - 1) / 2;
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        const float offset = (static_cast<float>(i) - middle) * pitch;
+        if (engine::Node* marker = markers_[i].get())
+            marker->rect()->SetAnchoredPosition(column ? engine::Vec2{0, -offset}
+                                                       : engine::Vec2{offset, 0});
+    }
 }
 
 void TutorialScene::BuildArrows(engine::Context& context) {
@@ -194,6 +204,7 @@ void TutorialScene::BuildArrows(engine::Context& context) {
 
 void TutorialScene::Update(double deltaSeconds) {
     if (!controller_) return;
+    if (context_) FollowWindow(*context_);
     ShowStep();
     PlaceArrows(deltaSeconds);
     if (cursor_) cursor_->Update();
@@ -254,6 +265,7 @@ void TutorialScene::AddState(nlohmann::ordered_json& state) const {
     if (!c || !context_) return;
     const LevelSession& session = c->session;
     state["step"] = c->_workingPairKeyIndex;
+    state["arrangement"] = std::string(ui::ArrangementName(arrangement_));
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
     const board::Board* board = session.gameBoard();
     state["columns"] = board ? board->TotalColumn : 0;

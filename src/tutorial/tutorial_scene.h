@@ -3,14 +3,17 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/app/scene.h"
 #include "engine/scene/node_ref.h"
 #include "play/game_scene_data.h"
 #include "play/game_scene_nodes.h"
 #include "tutorial/tutorial_scene_data.h"
+#include "ui/layout_element.h"
 
 namespace ui {
+class LayoutBuilder;
 class PanelArt;
 class PanelToastController;
 }  // namespace ui
@@ -39,7 +42,14 @@ class TutorialScene final : public engine::Scene {
     std::string DescriptionText() const;
 
   private:
-    void BuildCanvas(engine::Context& context, const ui::LayoutSet& layouts);
+    void BuildCanvas(engine::Context& context);
+    // Spreads the canvas across a window wider than tall, as the game scene does, or keeps
+    // the phone's canvas.
+    void FitCanvas(engine::Context& context);
+    // Takes the arrangement the window's shape asks for, live.
+    void FollowWindow(engine::Context& context);
+    // The step markers side by side in their row, in the arrangement's place.
+    void PlaceMarkers();
     void BuildArrows(engine::Context& context);
     void ShowStep();
     void PlaceArrows(double deltaSeconds);
@@ -51,6 +61,11 @@ class TutorialScene final : public engine::Scene {
     TutorialSceneData tutorial_;
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
+    ui::LayoutSet layout_;
+    std::unique_ptr<ui::LayoutBuilder> builder_;
+    ui::Arrangement arrangement_ = ui::Arrangement::Portrait;
+    engine::Vec2 fittedWindow_;
+    std::vector<engine::NodeRef> markers_;
     engine::NodeRef description_;
     engine::NodeRef stepLabel_;
     engine::NodeRef stepPill_;

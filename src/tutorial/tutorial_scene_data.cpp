@@ -7,13 +7,8 @@
 
 namespace zunder {
 
-// Mapped with the game scene's data.
-void ReadFields(json_record::Reader& in, const json_record::Json& j, ElementPlace& r);
-
-ZUNDER_JSON_RECORD_READ(TutorialSceneData, descriptions, skipCaption, stepCaption, topBar, stepPill,
-                        descriptionCard, descriptionText, stepRow, stepMarkerGap, btnSkip,
-                        stepFontSize, descriptionFontSize, markerFontSize, skipFontSize, arrowSize,
-                        arrowLift)
+ZUNDER_JSON_RECORD_READ(TutorialSceneData, descriptions, skipCaption, stepCaption, stepMarkerGap,
+                        arrowSize, arrowLift)
 
 std::optional<TutorialSceneData> TutorialSceneData::Parse(std::string_view text,
                                                           std::string* error) {

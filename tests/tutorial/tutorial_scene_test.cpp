@@ -4,6 +4,7 @@
 
 #include "app/shell/state_dump.h"
 #include "engine/text/translation.h"
+#include "engine/ui/canvas.h"
 #include "play/game_scene.h"
 #include "play/game_scene_data.h"
 #include "play/line_controller.h"
@@ -94,6 +95,72 @@ TEST_P(TutorialCourse, EachStepLightsOnePairAndTheLastOneOpensTheGameScene) {
 
 INSTANTIATE_TEST_SUITE_P(Sound, TutorialCourse, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// A window wider than tall spreads the tutorial across it as the level does: the board
+// between the bar that counts the steps and the description, with larger tiles than in
+// the tall strip, the arrows still over the lit pair and taps still landing. The
+// arrangement follows the window live, both ways, mid-step.
+TEST_F(TutorialSceneTest, AWideWindowPutsTheBoardBesideItsCountersAndFollowsResizes) {
+    const auto resize = [this](engine::Vec2 size) {
+        backend_.SetOutputSize(size);
+        context_.screen().SetWindowSize(size);
+        Frames(3);
+    };
+    const auto tileHeight = [this] { return State()["tiles"][0]["h"].get<float>(); };
+    // A node's rectangle in window pixels, y down, as the dump gives the tiles'.
+    const auto windowRect = [this](const char* path) {
+        const engine::Node* node = context_.tree().canvas().Find(path);
+        const engine::Rect r = engine::Canvas::BoundsInCanvas(*node);
+        const engine::Vec2 a = context_.screen().CanvasToWindow({r.x, r.y + r.h});
+        const engine::Vec2 b = context_.screen().CanvasToWindow({r.x + r.w, r.y});
+        return engine::Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+    const auto overlaps = [](const engine::Rect& a, const nlohmann::ordered_json& t) {
+        return a.x < t["x"].get<float>() + t["w"].get<float>() && t["x"].get<float>() < a.x + a.w &&
+               a.y < t["y"].get<float>() + t["h"].get<float>() && t["y"].get<float>() < a.y + a.h;
+    };
+    resize({1080, 1920});
+    StartTutorial();
+    const int first = TutorialController::kSequence[0];
+    ASSERT_TRUE(WaitLit(first));
+    EXPECT_EQ(State()["arrangement"], "portrait");
+    const float tall = tileHeight();
+
+    resize({1920, 1080});
+    EXPECT_EQ(State()["arrangement"], "landscape");
+    // The tall strip letterboxed in this window would show the tiles at 1080 / 1920 of
+    // their size in the tall window.
+    EXPECT_GT(tileHeight(), tall * 1080 / 1920 * 1.08f)
+        << "the wide window gives the board more room than the strip";
+    for (const char* path :
+         {"uiContent/panelGame/descriptionCard", "uiContent/panelGame/stepRow/step12",
+          "uiContent/stepPill", "uiContent/btnSkip"}) {
+        const engine::Rect r = windowRect(path);
+        EXPECT_GT(r.x + r.w, 0) << path << " is on screen";
+        EXPECT_LT(r.x, 1920) << path << " is on screen";
+        for (const auto& tile : State()["tiles"]) EXPECT_FALSE(overlaps(r, tile)) << path;
+    }
+    // The arrows hover over the lit tiles wherever the board now stands.
+    for (const auto& tile : State()["tiles"]) {
+        if (tile["key"] != first) continue;
+        const float x = tile["x"].get<float>() + tile["w"].get<float>() / 2;
+        bool over = false;
+        for (const char* arrow : {"tutArrow0", "tutArrow1"}) {
+            const engine::Node* a = context_.tree().root().Find(arrow);
+            ASSERT_NE(a, nullptr);
+            over |= std::abs(context_.WorldToScreen(a->WorldPosition()).x - x) < 1;
+        }
+        EXPECT_TRUE(over) << "an arrow over the tile at " << x;
+    }
+
+    // Back to a tall window halfway through the step: it plays on where it was.
+    resize({1080, 1920});
+    EXPECT_EQ(State()["arrangement"], "portrait");
+    EXPECT_NEAR(tileHeight(), tall, 0.5f);
+    TapPairOf(first);
+    Wait(1);
+    EXPECT_EQ(State()["step"], 1);
+}
 
 TEST_F(TutorialSceneTest, AGreyTileIsNeitherAFirstNorASecondTap) {
     StartTutorial();
