@@ -18,6 +18,7 @@
 #include "play/saved_game.h"
 #include "rewards/calendar.h"
 #include "rewards/daily_reward_controller.h"
+#include "rewards/daily_settings.h"
 #include "rewards/lucky_spin_controller.h"
 #include "storage/stored_keys.h"
 
@@ -37,9 +38,9 @@ constexpr std::array<std::string_view, 8> kKeys = {StoredKeys::TIMEDAILYSPIN,
 void ReadEveryValue(engine::KeyValueStore& store) {
     (void)rewards::LuckySpinController::ParseFreeSpinMoment(
         store.GetString(StoredKeys::TIMEDAILYSPIN, ""));
-    rewards::DailyRewardController::ResetSettings();
-    rewards::DailyRewardController::LoadSettings(store);
-    (void)rewards::calendar::Unpack(rewards::DailyRewardController::DailyLastDay());
+    rewards::DailySettings registry;
+    registry.LoadSettings(store);
+    (void)rewards::calendar::Unpack(registry.DailyLastDay());
     (void)rewards::DailyRewardController::DailyDays(store);
     const auto stored = zunder::SavedGame::Load(&store);
     if (zunder::SavedGame::Choose(stored, 5).levelIndex < 0) abort();

@@ -1,7 +1,6 @@
 #include "rewards/daily_reward_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -27,89 +26,7 @@ engine::Node& DailyNode(engine::Node& parent, std::string_view path) {
     return LayoutNode(parent, path, "daily");
 }
 
-template <typename T>
-std::optional<T> ParseDecimal(std::string_view text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::string DecimalText(const DailyRewardController::SettingValue& value) {
-    return std::visit([](auto v) { return std::to_string(v); }, value);
-}
-
-// The store's text read in the type of the sample; the sample when the text is empty or
-// does not fit.
-DailyRewardController::SettingValue FromText(std::string_view key, const std::string& text,
-                                             const DailyRewardController::SettingValue& sample) {
-    if (text.empty()) return sample;
-    auto parsed = std::visit(
-        [&](auto s) -> std::optional<DailyRewardController::SettingValue> {
-            if (auto v = ParseDecimal<decltype(s)>(text)) return *v;
-            return std::nullopt;
-        },
-        sample);
-    if (parsed) return *parsed;
-    engine::Log::Write(std::string(key) + ": stored value \"" + text +
-                       "\" cannot be read; taken as absent");
-    return sample;
-}
-
 }  // namespace
-
-std::map<std::string, DailyRewardController::SettingValue, std::less<>>&
-DailyRewardController::settings() {
-    static std::map<std::string, SettingValue, std::less<>> registry = {
-        {std::string(DAILY_DAYS_ID), std::int32_t{0}},
-        {std::string(DAILY_LAST_DAY_ID), std::int64_t{0}}};
-    return registry;
-}
-
-void DailyRewardController::ResetSettings() {
-    settings() = {{std::string(DAILY_DAYS_ID), std::int32_t{0}},
-                  {std::string(DAILY_LAST_DAY_ID), std::int64_t{0}}};
-}
-
-void DailyRewardController::LoadSettings(const engine::KeyValueStore& store) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : settings()) keys.push_back(key);
-    for (const std::string& key : keys) {
-        SettingValue& value = settings()[key];
-        value = FromText(key, store.GetString(key, ""), value);
-    }
-}
-
-DailyRewardController::SettingValue DailyRewardController::SettingGet(std::string_view key) {
-    const auto it = settings().find(key);
-    if (it == settings().end()) {
-        engine::Log::Write(UNKNOWN_KEY_ERROR);
-        return std::int32_t{0};
-    }
-    return it->second;
-}
-
-std::optional<DailyRewardController::SettingValue> DailyRewardController::SettingGet(
-    const engine::KeyValueStore& store, std::string_view key, SettingValue sample) {
-    const auto it = settings().find(key);
-    if (it == settings().end()) {
-        engine::Log::Write(UNKNOWN_KEY_ERROR);
-        return std::nullopt;
-    }
-    const std::string text = store.GetString(key, "");
-    return text.empty() ? it->second : FromText(key, text, sample);
-}
-
-void DailyRewardController::SettingSet(engine::KeyValueStore& store, std::string_view key,
-                                       SettingValue value) {
-    const auto it = settings().find(key);
-    if (it == settings().end()) {
-        engine::Log::Write(UNKNOWN_KEY_ERROR);
-        return;
-    }
-    it->second = value;
-    store.SetString(key, DecimalText(value));
-}
 
 std::int32_t DailyRewardController::DailyDays(const engine::KeyValueStore& store) {
     return store.GetInt(DAILY_DAYS_ID, 0);
@@ -117,15 +34,6 @@ std::int32_t DailyRewardController::DailyDays(const engine::KeyValueStore& store
 
 void DailyRewardController::SetDailyDays(engine::KeyValueStore& store, std::int32_t days) {
     store.SetInt(DAILY_DAYS_ID, days);
-}
-
-std::int64_t DailyRewardController::DailyLastDay() {
-    return std::visit([](auto v) { return static_cast<std::int64_t>(v); },
-                      SettingGet(DAILY_LAST_DAY_ID));
-}
-
-void DailyRewardController::SetDailyLastDay(engine::KeyValueStore& store, std::int64_t packed) {
-    SettingSet(store, DAILY_LAST_DAY_ID, packed);
 }
 
 DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& canvas,
@@ -235,7 +143,7 @@ bool DailyRewardController::Due() {
 }
 
 bool DailyRewardController::SignedInToday(double now) {
-    const std::int64_t packed = DailyLastDay();
+    const std::int64_t packed = settings_.DailyLastDay();
     if (packed == 0) return false;
     const auto last = calendar::Unpack(packed);
     if (!last) {
@@ -258,7 +166,7 @@ void DailyRewardController::StartCountdown(double now) {
 
 bool DailyRewardController::Init() {
     if (!settingsLoaded) {
-        LoadSettings(services_.store);
+        settings_.LoadSettings(services_.store);
         settingsLoaded = true;
     }
     if (rewards.empty()) {
@@ -354,7 +262,7 @@ void DailyRewardController::SignIn(const std::vector<GameRewardModel>& slotRewar
     std::int32_t days = DailyDays(services_.store) + 1;
     if (static_cast<std::size_t>(days) == rewards.size()) days = 0;
     SetDailyDays(services_.store, days);
-    SetDailyLastDay(services_.store, calendar::PackLocal(services_.clock.WallSeconds()));
+    settings_.SetDailyLastDay(services_.store, calendar::PackLocal(services_.clock.WallSeconds()));
     Init();
     services_.scheduler.Start(*this, [this, slotRewards, bonus]() -> engine::Task {
         co_await engine::wait(0.5);

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "engine/core/owner.h"
 #include "engine/scene/node_ref.h"
 #include "engine/time/scheduler.h"
+#include "rewards/daily_settings.h"
 #include "rewards/game_reward_model.h"
 #include "rewards/reward_services.h"
 #include "rewards/rewards_scene_data.h"
@@ -47,12 +45,9 @@ struct DailyReward {
 // sign-in buttons.
 class DailyRewardController : public engine::Owner {
   public:
-    using SettingValue = std::variant<std::int32_t, std::int64_t>;
-
     static constexpr double scaleTime = 0.5;
-    static constexpr std::string_view DAILY_DAYS_ID = "daily_days";
-    static constexpr std::string_view DAILY_LAST_DAY_ID = "daily_last_day";
-    static constexpr const char* UNKNOWN_KEY_ERROR = "[GameSettings]: Unknown setting key!";
+    static constexpr std::string_view DAILY_DAYS_ID = DailySettings::DAILY_DAYS_ID;
+    static constexpr std::string_view DAILY_LAST_DAY_ID = DailySettings::DAILY_LAST_DAY_ID;
 
     // rewardPanel shows what a claimed day pays; it may be built after this panel.
     DailyRewardController(ui::PanelArt& art, engine::Node& canvas, RewardServices services,
@@ -81,19 +76,6 @@ class DailyRewardController : public engine::Owner {
     // The calendar position, an integer entry of the store.
     static std::int32_t DailyDays(const engine::KeyValueStore& store);
     static void SetDailyDays(engine::KeyValueStore& store, std::int32_t days);
-    // The last sign-in in the packed date-time form, through the registry.
-    static std::int64_t DailyLastDay();
-    static void SetDailyLastDay(engine::KeyValueStore& store, std::int64_t packed);
-
-    // The typed-setting registry: each key keeps a value of its own type and is stored as
-    // the value's decimal text.
-    static void LoadSettings(const engine::KeyValueStore& store);
-    static SettingValue SettingGet(std::string_view key);
-    static std::optional<SettingValue> SettingGet(const engine::KeyValueStore& store,
-                                                  std::string_view key, SettingValue sample);
-    static void SettingSet(engine::KeyValueStore& store, std::string_view key, SettingValue value);
-    // Back to the registry as the class starts it, for a run that changes data directory.
-    static void ResetSettings();
 
     std::vector<DailyReward> rewards;
     engine::NodeRef panel;
@@ -111,7 +93,8 @@ class DailyRewardController : public engine::Owner {
     bool settingsLoaded = false;
 
   private:
-    static std::map<std::string, SettingValue, std::less<>>& settings();
+    // Read from the store on the first Init.
+    DailySettings settings_;
 
     void BuildSlot(ui::PanelArt& art, ui::LayoutBuilder& builder, const ui::LayoutElement* reward,
                    engine::Node& card, std::size_t index, DailySlotData slot);

@@ -70,7 +70,6 @@ class PanelStackTest : public LevelEndTest {
 };
 
 TEST_F(PanelStackTest, ADueDayOpensAMomentAfterTheHomePanelUnlessAPlayCameFirst) {
-    rewards::DailyRewardController::ResetSettings();
     const auto dueDay = [this] {
         context_.keyValueStore().SetString(
             "daily_last_day",
@@ -82,7 +81,6 @@ TEST_F(PanelStackTest, ADueDayOpensAMomentAfterTheHomePanelUnlessAPlayCameFirst)
     Frames(12);
     EXPECT_TRUE(PanelShown("daily"));
 
-    rewards::DailyRewardController::ResetSettings();
     dueDay();
     StartScene(std::nullopt, 2);
     TapElement(shell().home().btnPlayPause);
@@ -93,7 +91,6 @@ TEST_F(PanelStackTest, ADueDayOpensAMomentAfterTheHomePanelUnlessAPlayCameFirst)
 
 TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt) {
     // A day is due: the calendar opens by itself a moment after the home panel.
-    rewards::DailyRewardController::ResetSettings();
     context_.keyValueStore().SetString(
         "daily_last_day",
         std::to_string(rewards::calendar::PackLocal(clock().WallSeconds() - 3 * 86400)));

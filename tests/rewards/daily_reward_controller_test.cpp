@@ -64,7 +64,6 @@ TEST_F(DailyTest, SigningInMovesTheCalendarAndOpensTheRewardHalfASecondLater) {
         At("2023-12-31T23:59:00");
         store.SetInt(Daily::DAILY_DAYS_ID, c.days);
         store.DeleteKey(Daily::DAILY_LAST_DAY_ID);
-        Daily::ResetSettings();
         settings = zunder::GameSettings::CreateOnNotExist();
         Build();
         daily().Show();
@@ -104,7 +103,6 @@ TEST_F(DailyTest, ANewLocalDayMakesASignInDue) {
     for (const auto& c : cases) {
         SetUtcOffset(c.offset);
         StoreLastSignIn(c.last);
-        Daily::ResetSettings();
         At(c.now);
         Build();
         EXPECT_EQ(daily().Init(), c.due) << c.last << " -> " << c.now;
@@ -215,7 +213,6 @@ TEST_F(DailyTest, UnusableStoredValuesStartTheFeatureAfresh) {
         At("2024-01-01T10:00:00");
         store.SetInt(Daily::DAILY_DAYS_ID, c.days);
         store.SetString(Daily::DAILY_LAST_DAY_ID, c.lastDay);
-        Daily::ResetSettings();
         Build();
         EXPECT_TRUE(daily().Init()) << c.log;
         EXPECT_TRUE(daily().Init()) << c.log;
@@ -259,24 +256,25 @@ TEST_F(DailyTest, ASignInIsReadWithTheOffsetOfItsOwnMoment) {
 
 TEST_F(DailyTest, TheRegistryKeepsTypesAndRefusesUnknownKeys) {
     store.SetString(Daily::DAILY_LAST_DAY_ID, "-8584975396854775808");
-    Daily::LoadSettings(store);
-    EXPECT_EQ(Daily::DailyLastDay(), -8584975396854775808);
-    EXPECT_EQ(std::get<std::int64_t>(Daily::SettingGet(Daily::DAILY_LAST_DAY_ID)),
+    rewards::DailySettings registry;
+    registry.LoadSettings(store);
+    EXPECT_EQ(registry.DailyLastDay(), -8584975396854775808);
+    EXPECT_EQ(std::get<std::int64_t>(registry.SettingGet(Daily::DAILY_LAST_DAY_ID)),
               -8584975396854775808);
 
     engine::Log::Clear();
-    EXPECT_EQ(std::get<std::int32_t>(Daily::SettingGet("daily_nope")), 0);
-    EXPECT_FALSE(Daily::SettingGet(store, "daily_nope", std::int32_t{3}));
-    Daily::SettingSet(store, "daily_nope", std::int32_t{3});
+    EXPECT_EQ(std::get<std::int32_t>(registry.SettingGet("daily_nope")), 0);
+    EXPECT_FALSE(registry.SettingGet(store, "daily_nope", std::int32_t{3}));
+    registry.SettingSet(store, "daily_nope", std::int32_t{3});
     EXPECT_FALSE(store.HasKey("daily_nope"));
     EXPECT_EQ(engine::Log::Lines(),
               std::vector<std::string>(3, "[GameSettings]: Unknown setting key!"));
 
-    Daily::SettingSet(store, Daily::DAILY_LAST_DAY_ID, std::int64_t{42});
+    registry.SettingSet(store, Daily::DAILY_LAST_DAY_ID, std::int64_t{42});
     EXPECT_EQ(store.GetString(Daily::DAILY_LAST_DAY_ID, ""), "42");
     store.SetString(Daily::DAILY_LAST_DAY_ID, "77");
     EXPECT_EQ(std::get<std::int64_t>(
-                  *Daily::SettingGet(store, Daily::DAILY_LAST_DAY_ID, std::int64_t{0})),
+                  *registry.SettingGet(store, Daily::DAILY_LAST_DAY_ID, std::int64_t{0})),
               77);
 }
 

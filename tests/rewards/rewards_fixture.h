@@ -31,7 +31,6 @@ class RewardsTest : public ::testing::Test {
   public:
     RewardsTest() : store(dir / "kv.sqlite3") {
         engine::DataDirectory::SetPath(dir.path().string());
-        rewards::DailyRewardController::ResetSettings();
         engine::Log::Clear();
         engine::Log::SetQuiet(true);
         settings = zunder::GameSettings::CreateOnNotExist();

@@ -64,7 +64,6 @@ InterleavingDriver::~InterleavingDriver() {
 }
 
 void InterleavingDriver::StartGame() {
-    rewards::DailyRewardController::ResetSettings();
     engine::Services services;
     services.keyValueStore = &store_;
     context_.emplace(backend_, std::move(services));
