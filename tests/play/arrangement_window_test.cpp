@@ -101,6 +101,18 @@ TEST_P(ArrangementWindowTest, EveryShellPanelOpensAndShowsInTheArrangement) {
     EXPECT_TRUE(game.Screenshot(fs::path("arrangements") / (std::string(a.name) + "_level.png")));
     ASSERT_TRUE(game.Click("btnPause"));
     EXPECT_TRUE(game.Shoot("home", "paused"));
+
+    // The tutorial again from the help, in the same arrangement as the level.
+    ASSERT_TRUE(game.Click("btnHelp"));
+    ASSERT_TRUE(game.Wait([](const Json& s) { return PanelShown(s, "help"); }));
+    ASSERT_TRUE(game.Click("btnReplayTutorial"));
+    ASSERT_TRUE(game.Wait([&](const Json& s) {
+        return s.value("scene", -1) == 1 && s.value("arrangement", "") == a.name &&
+               !s.value("litKey", Json()).is_null() && VisibleButton(s, "btnSkip");
+    })) << game.state().dump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    EXPECT_TRUE(
+        game.Screenshot(fs::path("arrangements") / (std::string(a.name) + "_tutorial.png")));
     EXPECT_TRUE(game.Running());
 }
 

@@ -29,13 +29,14 @@
 #include "storage/stored_keys.h"
 #include "ui/shell_panels.h"
 
-// The game scene drawn by the software renderer into a 720 x 1280 picture, on a desktop,
-// past today's reward and the booster lessons, so every panel can be opened and looked
-// at. A fixture parameterised by a language shows the scene in it.
-template <class Base>
+// The game scene drawn by the software renderer into a 720 x 1280 picture (or one of
+// another size, in the arrangement its shape asks for), on a desktop, past today's reward
+// and the booster lessons, so every panel can be opened and looked at. A fixture
+// parameterised by a language shows the scene in it.
+template <class Base, int Width = 720, int Height = 1280>
 class RenderedGameScene : public Base {
   protected:
-    static constexpr int kW = 720, kH = 1280;
+    static constexpr int kW = Width, kH = Height;
 
     RenderedGameScene()
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)),
