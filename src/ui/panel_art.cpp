@@ -107,28 +107,6 @@ engine::Node& PanelArt::Card(engine::Node& parent, std::string name, std::string
     return card;
 }
 
-engine::Node& PanelArt::Sheet(engine::Node& parent, std::string name, engine::Vec2 size,
-                              std::string title, float hiddenY) {
-    engine::Node& card = Card(parent, std::move(name), "UI/panel_large", size, std::move(title));
-    engine::RectTransform& rect = *card.rect();
-    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
-    rect.SetPivot({0.5f, 0});
-    rect.SetAnchoredPosition({0, hiddenY});
-    return card;
-}
-
-engine::Node& PanelArt::ScrollList(engine::Node& parent, std::string name, engine::Vec2 position,
-                                   engine::Vec2 size) {
-    engine::Node& list = engine::AddElement(parent, std::move(name), position, size);
-    engine::Node& content = list.CreateChild("panelContent");
-    engine::RectTransform& contentRect = content.AddRect();
-    contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    contentRect.SetPivot({0.5f, 1});
-    contentRect.SetSizeDelta(size);
-    list.AddScrollView().SetContent(content);
-    return content;
-}
-
 engine::Node& PanelArt::Button(engine::Node& parent, std::string name, std::string_view picture,
                                engine::Vec2 position, engine::Vec2 size, std::string caption,
                                std::string_view icon, float fontSize) {

@@ -51,14 +51,6 @@ class PanelArt {
     // keeps clear of the ribbon's ends.
     engine::Node& Card(engine::Node& parent, std::string name, std::string_view picture,
                        engine::Vec2 size, std::string title, float titleSize = 44);
-    // A card anchored by its foot to the screen's bottom edge, as a sheet that slides up:
-    // at 0 it stands fully on screen; it starts at hiddenY, below the screen.
-    engine::Node& Sheet(engine::Node& parent, std::string name, engine::Vec2 size,
-                        std::string title, float hiddenY);
-    // A scroll view of the given size whose content grows downwards from its top; the
-    // content node, which the items go under, is returned.
-    engine::Node& ScrollList(engine::Node& parent, std::string name, engine::Vec2 position,
-                             engine::Vec2 size);
     // A glossy button with an optional icon left of its caption.
     engine::Node& Button(engine::Node& parent, std::string name, std::string_view picture,
                          engine::Vec2 position, engine::Vec2 size, std::string caption,
