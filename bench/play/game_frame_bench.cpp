@@ -135,7 +135,7 @@ void LargestLevelFrame(benchmark::State& state) {
     engine::Context& context = *scene.context;
     const auto tapTile = [&](const board::Cell& cell) {
         const engine::Vec3 at = context.WorldToScreen(cell.tile->position);
-        controller.OnBoardTapped(engine::Tap{{at.x, at.y}, {}});
+        controller.selection().OnBoardTapped(engine::Tap{{at.x, at.y}, {}});
     };
 
     std::vector<double> times;

@@ -107,7 +107,7 @@ class LargestLevel {
     }
     void TapCell(const board::Cell& cell) {
         const engine::Vec3 at = context_->WorldToScreen(cell.tile->position);
-        controller().OnBoardTapped(engine::Tap{{at.x, at.y}, {}});
+        controller().selection().OnBoardTapped(engine::Tap{{at.x, at.y}, {}});
     }
     const zunder::GameLevel& level() const { return level_; }
 

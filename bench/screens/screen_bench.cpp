@@ -363,10 +363,11 @@ void Chest() {
     if (!game.ok()) return;
     game.Settle(5);
     zunder::LevelController* controller = game.controller();
-    if (!controller || !controller->levelEndPanels) return;
+    if (!controller) return;
+    auto* scene = static_cast<zunder::GameScene*>(game.context().scene());
     std::vector<double> opening;
     for (int i = 0; i < 3; ++i) {
-        rewards::PanelOpenChestController& chest = controller->levelEndPanels->chest();
+        rewards::PanelOpenChestController& chest = scene->levelEnd().chest();
         chest.Show();
         chest.ShowOpenChestDialog(12, [](bool, std::int32_t) {});
         game.Settle(3, &opening);

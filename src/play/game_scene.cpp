@@ -18,6 +18,7 @@
 #include "play/level_controller.h"
 #include "play/level_end_panels.h"
 #include "play/line_controller.h"
+#include "play/shell_adapter.h"
 #include "rewards/reward_panels.h"
 #include "services/ads/canvas_house_ad_view.h"
 #include "storage/boosters.h"
@@ -90,6 +91,7 @@ GameScene::~GameScene() {
     rewards_.reset();
     levelEnd_.reset();
     shell_.reset();
+    shellGame_.reset();
 }
 
 GameSceneData GameScene::LoadSceneData() {
@@ -119,18 +121,23 @@ void GameScene::Start(engine::Context& context) {
     BuildWorld(context, data, nodes_);
     BuildCanvas(context);
 
-    controller_ = std::make_unique<LevelController>(context, game_, data, nodes_);
-    controller_->panels = &panels_;
     StartShell(context);
-    RegisterPanels(context);
+    controller_ = std::make_unique<LevelController>(
+        context, game_, data, nodes_, LevelController::Panels{*shell_, *levelEnd_, panels_});
     LevelController* controller = controller_.get();
+    RegisterPanels(context);
+    LevelBoosters* acting = &controller->boosters();
+    rewards_->onBoostersChanged = [acting] { acting->UpdateBottomUI(); };
+    levelEnd_->grandFinished().btnNext->button()->OnClick(
+        *controller, [controller] { controller->OnButtonGrandNextClicked(); });
+    TileSelection* selection = &controller->selection();
     context.input().AddTapListener(
-        *this, [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
+        *this, [selection](const engine::Tap& tap) { selection->OnBoardTapped(tap); });
     cursor_ = std::make_unique<BoardCursor>(
         context, controller->session, nodes_.boardTransform,
         board::CellGeometry{controller->data.layout.tileSize, controller->data.layout.spacing},
         Picture(context, context.resources(), "UI/tile_cursor"), kOrderBurst + 1,
-        [controller](const engine::Tap& tap) { controller->OnBoardTapped(tap); });
+        [selection](const engine::Tap& tap) { selection->OnBoardTapped(tap); });
     BoardCursor* cursor = cursor_.get();
     // The board's cursor moves only while no panel stands in front of the board.
     context.input().AddKeyListener(*this, [cursor, &context](engine::Key key) {
@@ -186,7 +193,6 @@ void GameScene::Start(engine::Context& context) {
         pause->button()->OnClick(*controller, [controller] { controller->OnButtonPauseClicked(); });
     ui::PanelGameController& bar = *nodes_.panelGameController;
     // The booster bar's buttons act on the boosters themselves.
-    LevelBoosters* acting = &controller->boosters();
     const auto bind = [controller, acting](const ui::UIButton& button,
                                            void (LevelBoosters::*handler)()) {
         if (!button.image || !button.image->button()) return;
@@ -410,26 +416,20 @@ void GameScene::BuildCanvas(engine::Context& context) {
 }
 
 void GameScene::StartShell(engine::Context& context) {
-    LevelController* c = controller_.get();
-    shell_ = ui::ShellPanels::Create(context, game_.settings(), game_.ads(), *c);
-    c->shellPanels = shell_.get();
+    shellGame_ = std::make_unique<ShellAdapter>(controller_, rewards_, game_.sound());
+    shell_ = ui::ShellPanels::Create(context, game_.settings(), game_.ads(), *shellGame_);
     rewards_ = rewards::RewardPanels::Create(context, *shell_, game_.settings(), game_.sound(),
                                              game_.ads());
-    c->rewardPanels = rewards_.get();
-    rewards_->onBoostersChanged = [c] { c->boosters().UpdateBottomUI(); };
-    shell_->home().dailyDue = [this] { return rewards_ && rewards_->daily().Due(); };
+    rewards::RewardPanels* rewards = rewards_.get();
+    shell_->home().dailyDue = [rewards] { return rewards->daily().Due(); };
     levelEnd_ =
         LevelEndPanels::Create(context, *shell_, game_.settings(), game_.sound(), game_.ads());
-    c->levelEndPanels = levelEnd_.get();
     ui::LayoutBuilder* layout = layout_.get();
     const auto resolve = [layout](std::string_view reference) {
         return layout->Resolve(reference);
     };
     levelEnd_->chest().resolveElement = resolve;
     rewards_->reward().resolveElement = resolve;
-    levelEnd_->grandFinished().btnNext->button()->OnClick(*c,
-                                                          [c] { c->OnButtonGrandNextClicked(); });
-    c->BuildChoosers();
 
     ui::PanelHomeController& home = shell_->home();
     nodes_.panelHome = home.panel;

@@ -24,6 +24,7 @@ class BoardCursor;
 class GameContext;
 class LevelEndPanels;
 class LevelController;
+class ShellAdapter;
 
 // The game scene: the world (background, board, effects, lines) and the canvas (home and
 // game panels, toasts) built from the scene data, with the game controller driving them.
@@ -39,6 +40,10 @@ class GameScene final : public engine::Scene {
     void AddState(nlohmann::ordered_json& state) const override;
 
     LevelController* controller() const { return controller_.get(); }
+    // The panels in front of the board: the shell's, the rewards' and the level's end.
+    ui::ShellPanels& shell() const { return *shell_; }
+    rewards::RewardPanels& rewards() const { return *rewards_; }
+    LevelEndPanels& levelEnd() const { return *levelEnd_; }
     const BoardCursor* cursor() const { return cursor_.get(); }
     const GameSceneNodes& nodes() const { return nodes_; }
     // Every panel that can stand in front of the board.
@@ -78,6 +83,9 @@ class GameScene final : public engine::Scene {
     ui::PanelStack panels_;
     std::unique_ptr<LevelController> controller_;
     std::unique_ptr<BoardCursor> cursor_;
+    // What the shell asks of the game; built first, it reaches the controller and the
+    // rewards through their slots here.
+    std::unique_ptr<ShellAdapter> shellGame_;
     std::unique_ptr<ui::ShellPanels> shell_;
     std::unique_ptr<rewards::RewardPanels> rewards_;
     std::unique_ptr<LevelEndPanels> levelEnd_;

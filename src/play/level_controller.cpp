@@ -49,13 +49,16 @@ void LogNoLevel(int index) {
 }  // namespace
 
 LevelController::LevelController(engine::Context& sceneContext, GameContext& game,
-                                 GameSceneData sceneData, GameSceneNodes& sceneNodes)
+                                 GameSceneData sceneData, GameSceneNodes& sceneNodes, Panels panels)
     : gameSettings(&game.settings()),
       context(sceneContext),
       sound(game.sound()),
       ads(game.ads()),
       data(std::move(sceneData)),
       nodes(sceneNodes),
+      shell_(panels.shell),
+      levelEnd_(panels.levelEnd),
+      panels_(panels.stack),
       feedback_(sceneContext.device(), game.sound()),
       effects_(sceneNodes),
       cameraFit_(sceneContext, sceneNodes, data.layout),
@@ -88,6 +91,7 @@ LevelController::LevelController(engine::Context& sceneContext, GameContext& gam
     selection_.onPairRefused = [this](const board::TileGO& tile) {
         if (engine::Node* node = deal_.NodeOf(tile)) ShakeTile(context.tweens(), *node);
     };
+    BuildChoosers();
 }
 
 LevelController::~LevelController() {
@@ -133,20 +137,19 @@ engine::Task LevelController::AsyncConfigUIOnLoad() {
 }
 
 void LevelController::ShowHomePanel(bool pauseForm) {
-    if (!shellPanels) return;
     if (pauseForm) {
-        shellPanels->home().LoadPauseHomeScreen();
+        shell_.home().LoadPauseHomeScreen();
     } else {
-        shellPanels->home().LoadFreshHomeScreen();
+        shell_.home().LoadFreshHomeScreen();
     }
-    shellPanels->home().Show();
+    shell_.home().Show();
 }
 
 void LevelController::ShowLevelPanels(bool shown) {
     if (engine::Node* game = nodes.panelGame.get()) game->SetActive(shown);
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(shown);
     if (!shown) return;
-    if (shellPanels) shellPanels->home().Hide();
+    shell_.home().Hide();
     if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
 }
 
@@ -200,7 +203,7 @@ void LevelController::FollowArrangement(bool landscape) {
 }
 
 void LevelController::Update() {
-    if (shellPanels) shellPanels->Update();
+    shell_.Update();
     states_.Step();
     warning_.Update();
     boosters_.Step();
@@ -234,27 +237,11 @@ void LevelController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyO
 }
 
 void LevelController::ShowToast(std::string message, double delay) {
-    if (shellPanels) shellPanels->ShowToast(std::move(message), delay);
-}
-
-void LevelController::OnBoardTapped(const engine::Tap& tap) {
-    selection_.OnBoardTapped(tap);
-}
-
-void LevelController::OnDefaultButtonClicked() {
-    feedback_.ButtonClicked();
-}
-
-void LevelController::OnDailyClicked() {
-    if (rewardPanels) rewardPanels->OnDailyClicked();
-}
-
-void LevelController::OnLuckySpinClicked() {
-    if (rewardPanels) rewardPanels->OnLuckySpinClicked();
+    shell_.ShowToast(std::move(message), delay);
 }
 
 bool LevelController::PausedLevelDealtAnew(bool timeMode) const {
-    const engine::Node* replay = shellPanels ? shellPanels->home().btnReplay.get() : nullptr;
+    const engine::Node* replay = shell_.home().btnReplay.get();
     const bool paused = replay && replay->activeSelf() && !session.gameBoard();
     return paused && session.timeMode != timeMode;
 }
@@ -266,16 +253,8 @@ void LevelController::OnReplayTutorialClicked() {
     context.LoadScene(TUTORIAL_SCENE);
 }
 
-void LevelController::OnMusicSwitched(bool on) {
-    if (on) {
-        sound.PlayBackgroundMusic();
-    } else {
-        sound.StopBackgroundMusic();
-    }
-}
-
 void LevelController::OnButtonPlayPauseClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     context.scheduler().Start(*this, AsyncPlayWhenLaidOut());
 }
 
@@ -406,7 +385,7 @@ void LevelController::ClearLevel() {
 }
 
 void LevelController::OnButtonPauseClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
     // A won level has left its record already; an empty board is not saved over it.
@@ -425,7 +404,7 @@ void LevelController::OnButtonPauseClicked() {
 }
 
 void LevelController::OnButtonHomeReplayClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     effects_.DisableCardSelected();
     if (!session.HasCurrentLevel()) {
         LogNoLevel(session.currentGameIndex);
@@ -437,7 +416,7 @@ void LevelController::OnButtonHomeReplayClicked() {
 }
 
 void LevelController::OnButtonReplayClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     GamePlayCloseAllPanel();
     effects_.DisableCardSelected();
     ShowLevelPanels(true);
@@ -447,7 +426,7 @@ void LevelController::OnButtonReplayClicked() {
 }
 
 void LevelController::OnButtonHomeClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     GamePlayCloseAllPanel();
     effects_.DisableCardSelected();
     session.pickedCell = nullptr;
@@ -461,9 +440,9 @@ void LevelController::OnButtonHomeClicked() {
 void LevelController::RewardExtras100Seconds(bool reward) {
     session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
     // The gain shows where it counts: it comes up from under the top bar towards the clock.
-    if (reward && shellPanels && nodes.lbTime)
-        shellPanels->ShowGain(*nodes.lbTime, {0, -150}, engine::TextId("+{0} s"),
-                              {std::to_string(LevelTimer::EXTRA_SECONDS)});
+    if (reward && nodes.lbTime)
+        shell_.ShowGain(*nodes.lbTime, {0, -150}, engine::TextId("+{0} s"),
+                        {std::to_string(LevelTimer::EXTRA_SECONDS)});
 }
 
 void LevelController::RewardRemoveBomb(bool reward) {
@@ -471,8 +450,8 @@ void LevelController::RewardRemoveBomb(bool reward) {
 }
 
 void LevelController::GamePlayCloseAllPanel() {
-    if (shellPanels) shellPanels->GamePlayCloseAllPanel();
-    if (levelEndPanels) levelEndPanels->grandFinished().Hide();
+    shell_.GamePlayCloseAllPanel();
+    levelEnd_.grandFinished().Hide();
 }
 
 void LevelController::LoadNewGameAfterRating() {
@@ -491,7 +470,7 @@ void LevelController::LoadNewGameAfterRating() {
 }
 
 void LevelController::OnButtonNextClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     if (RatingDue()) {
         ShowRatingPanel();
     } else {
@@ -500,23 +479,22 @@ void LevelController::OnButtonNextClicked() {
 }
 
 void LevelController::ShowRatingPanel() {
-    if (shellPanels) shellPanels->ShowRatingPanel();
+    shell_.ShowRatingPanel();
 }
 
 bool LevelController::RatingDue() const {
-    return shellPanels && shellPanels->rating().WillShowRatingDialog(session.currentGameIndex);
+    return shell_.rating().WillShowRatingDialog(session.currentGameIndex);
 }
 
 void LevelController::ShowGrandFinished() {
     ShowTouchBlocker();
-    if (!levelEndPanels) return;
-    PanelGrandFinishedController& panel = levelEndPanels->grandFinished();
+    PanelGrandFinishedController& panel = levelEnd_.grandFinished();
     panel.Show();
     panel.ShowFinishedDialog();
 }
 
 void LevelController::OnButtonGrandNextClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     GamePlayCloseAllPanel();
     session.currentGameIndex = 0;
     if (!session.HasCurrentLevel()) {
@@ -529,7 +507,7 @@ void LevelController::OnButtonGrandNextClicked() {
 }
 
 rewards::PanelOpenChestController* LevelController::OpenChestPanel() {
-    return levelEndPanels ? &levelEndPanels->chest() : nullptr;
+    return &levelEnd_.chest();
 }
 
 void LevelController::RefreshBoosterButtons() {
@@ -537,19 +515,18 @@ void LevelController::RefreshBoosterButtons() {
 }
 
 void LevelController::ShowLostPanel(int panelMode) {
-    if (shellPanels) shellPanels->ShowLostPanel(panelMode);
+    shell_.ShowLostPanel(panelMode);
 }
 
 bool LevelController::HaltingPanelShown() const {
-    return panels && panels->Halting();
+    return panels_.Halting();
 }
 
 void LevelController::ShowTouchBlocker() {
-    if (!shellPanels) return;
     // A burst after time ran out: the blocker alone stands in front until the bomb's panel
     // replaces the time-up one, so no button of a lost level can be pressed meanwhile.
-    if (shellPanels->lost().IsShown()) shellPanels->lost().Hide();
-    shellPanels->blocker().Show();
+    if (shell_.lost().IsShown()) shell_.lost().Hide();
+    shell_.blocker().Show();
 }
 
 void LevelController::ShowBombLostPanel() {
@@ -558,10 +535,6 @@ void LevelController::ShowBombLostPanel() {
 
 void LevelController::OnApplicationPause(bool paused) {
     states_.OnApplicationPause(paused);
-}
-
-int LevelController::GetSaveLevelIndex() const {
-    return SavedGame::GetSaveLevelIndex();
 }
 
 void LevelController::OnGameFinished() {
@@ -586,17 +559,9 @@ LevelCompleteMoment::Facts LevelController::CompleteFacts() const {
     LevelCompleteMoment::Facts facts;
     facts.levelNumber = session.level.number;
     facts.stars = session.starCollected;
-    facts.totalBefore = levelEndPanels ? levelEndPanels->chest().StoredPile() : 0;
+    facts.totalBefore = levelEnd_.chest().StoredPile();
     facts.timeLeft = session.timeMode ? session.timer.remainTime : -1;
     return facts;
-}
-
-void LevelController::OnAddRewardWatchVideoClicked() {
-    boosters_.OnAddRewardWatchVideoClicked();
-}
-
-void LevelController::OnAddRewardCloseClicked() {
-    boosters_.OnAddRewardCloseClicked();
 }
 
 void LevelController::OpenImageSet() {
@@ -604,27 +569,20 @@ void LevelController::OpenImageSet() {
 }
 
 void LevelController::OpenImageSet(int texturePackIndex) {
-    if (!shellPanels) return;
-    shellPanels->imageSets().onHidden = {};
-    shellPanels->imageSets().ShowImageSets(
-        texturePackDataList, texturePackIndex,
-        [this](int packIndex) { OnTexturePackSelected(packIndex); });
-}
-
-void LevelController::OnTexturePackSelected(int packIndex) {
-    boosters_.OnTexturePackSelected(packIndex, texturePackDataList);
+    shell_.imageSets().onHidden = {};
+    shell_.imageSets().ShowImageSets(texturePackDataList, texturePackIndex, [this](int packIndex) {
+        boosters_.OnTexturePackSelected(packIndex, texturePackDataList);
+    });
 }
 
 void LevelController::ShowAddRewardDialog(int rewardKind, int number) {
-    if (!shellPanels) return;
-    shellPanels->blocker().Show();
-    shellPanels->addReward().ShowAddRewardDialog(rewardKind, number);
+    shell_.blocker().Show();
+    shell_.addReward().ShowAddRewardDialog(rewardKind, number);
 }
 
 void LevelController::HideAddRewardDialog() {
-    if (!shellPanels) return;
-    shellPanels->blocker().Hide();
-    shellPanels->addReward().Hide();
+    shell_.blocker().Hide();
+    shell_.addReward().Hide();
 }
 
 services::AdManager* LevelController::Ads() {
@@ -633,7 +591,7 @@ services::AdManager* LevelController::Ads() {
 
 void LevelController::ShowBoosterGain(const engine::Node& badge, std::string text) {
     // Up from the badge, over the button.
-    if (shellPanels) shellPanels->ShowGain(badge, {0, 40}, std::move(text));
+    shell_.ShowGain(badge, {0, 40}, std::move(text));
 }
 
 }  // namespace zunder

@@ -31,14 +31,9 @@
 #include "play/time_warning.h"
 #include "storage/background_data_list.h"
 #include "storage/texture_pack_data_list.h"
-#include "ui/shell_game.h"
 
 namespace engine {
 class Context;
-}
-
-namespace rewards {
-class RewardPanels;
 }
 
 namespace ui {
@@ -58,7 +53,6 @@ class LevelEndPanels;
 // match effects, the camera fit and the clock's states. Its handlers are what the buttons
 // and the shell call.
 class LevelController : public engine::Owner,
-                        public ui::ShellGame,
                         private LevelHost,
                         private LevelBombs::Host,
                         private LevelCompletion::Host,
@@ -69,8 +63,18 @@ class LevelController : public engine::Owner,
     static constexpr int GAME_PLAYING = LevelTimer::GAME_PLAYING;
     static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
 
+    // The panels in front of the board, built before the controller.
+    struct Panels {
+        // The home, settings, help, rating and lost panels and the toasts around the board.
+        ui::ShellPanels& shell;
+        // The star chest and the grand finish in front of the shell.
+        LevelEndPanels& levelEnd;
+        // Every panel that can stand in front of the board.
+        const ui::PanelStack& stack;
+    };
+
     LevelController(engine::Context& context, GameContext& game, GameSceneData data,
-                    GameSceneNodes& nodes);
+                    GameSceneNodes& nodes, Panels panels);
     ~LevelController() override;
     LevelController(const LevelController&) = delete;
     LevelController& operator=(const LevelController&) = delete;
@@ -96,39 +100,32 @@ class LevelController : public engine::Owner,
     // background camera's view.
     void SetBackgroundImage();
 
-    // The background and music choosers over the shell's panels, built once the shell
-    // stands; the settings panel opens them.
-    void BuildChoosers();
-    void OnButtonBackgroundSelectionClicked() override;
+    // The settings panel's background chooser.
+    void OnButtonBackgroundSelectionClicked();
     // Opens the background chooser where it stands, without the click.
     void OpenBackgroundList();
     // The background chooser closed on a choice: the board shows it.
     void OnBackgroundSelected(BackgroundItem* item);
-    void OnButtonMusicSelectionClick() override;
+    void OnButtonMusicSelectionClick();
     // The music chooser closed: back to the settings panel.
     void OnButtonCloseMusicSelection();
-
-    // The board's tap handler.
-    void OnBoardTapped(const engine::Tap& tap);
 
     // The game panel's pause button.
     void OnButtonPauseClicked();
     // The shell's buttons and the lost panel's video outcomes.
-    void OnDefaultButtonClicked() override;
-    void OnMusicSwitched(bool on) override;
-    // The home panel's daily-reward and lucky-spin buttons.
-    void OnDailyClicked() override;
-    void OnLuckySpinClicked() override;
-    void OnReplayTutorialClicked() override;
-    bool PausedLevelDealtAnew(bool timeMode) const override;
+    // Help: the tutorial scene again; the level in play is saved first.
+    void OnReplayTutorialClicked();
+    // Whether the paused level would be dealt anew with the time mode set so: a level
+    // paused in the other mode starts again from the full clock.
+    bool PausedLevelDealtAnew(bool timeMode) const;
     // The scene the tutorial plays on.
     static constexpr int TUTORIAL_SCENE = 1;
-    void OnButtonPlayPauseClicked() override;
-    void OnButtonHomeReplayClicked() override;
-    void OnButtonReplayClicked() override;
-    void OnButtonHomeClicked() override;
-    void RewardExtras100Seconds(bool reward) override;
-    void RewardRemoveBomb(bool reward) override;
+    void OnButtonPlayPauseClicked();
+    void OnButtonHomeReplayClicked();
+    void OnButtonReplayClicked();
+    void OnButtonHomeClicked();
+    void RewardExtras100Seconds(bool reward);
+    void RewardRemoveBomb(bool reward);
     // Hides the lost panel and the touch blocker.
     void GamePlayCloseAllPanel() override;
     // On to the next level; after the last one, the grand finish.
@@ -138,25 +135,20 @@ class LevelController : public engine::Owner,
     // The grand finish's button: the levels start over from the first.
     void OnButtonGrandNextClicked();
     void ShowRatingPanel() override;
-    int CurrentGameIndex() const override { return session.currentGameIndex; }
-    int GetSaveLevelIndex() const override;
     // The level LoadGameOnProgress will deal or restore, from the saved record. Reading
     // moves a damaged record aside; a clean one of the level it names takes its place, so
     // Play still deals that level.
-    int NextPlayLevelIndex() override;
+    int NextPlayLevelIndex();
     // The application goes to the background (true) or comes back.
     void OnApplicationPause(bool paused);
     // The last pair is gone: the level is won, the board takes no more taps and the
     // level-end sequence starts.
     void OnGameFinished();
 
-    // The refill dialog and the picture-set chooser; the booster bar's buttons are bound to
+    // The picture-set chooser; the booster bar's buttons and the refill dialog are bound to
     // boosters().
-    void OnAddRewardWatchVideoClicked() override;
-    void OnAddRewardCloseClicked() override;
-    void OnButtonImageSetsClicked() override;
+    void OnButtonImageSetsClicked();
     void OpenImageSet();
-    void OnTexturePackSelected(int packIndex);
     // The lesson of a level with index 0 to 3, or its bar and play at once.
     void ShowBoosterTut();
 
@@ -169,6 +161,9 @@ class LevelController : public engine::Owner,
     // The three records a level leaves.
     const SavedGame& saved() const { return saved_; }
     const CameraFit& cameraFit() const { return cameraFit_; }
+    // The board's taps go to the selection.
+    TileSelection& selection() { return selection_; }
+    const LevelFeedback& feedback() const { return feedback_; }
     const LevelDeal& deal() const { return deal_; }
     LevelBoosters& boosters() { return boosters_; }
     const LevelBoosters& boosters() const { return boosters_; }
@@ -187,14 +182,8 @@ class LevelController : public engine::Owner,
     TexturePackDataList texturePackDataList;
     BackgroundDataList backgroundDataList;
     GameSettings* gameSettings = nullptr;
-    // The daily calendar, the lucky wheel and the reward panel in front of the shell.
-    rewards::RewardPanels* rewardPanels = nullptr;
-    // The home, settings, help, rating and lost panels and the toasts around the board.
-    ui::ShellPanels* shellPanels = nullptr;
-    // The star chest and the grand finish in front of the shell.
-    LevelEndPanels* levelEndPanels = nullptr;
-    // Every panel that can stand in front of the board; the scene's.
-    const ui::PanelStack* panels = nullptr;
+    // The background and music choosers over the shell's panels; the settings panel
+    // opens them.
     std::unique_ptr<PanelBackgroundController> panelBackground;
     std::unique_ptr<PanelMusicSelectionController> panelMusicSelection;
 
@@ -206,6 +195,8 @@ class LevelController : public engine::Owner,
     GameSceneNodes& nodes;
 
   private:
+    // The choosers are built over the shell once it stands.
+    void BuildChoosers();
     // What the clock's states ask of the scene.
     void ShowLostPanel(int panelMode) override;
     bool HaltingPanelShown() const override;
@@ -242,6 +233,9 @@ class LevelController : public engine::Owner,
     // Deals the current level anew, or level 0 when the index is past the catalogue.
     void DealAnew();
 
+    ui::ShellPanels& shell_;
+    LevelEndPanels& levelEnd_;
+    const ui::PanelStack& panels_;
     LevelFeedback feedback_;
     MatchEffects effects_;
     CameraFit cameraFit_;

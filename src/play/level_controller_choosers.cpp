@@ -12,8 +12,7 @@ constexpr double kBackgroundSlideSeconds = 0.35;
 }  // namespace
 
 void LevelController::BuildChoosers() {
-    if (!shellPanels) return;
-    ui::PanelArt& art = shellPanels->art();
+    ui::PanelArt& art = shell_.art();
     engine::Node& canvas = context.tree().canvas();
     const auto toast = [this](std::string message, double delay) {
         ShowToast(std::move(message), delay);
@@ -21,22 +20,22 @@ void LevelController::BuildChoosers() {
     panelBackground = std::make_unique<PanelBackgroundController>(
         art, canvas,
         PanelBackgroundController::Services{
-            context.tweens(), [this] { OnDefaultButtonClicked(); }, toast,
+            context.tweens(), [this] { feedback_.ButtonClicked(); }, toast,
             [](const BackgroundDataList& list) { BackgroundDataList::Save(list); }, ads},
         kBackgroundSlideSeconds);
     panelMusicSelection = std::make_unique<PanelMusicSelectionController>(
         art, canvas,
         PanelMusicSelectionController::Services{
             context.scheduler(), context.tweens(), context.http(), context.keyValueStore(), sound,
-            [this] { OnDefaultButtonClicked(); }, toast,
+            [this] { feedback_.ButtonClicked(); }, toast,
             [this] { return gameSettings && gameSettings->musicEnable; },
             [this] { OnButtonCloseMusicSelection(); }});
     // Messages from the choosers show over them.
-    shellPanels->toastParent().SetAsLastSibling();
+    shell_.toastParent().SetAsLastSibling();
 }
 
 void LevelController::OnButtonBackgroundSelectionClicked() {
-    OnDefaultButtonClicked();
+    feedback_.ButtonClicked();
     if (!panelBackground) return;
     panelBackground->onHidden = CoverSettings();
     panelBackground->PlaceBelowScreen();
@@ -44,8 +43,8 @@ void LevelController::OnButtonBackgroundSelectionClicked() {
 }
 
 std::function<void()> LevelController::CoverSettings() {
-    if (!shellPanels || !shellPanels->settingsPanel().IsShown()) return {};
-    shellPanels->settingsPanel().Hide();
+    if (!shell_.settingsPanel().IsShown()) return {};
+    shell_.settingsPanel().Hide();
     return [this] { OnButtonCloseMusicSelection(); };
 }
 
@@ -63,24 +62,23 @@ void LevelController::OnBackgroundSelected(BackgroundItem* item) {
 }
 
 void LevelController::OnButtonMusicSelectionClick() {
-    OnDefaultButtonClicked();
-    if (!panelMusicSelection || !shellPanels) return;
-    shellPanels->settingsPanel().Hide();
+    feedback_.ButtonClicked();
+    if (!panelMusicSelection) return;
+    shell_.settingsPanel().Hide();
     panelMusicSelection->Show();
 }
 
 void LevelController::OnButtonImageSetsClicked() {
-    OnDefaultButtonClicked();
-    if (!shellPanels) return;
-    ui::PanelImageSetController& sets = shellPanels->imageSets();
+    feedback_.ButtonClicked();
+    ui::PanelImageSetController& sets = shell_.imageSets();
     sets.onHidden = CoverSettings();
     sets.ShowImageSets(texturePackDataList, -1, {});
 }
 
 void LevelController::OnButtonCloseMusicSelection() {
-    if (!shellPanels || !gameSettings) return;
-    shellPanels->settingsPanel().Show();
-    shellPanels->settingsPanel().ShowSettingsPanel(*gameSettings);
+    if (!gameSettings) return;
+    shell_.settingsPanel().Show();
+    shell_.settingsPanel().ShowSettingsPanel(*gameSettings);
 }
 
 }  // namespace zunder

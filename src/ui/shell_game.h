@@ -4,7 +4,8 @@ namespace ui {
 
 // What the game gives the shell: the buttons that drive the level, the outcomes of the
 // lost panel's videos, the click sound and the level the panels talk about. The game
-// scene's controller provides it; a new panel that needs the game adds one method here.
+// scene's shell adapter provides it, handing each call to the part of the game that acts;
+// a new panel that needs the game adds one method here.
 class ShellGame {
   public:
     virtual ~ShellGame() = default;

@@ -69,9 +69,8 @@ class GameSceneTest : public ::testing::Test {
         runOptions_ = std::move(options);
     }
 
-    zunder::LevelController& controller() {
-        return *static_cast<zunder::GameScene*>(context_.scene())->controller();
-    }
+    zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(context_.scene()); }
+    zunder::LevelController& controller() { return *scene().controller(); }
     zunder::GameSettings& settings() { return *controller().gameSettings; }
     engine::RecordingAudio& audio() {
         return static_cast<engine::RecordingAudio&>(context_.audio());

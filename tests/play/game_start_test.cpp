@@ -165,7 +165,7 @@ TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
     // The level's complete moment, then the chest.
     Frames(110);
-    EXPECT_TRUE(c.levelEndPanels->chest().IsShown());
+    EXPECT_TRUE(scene().levelEnd().chest().IsShown());
     c.gameSettings->timeMode = false;
     c.gameSettings->SaveGameSettings();
     // The game closes over the chest; Play in the next run deals the next level.

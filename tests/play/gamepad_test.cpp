@@ -101,7 +101,7 @@ class GamepadTest : public GameSceneTest {
         throw std::runtime_error("no such cell");
     }
 
-    ui::ShellPanels& shell() { return *controller().shellPanels; }
+    ui::ShellPanels& shell() { return scene().shell(); }
 
     engine::Gamepads* pads_ = nullptr;
     engine::HeadlessDevice* device_ = nullptr;

@@ -291,7 +291,7 @@ TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
         EXPECT_TRUE(*ref);
     EXPECT_TRUE(n.btnPause->button() && n.btnPause->button()->cancel());
     // The chest's tokens find the booster bar the shell data names.
-    const rewards::PanelOpenChestController& chest = controller().levelEndPanels->chest();
+    const rewards::PanelOpenChestController& chest = scene().levelEnd().chest();
     ASSERT_TRUE(chest.resolveElement);
     EXPECT_EQ(chest.resolveElement(chest.tokensFlyTo), bar.bottomBar.get());
 }
@@ -302,7 +302,7 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
     EXPECT_FALSE(engine::Log::Contains("layout has no"))
         << testing::PrintToString(engine::Log::Lines());
     EXPECT_FALSE(engine::Log::Contains("has no part"));
-    rewards::RewardPanels& panels = *controller().rewardPanels;
+    rewards::RewardPanels& panels = scene().rewards();
     const ui::PanelGameController& bar = *controller().nodes.panelGameController;
 
     rewards::RewardPanelController& reward = panels.reward();

@@ -146,7 +146,7 @@ TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
 }
 
 TEST_F(LevelDealTest, ASeededDealIsTheSameWhateverTheWheelDid) {
-    rewards::LuckySpinController& wheel = controller().rewardPanels->spin();
+    rewards::LuckySpinController& wheel = scene().rewards().spin();
     std::vector<int> first;
     for (int spins : {0, 1, 3}) {
         SCOPED_TRACE(std::to_string(spins) + " spins");

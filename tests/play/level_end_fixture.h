@@ -13,9 +13,9 @@
 // the chest finished by hand.
 class LevelEndTest : public LevelStatesTest {
   protected:
-    rewards::PanelOpenChestController& chest() { return controller().levelEndPanels->chest(); }
+    rewards::PanelOpenChestController& chest() { return scene().levelEnd().chest(); }
     zunder::PanelGrandFinishedController& grandFinished() {
-        return controller().levelEndPanels->grandFinished();
+        return scene().levelEnd().grandFinished();
     }
     int StarCollected() { return controller().session.starCollected; }
     int StarCounter() { return controller().session.starCounter; }

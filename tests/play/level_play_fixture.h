@@ -42,7 +42,7 @@ class LevelStatesTest : public GameSceneTest {
     }
     ~LevelStatesTest() override { ads.reset(); }
 
-    ui::ShellPanels& shell() { return *controller().shellPanels; }
+    ui::ShellPanels& shell() { return scene().shell(); }
     std::string TimeLabel() { return controller().nodes.lbTime->label()->text(); }
 
     void DealLevel(int limitTime) {

@@ -338,7 +338,7 @@ TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
     Play(2.7);
     EXPECT_EQ(SavedGame()["gameFinished"], true) << "the empty board was never saved";
     EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
-    EXPECT_TRUE(c.levelEndPanels->chest().IsShown());
+    EXPECT_TRUE(scene().levelEnd().chest().IsShown());
 }
 
 TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevels) {
@@ -351,7 +351,7 @@ TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevel
     TapElement(c.nodes.btnPause);
     EXPECT_EQ(c.session.currentGameIndex, 3);
     EXPECT_EQ(c.nodes.tfTestLevel->Find("Text")->label()->text(), "4");
-    EXPECT_EQ(c.GetSaveLevelIndex(), 2);
+    EXPECT_EQ(zunder::SavedGame::GetSaveLevelIndex(), 2);
 
     c.session.currentGameIndex = 0;
     TapElement(shell().home().btnSettings);

@@ -27,7 +27,7 @@ class PanelStackTest : public LevelEndTest {
     std::vector<std::string> Panels() { return Stack().Names(); }
     bool PanelShown(const std::string& name) { return Stack().IsShown(name); }
     int Status() { return controller().session.timer.gamePlayStatus; }
-    rewards::RewardPanels& Rewards() { return *controller().rewardPanels; }
+    rewards::RewardPanels& Rewards() { return scene().rewards(); }
     ui::PanelGameController& Bar() { return *controller().nodes.panelGameController; }
     zunder::LevelSession& Session() { return controller().session; }
 

@@ -248,7 +248,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     TapCell(0, 0);
     TapCell(3, 0);
     Play(2.7);
-    ASSERT_TRUE(controller().levelEndPanels->chest().IsShown());
+    ASSERT_TRUE(scene().levelEnd().chest().IsShown());
     ASSERT_EQ(SavedGame()["gameFinished"], true);
     ASSERT_GT(SavedGame()["totalStar"].get<int>(), 0);
     StartScene();

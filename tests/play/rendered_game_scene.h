@@ -84,10 +84,9 @@ class RenderedGameScene : public Base {
         s.keyValueStore = &store_;
         return s;
     }
-    zunder::LevelController& controller() {
-        return *static_cast<zunder::GameScene*>(context_.scene())->controller();
-    }
-    ui::ShellPanels& shell() { return *controller().shellPanels; }
+    zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(context_.scene()); }
+    zunder::LevelController& controller() { return *scene().controller(); }
+    ui::ShellPanels& shell() { return scene().shell(); }
 
     // Long enough for any panel to spring in and its sequences to settle.
     void Settle(double seconds = 2) {

@@ -182,7 +182,7 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
     TakeSounds();
     TapCell(0, 0);
     // The second tap goes straight to the board's handler, to look inside the tap.
-    controller().OnBoardTapped({WindowOf(CellAt(0, 1).tile->position), {}});
+    controller().selection().OnBoardTapped({WindowOf(CellAt(0, 1).tile->position), {}});
     EXPECT_TRUE(Pairs().empty());
     EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
     EXPECT_EQ(TakeSounds(),

@@ -156,11 +156,10 @@ class LevelRun {
         board::Cell* second = nullptr;
     };
 
-    zunder::LevelController& controller() {
-        return *static_cast<zunder::GameScene*>(game_.context().scene())->controller();
-    }
+    zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(game_.context().scene()); }
+    zunder::LevelController& controller() { return *scene().controller(); }
     zunder::LevelSession& session() { return controller().session; }
-    ui::ShellPanels& shell() { return *controller().shellPanels; }
+    ui::ShellPanels& shell() { return scene().shell(); }
     board::PairMatches& Pairs() { return *session().pairMatches(); }
 
     void StartScene(const std::optional<std::vector<zunder::GameLevel>>& catalogue) {
