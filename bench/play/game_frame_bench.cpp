@@ -37,7 +37,7 @@ constexpr int kStars = 50;
 
 // The catalogue level with the most cells, played with tiles sliding left after a match.
 zunder::GameLevel Largest(const zunder::LevelController& controller) {
-    const auto& levels = controller.session.catalogue.gameLevels;
+    const auto& levels = controller.session().catalogue.gameLevels;
     zunder::GameLevel level = *std::max_element(
         levels.begin(), levels.end(), [](const zunder::GameLevel& a, const zunder::GameLevel& b) {
             return a.Cells() < b.Cells();
@@ -96,11 +96,13 @@ struct LargestLevelScene {
         loop->RunFrame(kFrame);
     }
     void Deal() {
-        controller->session.catalogue.gameLevels = {level};
-        controller->session.currentGameIndex = 0;
-        controller->nodes.panelHome->SetActive(false);
-        controller->nodes.panelGame->SetActive(true);
-        controller->nodes.boardTransform->SetActive(true);
+        controller->session().catalogue.gameLevels = {level};
+        controller->session().currentGameIndex = 0;
+        const zunder::GameSceneNodes& nodes =
+            static_cast<zunder::GameScene*>(context->scene())->nodes();
+        nodes.panelHome->SetActive(false);
+        nodes.panelGame->SetActive(true);
+        nodes.boardTransform->SetActive(true);
         controller->LoadNewGame(true);
         Frame();
         Frame();
@@ -143,10 +145,11 @@ void LargestLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (++count % kFramesPerMatch == 0) {
             state.PauseTiming();
-            if (!controller.session.pairMatches() || controller.session.pairMatches()->empty() ||
-                controller.session.timer.gamePlayStatus != zunder::LevelController::GAME_PLAYING)
+            if (!controller.session().pairMatches() ||
+                controller.session().pairMatches()->empty() ||
+                controller.session().timer.gamePlayStatus != zunder::LevelTimer::GAME_PLAYING)
                 scene.Deal();
-            const board::PairMatch pair = controller.session.pairMatches()->front();
+            const board::PairMatch pair = controller.session().pairMatches()->front();
             tapTile(*pair.minCell);
             state.ResumeTiming();
             // The second tap goes through the frame, like a player's.
@@ -170,7 +173,7 @@ void FiftyStarsFrame(benchmark::State& state) {
     }
     zunder::LevelController& controller = *scene.controller;
     board::PairPath path;
-    const board::Board& board = *controller.session.gameBoard();
+    const board::Board& board = *controller.session().gameBoard();
     for (int i = 0; i < kStars; ++i) {
         const board::Cell& cell = board.GetCellAt(static_cast<int>(i % board.TotalColumn),
                                                   static_cast<int>(i / board.TotalColumn));

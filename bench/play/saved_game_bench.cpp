@@ -61,7 +61,7 @@ class LargestLevel {
         loop_ = std::make_unique<engine::FrameLoop>(*context_);
         for (int i = 0; i < 4; ++i) Frame();
         zunder::LevelController& c = controller();
-        auto& levels = c.session.catalogue.gameLevels;
+        auto& levels = c.session().catalogue.gameLevels;
         level_ = *std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
             return a.Cells() < b.Cells();
         });
@@ -76,14 +76,14 @@ class LargestLevel {
         }
         board::Util::Seed(7);
         levels = {level_};
-        c.session.currentGameIndex = 0;
-        c.nodes.panelHome->SetActive(false);
-        c.nodes.panelGame->SetActive(true);
-        c.nodes.boardTransform->SetActive(true);
+        c.session().currentGameIndex = 0;
+        scene().nodes().panelHome->SetActive(false);
+        scene().nodes().panelGame->SetActive(true);
+        scene().nodes().boardTransform->SetActive(true);
         c.LoadNewGame(true);
         for (int i = 0; i < 80; ++i) Frame();  // past the bombs' second
         for (int m = 0; m < 3; ++m) {
-            const board::PairMatch pair = c.session.pairMatches()->front();
+            const board::PairMatch pair = c.session().pairMatches()->front();
             TapCell(*pair.minCell);
             TapCell(*pair.maxCell);
             for (int i = 0; i < 30; ++i) Frame();
@@ -98,9 +98,8 @@ class LargestLevel {
         if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
     }
     bool ok() const { return context_ != nullptr; }
-    zunder::LevelController& controller() {
-        return *static_cast<zunder::GameScene*>(context_->scene())->controller();
-    }
+    zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(context_->scene()); }
+    zunder::LevelController& controller() { return *scene().controller(); }
     void Frame() {
         static_cast<engine::FakeClock&>(context_->clock()).Advance(kFrame);
         loop_->RunFrame(kFrame);
@@ -160,7 +159,7 @@ void PlayToFirstRestoredFrame(benchmark::State& state) {
         c.OnButtonPlayPauseClicked();
         game.Frame();
         times.push_back(Milliseconds(start));
-        if (c.session.arrayBomb.empty() || !c.session.gameBoard()) {
+        if (c.session().arrayBomb.empty() || !c.session().gameBoard()) {
             state.SkipWithError("the level was not restored");
             return;
         }

@@ -134,8 +134,8 @@ void GameScene::Start(engine::Context& context) {
     context.input().AddTapListener(
         *this, [selection](const engine::Tap& tap) { selection->OnBoardTapped(tap); });
     cursor_ = std::make_unique<BoardCursor>(
-        context, controller->session, nodes_.boardTransform,
-        board::CellGeometry{controller->data.layout.tileSize, controller->data.layout.spacing},
+        context, controller->session(), nodes_.boardTransform,
+        board::CellGeometry{controller->data().layout.tileSize, controller->data().layout.spacing},
         Picture(context, context.resources(), "UI/tile_cursor"), kOrderBurst + 1,
         [selection](const engine::Tap& tap) { selection->OnBoardTapped(tap); });
     BoardCursor* cursor = cursor_.get();
@@ -457,13 +457,11 @@ void GameScene::RegisterPanels(engine::Context& context) {
     const ui::PanelGameController* bar = nodes_.panelGameController.get();
     p.Add(
         "bombCard", [bar] { return bar->CardNode(); }, Kind{false, false});
-    if (PanelBackgroundController* background = controller_->panelBackground.get())
-        p.Add("background", background->panel, Kind{});
-    if (PanelMusicSelectionController* music = controller_->panelMusicSelection.get()) {
-        p.Add("musicSelection", music->panel, Kind{});
-        p.Add("musicLoading", music->panelLoading, Kind{true, false});
-        p.Add("musicError", music->panelError, Kind{true, false});
-    }
+    p.Add("background", controller_->backgroundChooser().panel, Kind{});
+    const PanelMusicSelectionController& music = controller_->musicChooser();
+    p.Add("musicSelection", music.panel, Kind{});
+    p.Add("musicLoading", music.panelLoading, Kind{true, false});
+    p.Add("musicError", music.panelError, Kind{true, false});
     // A rewarded video on the canvas, built when it starts.
     engine::Context* c = &context;
     p.Add(
@@ -475,8 +473,8 @@ namespace {
 
 // The music chooser's rows while it shows.
 void AddChooserState(const LevelController& c, nlohmann::ordered_json& state) {
-    const PanelMusicSelectionController* music = c.panelMusicSelection.get();
-    if (!music || !music->IsShown()) return;
+    const PanelMusicSelectionController* music = &c.musicChooser();
+    if (!music->IsShown()) return;
     auto rows = nlohmann::ordered_json::array();
     for (const auto& row : music->rows())
         rows.push_back({{"id", row->itemID},
@@ -491,11 +489,11 @@ void AddChooserState(const LevelController& c, nlohmann::ordered_json& state) {
 void GameScene::AddState(nlohmann::ordered_json& state) const {
     const LevelController* c = controller_.get();
     if (!c || !context_) return;
-    const LevelSession& session = c->session;
+    const LevelSession& session = c->session();
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
     state["arrangement"] = std::string(ui::ArrangementName(arrangement_));
     state["transposed"] = c->BoardTransposed();
-    state["level"] = c->session.currentGameIndex;
+    state["level"] = c->session().currentGameIndex;
     const board::Board* board = session.gameBoard();
     state["columns"] = board ? board->TotalColumn : 0;
     state["rows"] = board ? board->TotalRow : 0;
@@ -519,7 +517,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
         for (const board::PairMatch& pair : *matches)
             pairs.push_back({{"min", pair.minCell->CellIndex}, {"max", pair.maxCell->CellIndex}});
     }
-    state["tiles"] = TilesState(*context_, session, c->data.layout.tileSize);
+    state["tiles"] = TilesState(*context_, session, c->data().layout.tileSize);
     state["pairMatches"] = std::move(pairs);
 
     auto bombs = nlohmann::ordered_json::array();
@@ -553,11 +551,10 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
         state["homeLevel"] = nullptr;
     }
 
-    if (const GameSettings* settings = c->gameSettings) {
-        auto& stocks = state["boosters"] = nlohmann::ordered_json::object();
-        for (const Booster& booster : kBoosters)
-            stocks[std::string(booster.stateKey)] = settings->*booster.stock;
-    }
+    const GameSettings& settings = game_.settings();
+    auto& stocks = state["boosters"] = nlohmann::ordered_json::object();
+    for (const Booster& booster : kBoosters)
+        stocks[std::string(booster.stateKey)] = settings.*booster.stock;
     if (const auto hint = c->boosters().ShownHint()) {
         state["hint"] = {hint->first, hint->second};
     } else {

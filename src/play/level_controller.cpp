@@ -50,33 +50,34 @@ void LogNoLevel(int index) {
 
 LevelController::LevelController(engine::Context& sceneContext, GameContext& game,
                                  GameSceneData sceneData, GameSceneNodes& sceneNodes, Panels panels)
-    : gameSettings(&game.settings()),
-      context(sceneContext),
-      sound(game.sound()),
-      ads(game.ads()),
-      data(std::move(sceneData)),
-      nodes(sceneNodes),
+    : context_(sceneContext),
+      sound_(game.sound()),
+      ads_(game.ads()),
+      settings_(game.settings()),
+      data_(std::move(sceneData)),
+      nodes_(sceneNodes),
       shell_(panels.shell),
       levelEnd_(panels.levelEnd),
       panels_(panels.stack),
       feedback_(sceneContext.device(), game.sound()),
       effects_(sceneNodes),
-      cameraFit_(sceneContext, sceneNodes, data.layout),
-      deal_(sceneContext, sceneNodes, data.layout, session),
-      saved_(session, &sceneContext.keyValueStore()),
-      bombs_(sceneContext, sceneNodes, session, deal_, effects_, feedback_, saved_, *this),
-      selection_(sceneContext, session, effects_, feedback_, sceneNodes.boardTransform,
-                 board::CellGeometry{data.layout.tileSize, data.layout.spacing}),
-      states_(sceneContext, session, effects_, bombs_, saved_, feedback_, *this, sceneNodes.lbTime),
+      cameraFit_(sceneContext, sceneNodes, data_.layout),
+      deal_(sceneContext, sceneNodes, data_.layout, session_),
+      saved_(session_, &sceneContext.keyValueStore()),
+      bombs_(sceneContext, sceneNodes, session_, deal_, effects_, feedback_, saved_, *this),
+      selection_(sceneContext, session_, effects_, feedback_, sceneNodes.boardTransform,
+                 board::CellGeometry{data_.layout.tileSize, data_.layout.spacing}),
+      states_(sceneContext, session_, effects_, bombs_, saved_, feedback_, *this,
+              sceneNodes.lbTime),
       stars_(
-          sceneContext, game.sound(), sceneNodes, session,
+          sceneContext, game.sound(), sceneNodes, session_,
           [this] {
               return LevelStars::Target{cameraFit_.starUIWorldPoint, cameraFit_.starUISizeInWorld};
           }),
-      completion_(sceneContext, session, feedback_, *this),
-      warning_(sceneContext.tweens(), session, feedback_, sceneNodes.lbTime, data.timeWarning),
-      lessons_(sceneContext, session, *sceneNodes.panelGameController, sceneNodes.btnPause),
-      boosters_({sceneContext, session, sceneNodes, effects_, bombs_, deal_, selection_, feedback_,
+      completion_(sceneContext, session_, feedback_, *this),
+      warning_(sceneContext.tweens(), session_, feedback_, sceneNodes.lbTime, data_.timeWarning),
+      lessons_(sceneContext, session_, *sceneNodes.panelGameController, sceneNodes.btnPause),
+      boosters_({sceneContext, session_, sceneNodes, effects_, bombs_, deal_, selection_, feedback_,
                  lessons_, *sceneNodes.panelGameController, *this}),
       ruleBanner_(sceneContext, sceneNodes.ruleBanner, sceneNodes.ruleIcon,
                   [&sceneContext](std::string_view name) -> std::shared_ptr<engine::Texture> {
@@ -89,7 +90,7 @@ LevelController::LevelController(engine::Context& sceneContext, GameContext& gam
     deal_.onTileRemoved = [this](engine::Node& tileNode) { bombs_.OnTileRemoved(tileNode); };
     selection_.onNoMoreMoves = [this] { ShowToast(TileSelection::NO_MORE_MOVES, 1.5); };
     selection_.onPairRefused = [this](const board::TileGO& tile) {
-        if (engine::Node* node = deal_.NodeOf(tile)) ShakeTile(context.tweens(), *node);
+        if (engine::Node* node = deal_.NodeOf(tile)) ShakeTile(context_.tweens(), *node);
     };
     BuildChoosers();
 }
@@ -100,30 +101,30 @@ LevelController::~LevelController() {
 }
 
 void LevelController::Start() {
-    SavedGame::RebuildStore(context.keyValueStore());
-    feedback_.SetSettings(gameSettings);
-    boosters_.SetSettings(gameSettings);
+    SavedGame::RebuildStore(context_.keyValueStore());
+    feedback_.SetSettings(&settings_);
+    boosters_.SetSettings(&settings_);
     boosters_.UpdateBottomUI();
-    session.timeMode = gameSettings->timeMode;
+    session_.timeMode = settings_.timeMode;
 
-    engine::Resources& resources = context.resources();
-    backgroundDataList = BackgroundDataList::Load(resources, context.keyValueStore());
-    backgroundDataList.SortByIdNumber();
+    engine::Resources& resources = context_.resources();
+    backgrounds_ = BackgroundDataList::Load(resources, context_.keyValueStore());
+    backgrounds_.SortByIdNumber();
     SetBackgroundImage();
 
     std::string error;
     if (auto levels =
             GameLevelDataList::Parse(resources.Text("game_levels").value_or(""), &error)) {
-        session.catalogue = std::move(*levels);
+        session_.catalogue = std::move(*levels);
     } else {
         engine::Log::Write("game_levels: " + error);
     }
-    texturePackDataList = TexturePackDataList::Load(resources, context.keyValueStore());
+    texturePacks_ = TexturePackDataList::Load(resources, context_.keyValueStore());
 
     cameraFit_.FirstFit();
-    context.scheduler().Start(*this, AsyncConfigUIOnLoad());
-    context.device().KeepScreenAwake(true);
-    if (engine::Node* field = nodes.tfTestLevel.get()) field->SetActive(data.TestLevel);
+    context_.scheduler().Start(*this, AsyncConfigUIOnLoad());
+    context_.device().KeepScreenAwake(true);
+    if (engine::Node* field = nodes_.tfTestLevel.get()) field->SetActive(data_.TestLevel);
     ShowHomePanel(false);
     // The player hears once, over the panels, that saving fails.
     engine::SaveFailures::SetListener(
@@ -133,7 +134,7 @@ void LevelController::Start() {
 engine::Task LevelController::AsyncConfigUIOnLoad() {
     co_await cameraFit_.AsyncConfigUIOnLoad();
     co_await engine::nextFrame();
-    if (gameSettings && gameSettings->musicEnable) sound.PlayBackgroundMusic();
+    if (settings_.musicEnable) sound_.PlayBackgroundMusic();
 }
 
 void LevelController::ShowHomePanel(bool pauseForm) {
@@ -146,29 +147,29 @@ void LevelController::ShowHomePanel(bool pauseForm) {
 }
 
 void LevelController::ShowLevelPanels(bool shown) {
-    if (engine::Node* game = nodes.panelGame.get()) game->SetActive(shown);
+    if (engine::Node* game = nodes_.panelGame.get()) game->SetActive(shown);
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(shown);
     if (!shown) return;
     shell_.home().Hide();
-    if (engine::Node* board = nodes.boardTransform.get()) board->SetActive(true);
+    if (engine::Node* board = nodes_.boardTransform.get()) board->SetActive(true);
 }
 
 void LevelController::SetBackgroundImage() {
-    engine::Node* background = nodes.background.get();
-    if (!background || backgroundDataList.dataList.empty()) return;
-    const auto& list = backgroundDataList.dataList;
+    engine::Node* background = nodes_.background.get();
+    if (!background || backgrounds_.dataList.empty()) return;
+    const auto& list = backgrounds_.dataList;
     const auto selected =
         std::find_if(list.begin(), list.end(), [](const BackgroundData& b) { return b.Selected; });
     const BackgroundData& chosen = selected != list.end() ? *selected : list.front();
-    const auto path = context.resources().PicturePath(chosen.Image);
+    const auto path = context_.resources().PicturePath(chosen.Image);
     if (!path) return;
-    auto texture = context.LoadTexture(path->string());
+    auto texture = context_.LoadTexture(path->string());
     if (!texture) return;
     engine::Sprite& sprite = background->sprite() ? *background->sprite() : background->AddSprite();
     sprite.SetTexture(texture);
-    engine::Node& camera = context.tree().backgroundCamera();
+    engine::Node& camera = context_.tree().backgroundCamera();
     const float viewHeight = camera.camera()->orthographicSize * 2;
-    const engine::Vec2 reference = context.screen().referenceSize();
+    const engine::Vec2 reference = context_.screen().referenceSize();
     const float viewWidth = viewHeight * reference.x / reference.y;
     const engine::Vec2 size = sprite.WorldSize();
     if (size.x <= 0 || size.y <= 0) return;
@@ -190,14 +191,14 @@ void LevelController::FollowArrangement(bool landscape) {
     SetBackgroundImage();
     if (!cameraFit_.LaidOut()) return;
     cameraFit_.Remeasure();
-    const board::Board* board = session.gameBoard();
+    const board::Board* board = session_.gameBoard();
     if (!board) {
         // The next deal chooses its view; a portrait window never turns it.
         if (!landscape) ChooseBoardView(0, 0);
         return;
     }
     ChooseBoardView(board->TotalColumn, board->TotalRow);
-    if (session.pickedCell) effects_.ShowCardSelected(*session.pickedCell);
+    if (session_.pickedCell) effects_.ShowCardSelected(*session_.pickedCell);
     boosters_.FollowBoardView();
     cameraFit_.FitNow(board->TotalColumn, board->TotalRow);
 }
@@ -214,7 +215,7 @@ void LevelController::LoadNewGame(bool reloadTexture) {
 }
 
 void LevelController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject) {
-    const GameLevel& level = session.CurrentLevel();
+    const GameLevel& level = session_.CurrentLevel();
     // Refused alone, back on the home panel: every other level stays playable.
     if (auto why = level.CannotBeDealt()) {
         engine::Log::Write(*why);
@@ -224,14 +225,14 @@ void LevelController::LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyO
         return;
     }
     ChooseBoardView(level.totalColumn, level.totalRow);
-    context.scheduler().Start(*this,
-                              cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
+    context_.scheduler().Start(*this,
+                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
     std::optional<std::vector<int>> keys;
     if (!arrayKeyObject.empty()) keys = std::move(arrayKeyObject);
     // Nothing the level before started may act on this one.
-    session.scope.End();
+    session_.scope.End();
     stars_.OnNewDeal();
-    deal_.LoadNewGame(level, texturePackDataList, reloadTexture, std::move(keys));
+    deal_.LoadNewGame(level, texturePacks_, reloadTexture, std::move(keys));
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
     ShowBoosterTut();
 }
@@ -242,31 +243,31 @@ void LevelController::ShowToast(std::string message, double delay) {
 
 bool LevelController::PausedLevelDealtAnew(bool timeMode) const {
     const engine::Node* replay = shell_.home().btnReplay.get();
-    const bool paused = replay && replay->activeSelf() && !session.gameBoard();
-    return paused && session.timeMode != timeMode;
+    const bool paused = replay && replay->activeSelf() && !session_.gameBoard();
+    return paused && session_.timeMode != timeMode;
 }
 
 void LevelController::OnReplayTutorialClicked() {
     // A level under way is saved as on a close, so the game scene after the tutorial finds
     // it on the home panel's Play.
     states_.SaveLevelInPlay();
-    context.LoadScene(TUTORIAL_SCENE);
+    context_.LoadScene(TUTORIAL_SCENE);
 }
 
 void LevelController::OnButtonPlayPauseClicked() {
     feedback_.ButtonClicked();
-    context.scheduler().Start(*this, AsyncPlayWhenLaidOut());
+    context_.scheduler().Start(*this, AsyncPlayWhenLaidOut());
 }
 
 engine::Task LevelController::AsyncPlayWhenLaidOut() {
     // A Play in the scene's first frames waits for the board's place on screen.
     while (!cameraFit_.LaidOut()) co_await engine::nextFrame();
-    if (data.TestLevel) {
+    if (data_.TestLevel) {
         LoadLevelForTest();
         co_return;
     }
-    if (!session.HasCurrentLevel()) {
-        LogNoLevel(session.currentGameIndex);
+    if (!session_.HasCurrentLevel()) {
+        LogNoLevel(session_.currentGameIndex);
         co_return;
     }
     ShowLevelPanels(true);
@@ -275,20 +276,20 @@ engine::Task LevelController::AsyncPlayWhenLaidOut() {
 }
 
 void LevelController::DealAnew() {
-    if (gameSettings) session.timeMode = gameSettings->timeMode;
-    if (!session.HasCurrentLevel()) session.currentGameIndex = 0;
-    if (!session.HasCurrentLevel()) {
-        LogNoLevel(session.currentGameIndex);
+    session_.timeMode = settings_.timeMode;
+    if (!session_.HasCurrentLevel()) session_.currentGameIndex = 0;
+    if (!session_.HasCurrentLevel()) {
+        LogNoLevel(session_.currentGameIndex);
         return;
     }
     LoadNewGame(true);
 }
 
 void LevelController::LoadGameOnProgress() {
-    const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
-    const int levels = session.LevelCount();
+    const SavedGame::Stored stored = SavedGame::Load(&context_.keyValueStore());
+    const int levels = session_.LevelCount();
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
-    session.currentGameIndex = choice.levelIndex;
+    session_.currentGameIndex = choice.levelIndex;
     if (choice.action == SavedGame::PlayChoice::Action::GrandFinish) {
         ShowGrandFinished();
         return;
@@ -298,18 +299,18 @@ void LevelController::LoadGameOnProgress() {
         return;
     }
     GameOnProgress record = stored.record;
-    const bool timeModeNow = gameSettings && gameSettings->timeMode;
+    const bool timeModeNow = settings_.timeMode;
     // A level that cannot be dealt is not restored either: the deal refuses it.
-    if (session.timeMode != timeModeNow || !session.HasCurrentLevel() ||
-        session.CurrentLevel().CannotBeDealt()) {
+    if (session_.timeMode != timeModeNow || !session_.HasCurrentLevel() ||
+        session_.CurrentLevel().CannotBeDealt()) {
         DealAnew();
         return;
     }
-    record.BoundTo(session.CurrentLevel());
-    if (const auto misfit = record.MisfitFor(session.CurrentLevel())) {
+    record.BoundTo(session_.CurrentLevel());
+    if (const auto misfit = record.MisfitFor(session_.CurrentLevel())) {
         // The previous copy may still fit; each look uses one up, so this ends.
         if (SavedGame::Discard("the saved level does not fit level " +
-                               std::to_string(session.currentGameIndex) + ": " + *misfit)) {
+                               std::to_string(session_.currentGameIndex) + ": " + *misfit)) {
             LoadGameOnProgress();
             return;
         }
@@ -320,8 +321,8 @@ void LevelController::LoadGameOnProgress() {
 }
 
 int LevelController::NextPlayLevelIndex() {
-    const SavedGame::Stored stored = SavedGame::Load(&context.keyValueStore());
-    const int levels = session.LevelCount();
+    const SavedGame::Stored stored = SavedGame::Load(&context_.keyValueStore());
+    const int levels = session_.LevelCount();
     const SavedGame::PlayChoice choice = SavedGame::Choose(stored, levels);
     // A level outside the catalogue deals the first one, as Play does.
     const int index = choice.levelIndex >= 0 && choice.levelIndex < levels ? choice.levelIndex : 0;
@@ -329,28 +330,28 @@ int LevelController::NextPlayLevelIndex() {
         (stored.levelIndex || stored.levelReached) && levels > 0) {
         // The damaged record is gone: the level shown is kept as the one Play deals.
         saved_.SaveCleanForReplayGameOnProgress(
-            index, &session.catalogue.gameLevels[static_cast<size_t>(index)]);
+            index, &session_.catalogue.gameLevels[static_cast<size_t>(index)]);
     }
     return index;
 }
 
 void LevelController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
-    session.currentGameIndex = gameOnProgress.gameLevelIndex;
-    const GameLevel& level = session.CurrentLevel();
+    session_.currentGameIndex = gameOnProgress.gameLevelIndex;
+    const GameLevel& level = session_.CurrentLevel();
     ChooseBoardView(level.totalColumn, level.totalRow);
-    context.scheduler().Start(*this,
-                              cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
-    session.scope.End();
+    context_.scheduler().Start(*this,
+                               cameraFit_.AsyncConfigCamera(level.totalColumn, level.totalRow));
+    session_.scope.End();
     stars_.OnNewDeal();
-    deal_.LoadOnProgressGame(level, texturePackDataList, gameOnProgress);
-    board::Board& board = session.playField->gameBoard();
+    deal_.LoadOnProgressGame(level, texturePacks_, gameOnProgress);
+    board::Board& board = session_.playField->gameBoard();
     // Bombs whose second had passed go back on their tiles and count on from their saved
     // seconds; the others wait again.
     for (const BoomMap& bomb : gameOnProgress.boomMaps) {
-        if (session.timer.progressTime > bomb.timeSpawn) {
+        if (session_.timer.progressTime > bomb.timeSpawn) {
             bombs_.RestoreBomb(board, bomb);
         } else {
-            session.boomMaps.push_back(bomb);
+            session_.boomMaps.push_back(bomb);
         }
     }
     if (engine::Node* star = cameraFit_.worldStarIcon.get()) star->SetActive(true);
@@ -358,56 +359,56 @@ void LevelController::LoadOnProgressGame(const GameOnProgress& gameOnProgress) {
 }
 
 void LevelController::LoadLevelForTest() {
-    const engine::Node* field = nodes.tfTestLevel.get();
+    const engine::Node* field = nodes_.tfTestLevel.get();
     const engine::Node* text = field ? field->Find("Text") : nullptr;
     const std::optional<int> number =
         text && text->label() ? WholeNumber(text->label()->text()) : std::nullopt;
-    const int levels = session.LevelCount();
+    const int levels = session_.LevelCount();
     if (!number || *number < 1 || *number > levels) {
         ShowToast(kInvalidLevelNumber, 1.0);
         return;
     }
-    session.currentGameIndex = *number - 1;
+    session_.currentGameIndex = *number - 1;
     ShowLevelPanels(true);
     deal_.ClearBoard();
     LoadNewGame(true);
 }
 
 void LevelController::ClearLevel() {
-    session.scope.End();
+    session_.scope.End();
     lessons_.Stop();
     ruleBanner_.Hide();
     completeMoment_.Hide();
     boosters_.HideHint();
     deal_.ClearBoard();
-    session.ClearBombs();
+    session_.ClearBombs();
     stars_.OnNewDeal();
 }
 
 void LevelController::OnButtonPauseClicked() {
     feedback_.ButtonClicked();
     effects_.DisableCardSelected();
-    session.pickedCell = nullptr;
+    session_.pickedCell = nullptr;
     // A won level has left its record already; an empty board is not saved over it.
-    if (session.timer.gamePlayStatus != GAME_FINISHED) states_.SaveHaltedLevel();
+    if (session_.timer.gamePlayStatus != LevelTimer::GAME_FINISHED) states_.SaveHaltedLevel();
     // The paused level is not kept in memory: Play starts it again from the saved game.
     ClearLevel();
     ShowLevelPanels(false);
     ShowHomePanel(true);
-    session.timer.Halt();
-    if (data.CompleteLevelAtPause) {
-        ++session.currentGameIndex;
-        engine::Node* field = nodes.tfTestLevel.get();
+    session_.timer.Halt();
+    if (data_.CompleteLevelAtPause) {
+        ++session_.currentGameIndex;
+        engine::Node* field = nodes_.tfTestLevel.get();
         if (engine::Node* text = field ? field->Find("Text") : nullptr)
-            text->label()->SetText(std::to_string(session.currentGameIndex + 1));
+            text->label()->SetText(std::to_string(session_.currentGameIndex + 1));
     }
 }
 
 void LevelController::OnButtonHomeReplayClicked() {
     feedback_.ButtonClicked();
     effects_.DisableCardSelected();
-    if (!session.HasCurrentLevel()) {
-        LogNoLevel(session.currentGameIndex);
+    if (!session_.HasCurrentLevel()) {
+        LogNoLevel(session_.currentGameIndex);
         return;
     }
     ShowLevelPanels(true);
@@ -422,31 +423,31 @@ void LevelController::OnButtonReplayClicked() {
     ShowLevelPanels(true);
     ClearLevel();
     // The deal starts the clock and the counters afresh: the whole limit, no stars.
-    if (session.HasCurrentLevel()) LoadNewGame(false);
+    if (session_.HasCurrentLevel()) LoadNewGame(false);
 }
 
 void LevelController::OnButtonHomeClicked() {
     feedback_.ButtonClicked();
     GamePlayCloseAllPanel();
     effects_.DisableCardSelected();
-    session.pickedCell = nullptr;
+    session_.pickedCell = nullptr;
     ClearLevel();
     ShowLevelPanels(false);
     ShowHomePanel(false);
     // Nothing is saved: the record written when the level was lost stands.
-    session.timer.Leave();
+    session_.timer.Leave();
 }
 
 void LevelController::RewardExtras100Seconds(bool reward) {
-    session.timer.RewardExtras100Seconds(reward, context.clock().WallSeconds());
+    session_.timer.RewardExtras100Seconds(reward, context_.clock().WallSeconds());
     // The gain shows where it counts: it comes up from under the top bar towards the clock.
-    if (reward && nodes.lbTime)
-        shell_.ShowGain(*nodes.lbTime, {0, -150}, engine::TextId("+{0} s"),
+    if (reward && nodes_.lbTime)
+        shell_.ShowGain(*nodes_.lbTime, {0, -150}, engine::TextId("+{0} s"),
                         {std::to_string(LevelTimer::EXTRA_SECONDS)});
 }
 
 void LevelController::RewardRemoveBomb(bool reward) {
-    session.timer.RewardRemoveBomb(reward, context.clock().WallSeconds());
+    session_.timer.RewardRemoveBomb(reward, context_.clock().WallSeconds());
 }
 
 void LevelController::GamePlayCloseAllPanel() {
@@ -458,12 +459,12 @@ void LevelController::LoadNewGameAfterRating() {
     GamePlayCloseAllPanel();
     // The index never moves past the last level, so no record can name a level that is
     // not there; after the last one the grand finish shows instead of an empty board.
-    if (!session.HasNextLevel()) {
+    if (!session_.HasNextLevel()) {
         ShowGrandFinished();
         return;
     }
-    ++session.currentGameIndex;
-    session.loadTextures.clear();
+    ++session_.currentGameIndex;
+    session_.loadTextures.clear();
     ClearLevel();
     // The deal starts the clock at the level's limit and both star counts at 0.
     LoadNewGame(true);
@@ -483,7 +484,7 @@ void LevelController::ShowRatingPanel() {
 }
 
 bool LevelController::RatingDue() const {
-    return shell_.rating().WillShowRatingDialog(session.currentGameIndex);
+    return shell_.rating().WillShowRatingDialog(session_.currentGameIndex);
 }
 
 void LevelController::ShowGrandFinished() {
@@ -496,9 +497,9 @@ void LevelController::ShowGrandFinished() {
 void LevelController::OnButtonGrandNextClicked() {
     feedback_.ButtonClicked();
     GamePlayCloseAllPanel();
-    session.currentGameIndex = 0;
-    if (!session.HasCurrentLevel()) {
-        LogNoLevel(session.currentGameIndex);
+    session_.currentGameIndex = 0;
+    if (!session_.HasCurrentLevel()) {
+        LogNoLevel(session_.currentGameIndex);
         return;
     }
     ShowLevelPanels(true);
@@ -538,11 +539,11 @@ void LevelController::OnApplicationPause(bool paused) {
 }
 
 void LevelController::OnGameFinished() {
-    session.timer.Finish();
+    session_.timer.Finish();
     // Won from this moment: a close while the stars still fly keeps the win and its stars.
     if (saved_.NamesALevel()) saved_.SaveCleanForGameFinished();
     effects_.DisableCardSelected();
-    session.pickedCell = nullptr;
+    session_.pickedCell = nullptr;
     // Nothing behind the board may act on the empty level while it ends: a pause would
     // save it, a shuffle would look for pairs among no tiles, a deal would overlap the next.
     ShowTouchBlocker();
@@ -551,27 +552,27 @@ void LevelController::OnGameFinished() {
 
 void LevelController::ShowBoosterTut() {
     boosters_.UpdateBottomUI();
-    lessons_.ShowBoosterTut(session.currentGameIndex);
-    ruleBanner_.Show(session.level.scroll, deal_.transposed(), session.scope.owner());
+    lessons_.ShowBoosterTut(session_.currentGameIndex);
+    ruleBanner_.Show(session_.level.scroll, deal_.transposed(), session_.scope.owner());
 }
 
 LevelCompleteMoment::Facts LevelController::CompleteFacts() const {
     LevelCompleteMoment::Facts facts;
-    facts.levelNumber = session.level.number;
-    facts.stars = session.starCollected;
+    facts.levelNumber = session_.level.number;
+    facts.stars = session_.starCollected;
     facts.totalBefore = levelEnd_.chest().StoredPile();
-    facts.timeLeft = session.timeMode ? session.timer.remainTime : -1;
+    facts.timeLeft = session_.timeMode ? session_.timer.remainTime : -1;
     return facts;
 }
 
 void LevelController::OpenImageSet() {
-    OpenImageSet(session.texturePackIndex);
+    OpenImageSet(session_.texturePackIndex);
 }
 
 void LevelController::OpenImageSet(int texturePackIndex) {
     shell_.imageSets().onHidden = {};
-    shell_.imageSets().ShowImageSets(texturePackDataList, texturePackIndex, [this](int packIndex) {
-        boosters_.OnTexturePackSelected(packIndex, texturePackDataList);
+    shell_.imageSets().ShowImageSets(texturePacks_, texturePackIndex, [this](int packIndex) {
+        boosters_.OnTexturePackSelected(packIndex, texturePacks_);
     });
 }
 
@@ -586,7 +587,7 @@ void LevelController::HideAddRewardDialog() {
 }
 
 services::AdManager* LevelController::Ads() {
-    return ads;
+    return ads_;
 }
 
 void LevelController::ShowBoosterGain(const engine::Node& badge, std::string text) {

@@ -58,11 +58,6 @@ class LevelController : public engine::Owner,
                         private LevelCompletion::Host,
                         private LevelBoosters::Host {
   public:
-    static constexpr int GAME_NOT_START = LevelTimer::GAME_NOT_START;
-    static constexpr int GAME_PAUSE = LevelTimer::GAME_PAUSE;
-    static constexpr int GAME_PLAYING = LevelTimer::GAME_PLAYING;
-    static constexpr int GAME_FINISHED = LevelTimer::GAME_FINISHED;
-
     // The panels in front of the board, built before the controller.
     struct Panels {
         // The home, settings, help, rating and lost panels and the toasts around the board.
@@ -89,12 +84,6 @@ class LevelController : public engine::Owner,
     // The same deal with the pictures laid out as given, one key per cell in cell-index
     // order (fixed boards such as lessons).
     void LoadNewGame(bool reloadTexture, std::vector<int> arrayKeyObject);
-    void LoadLevelForTest();
-    // Play's choice: the saved level rebuilt, dealt anew, or the next one.
-    void LoadGameOnProgress();
-    // Rebuilds a saved level in full: tiles, pairs, time, stars and bombs.
-    void LoadOnProgressGame(const GameOnProgress& gameOnProgress);
-    engine::Task AsyncConfigUIOnLoad();
     void ShowToast(std::string message, double delay) override;
     // Shows the selected background (the first selected, else the first), covering the
     // background camera's view.
@@ -102,13 +91,7 @@ class LevelController : public engine::Owner,
 
     // The settings panel's background chooser.
     void OnButtonBackgroundSelectionClicked();
-    // Opens the background chooser where it stands, without the click.
-    void OpenBackgroundList();
-    // The background chooser closed on a choice: the board shows it.
-    void OnBackgroundSelected(BackgroundItem* item);
     void OnButtonMusicSelectionClick();
-    // The music chooser closed: back to the settings panel.
-    void OnButtonCloseMusicSelection();
 
     // The game panel's pause button.
     void OnButtonPauseClicked();
@@ -149,8 +132,6 @@ class LevelController : public engine::Owner,
     // boosters().
     void OnButtonImageSetsClicked();
     void OpenImageSet();
-    // The lesson of a level with index 0 to 3, or its bar and play at once.
-    void ShowBoosterTut();
 
     // The window's arrangement changed (or the canvas's width in it): the board is fitted
     // to its new area, turned when that shows larger tiles, and the background covers the
@@ -167,34 +148,44 @@ class LevelController : public engine::Owner,
     const LevelDeal& deal() const { return deal_; }
     LevelBoosters& boosters() { return boosters_; }
     const LevelBoosters& boosters() const { return boosters_; }
-    const BoosterLessons& lessons() const { return lessons_; }
-    const RuleBanner& ruleBanner() const { return ruleBanner_; }
     LevelCompleteMoment& completeMoment() { return completeMoment_; }
     LevelBombs& bombs() { return bombs_; }
     const LevelBombs& bombs() const { return bombs_; }
     LevelStars& stars() { return stars_; }
     const LevelStars& stars() const { return stars_; }
-    LevelCompletion& completion() { return completion_; }
     const TimeWarning& timeWarning() const { return warning_; }
 
-    // The level in play.
-    LevelSession session;
-    TexturePackDataList texturePackDataList;
-    BackgroundDataList backgroundDataList;
-    GameSettings* gameSettings = nullptr;
+    // The level in play, with the catalogue it comes from.
+    LevelSession& session() { return session_; }
+    const LevelSession& session() const { return session_; }
+    const GameSceneData& data() const { return data_; }
+    const GameSettings& settings() const { return settings_; }
+    // The picture sets and the backgrounds, as read at the start.
+    TexturePackDataList& texturePacks() { return texturePacks_; }
+    const TexturePackDataList& texturePacks() const { return texturePacks_; }
+    BackgroundDataList& backgrounds() { return backgrounds_; }
     // The background and music choosers over the shell's panels; the settings panel
     // opens them.
-    std::unique_ptr<PanelBackgroundController> panelBackground;
-    std::unique_ptr<PanelMusicSelectionController> panelMusicSelection;
-
-    engine::Context& context;
-    SoundManager& sound;
-    // The run's rewarded videos; null in a run without them.
-    services::AdManager* const ads;
-    const GameSceneData data;
-    GameSceneNodes& nodes;
+    PanelBackgroundController& backgroundChooser() { return *backgroundChooser_; }
+    const PanelBackgroundController& backgroundChooser() const { return *backgroundChooser_; }
+    PanelMusicSelectionController& musicChooser() { return *musicChooser_; }
+    const PanelMusicSelectionController& musicChooser() const { return *musicChooser_; }
 
   private:
+    void LoadLevelForTest();
+    // Play's choice: the saved level rebuilt, dealt anew, or the next one.
+    void LoadGameOnProgress();
+    // Rebuilds a saved level in full: tiles, pairs, time, stars and bombs.
+    void LoadOnProgressGame(const GameOnProgress& gameOnProgress);
+    engine::Task AsyncConfigUIOnLoad();
+    // Opens the background chooser where it stands, without the click.
+    void OpenBackgroundList();
+    // The background chooser closed on a choice: the board shows it.
+    void OnBackgroundSelected(BackgroundItem* item);
+    // The music chooser closed: back to the settings panel.
+    void OnButtonCloseMusicSelection();
+    // The lesson of a level with index 0 to 3, or its bar and play at once.
+    void ShowBoosterTut();
     // The choosers are built over the shell once it stands.
     void BuildChoosers();
     // What the clock's states ask of the scene.
@@ -233,6 +224,16 @@ class LevelController : public engine::Owner,
     // Deals the current level anew, or level 0 when the index is past the catalogue.
     void DealAnew();
 
+    engine::Context& context_;
+    SoundManager& sound_;
+    // The run's rewarded videos; null in a run without them.
+    services::AdManager* const ads_;
+    GameSettings& settings_;
+    const GameSceneData data_;
+    GameSceneNodes& nodes_;
+    LevelSession session_;
+    TexturePackDataList texturePacks_;
+    BackgroundDataList backgrounds_;
     ui::ShellPanels& shell_;
     LevelEndPanels& levelEnd_;
     const ui::PanelStack& panels_;
@@ -251,6 +252,8 @@ class LevelController : public engine::Owner,
     LevelBoosters boosters_;
     RuleBanner ruleBanner_;
     LevelCompleteMoment completeMoment_;
+    std::unique_ptr<PanelBackgroundController> backgroundChooser_;
+    std::unique_ptr<PanelMusicSelectionController> musicChooser_;
 };
 
 }  // namespace zunder

@@ -13,32 +13,30 @@ constexpr double kBackgroundSlideSeconds = 0.35;
 
 void LevelController::BuildChoosers() {
     ui::PanelArt& art = shell_.art();
-    engine::Node& canvas = context.tree().canvas();
+    engine::Node& canvas = context_.tree().canvas();
     const auto toast = [this](std::string message, double delay) {
         ShowToast(std::move(message), delay);
     };
-    panelBackground = std::make_unique<PanelBackgroundController>(
+    backgroundChooser_ = std::make_unique<PanelBackgroundController>(
         art, canvas,
         PanelBackgroundController::Services{
-            context.tweens(), [this] { feedback_.ButtonClicked(); }, toast,
-            [](const BackgroundDataList& list) { BackgroundDataList::Save(list); }, ads},
+            context_.tweens(), [this] { feedback_.ButtonClicked(); }, toast,
+            [](const BackgroundDataList& list) { BackgroundDataList::Save(list); }, ads_},
         kBackgroundSlideSeconds);
-    panelMusicSelection = std::make_unique<PanelMusicSelectionController>(
+    musicChooser_ = std::make_unique<PanelMusicSelectionController>(
         art, canvas,
         PanelMusicSelectionController::Services{
-            context.scheduler(), context.tweens(), context.http(), context.keyValueStore(), sound,
-            [this] { feedback_.ButtonClicked(); }, toast,
-            [this] { return gameSettings && gameSettings->musicEnable; },
-            [this] { OnButtonCloseMusicSelection(); }});
+            context_.scheduler(), context_.tweens(), context_.http(), context_.keyValueStore(),
+            sound_, [this] { feedback_.ButtonClicked(); }, toast,
+            [this] { return settings_.musicEnable; }, [this] { OnButtonCloseMusicSelection(); }});
     // Messages from the choosers show over them.
     shell_.toastParent().SetAsLastSibling();
 }
 
 void LevelController::OnButtonBackgroundSelectionClicked() {
     feedback_.ButtonClicked();
-    if (!panelBackground) return;
-    panelBackground->onHidden = CoverSettings();
-    panelBackground->PlaceBelowScreen();
+    backgroundChooser_->onHidden = CoverSettings();
+    backgroundChooser_->PlaceBelowScreen();
     OpenBackgroundList();
 }
 
@@ -49,36 +47,33 @@ std::function<void()> LevelController::CoverSettings() {
 }
 
 void LevelController::OpenBackgroundList() {
-    if (!panelBackground) return;
-    panelBackground->ShowBackgroundList(
-        backgroundDataList, [this](BackgroundItem* item) { OnBackgroundSelected(item); });
+    backgroundChooser_->ShowBackgroundList(
+        backgrounds_, [this](BackgroundItem* item) { OnBackgroundSelected(item); });
 }
 
 void LevelController::OnBackgroundSelected(BackgroundItem* item) {
     if (!item || !item->backgroundData) return;
     item->backgroundData->Selected = true;
-    BackgroundDataList::Save(backgroundDataList);
+    BackgroundDataList::Save(backgrounds_);
     SetBackgroundImage();
 }
 
 void LevelController::OnButtonMusicSelectionClick() {
     feedback_.ButtonClicked();
-    if (!panelMusicSelection) return;
     shell_.settingsPanel().Hide();
-    panelMusicSelection->Show();
+    musicChooser_->Show();
 }
 
 void LevelController::OnButtonImageSetsClicked() {
     feedback_.ButtonClicked();
     ui::PanelImageSetController& sets = shell_.imageSets();
     sets.onHidden = CoverSettings();
-    sets.ShowImageSets(texturePackDataList, -1, {});
+    sets.ShowImageSets(texturePacks_, -1, {});
 }
 
 void LevelController::OnButtonCloseMusicSelection() {
-    if (!gameSettings) return;
     shell_.settingsPanel().Show();
-    shell_.settingsPanel().ShowSettingsPanel(*gameSettings);
+    shell_.settingsPanel().ShowSettingsPanel(settings_);
 }
 
 }  // namespace zunder

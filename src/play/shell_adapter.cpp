@@ -71,7 +71,7 @@ void ShellAdapter::OnAddRewardCloseClicked() {
 }
 
 int ShellAdapter::CurrentGameIndex() const {
-    return level_->session.currentGameIndex;
+    return level_->session().currentGameIndex;
 }
 
 int ShellAdapter::GetSaveLevelIndex() const {

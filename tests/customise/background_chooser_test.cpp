@@ -19,7 +19,7 @@ namespace {
 // three unlocked and background01 chosen.
 class BackgroundChooserTest : public LevelStatesTest {
   protected:
-    zunder::PanelBackgroundController& chooser() { return *controller().panelBackground; }
+    zunder::PanelBackgroundController& chooser() { return controller().backgroundChooser(); }
     zunder::BackgroundItem& Item(const std::string& id) {
         for (const auto& item : chooser().items())
             if (item->backgroundData && item->backgroundData->Id == id) return *item;
@@ -39,7 +39,7 @@ class BackgroundChooserTest : public LevelStatesTest {
     }
     // The picture the board stands on, by file name without its folder.
     std::string ShownPicture() {
-        const auto* sprite = controller().nodes.background->sprite();
+        const auto* sprite = scene().nodes().background->sprite();
         if (!sprite || !sprite->texture()) return {};
         const std::string& path = sprite->texture()->name();
         return path.substr(path.find_last_of('/') + 1);
@@ -109,11 +109,11 @@ TEST_F(BackgroundChooserTest, TheSettingsButtonSlidesTheChooserInWithTheChosenBa
 }
 
 TEST_F(BackgroundChooserTest, WithNothingChosenTheFirstBackgroundShowsAndIsMarked) {
-    for (auto& b : controller().backgroundDataList.dataList) b.Selected = false;
+    for (auto& b : controller().backgrounds().dataList) b.Selected = false;
     controller().SetBackgroundImage();
     EXPECT_EQ(ShownPicture(), "background10.jpg");
     Open();
-    EXPECT_EQ(Chosen(controller().backgroundDataList.dataList),
+    EXPECT_EQ(Chosen(controller().backgrounds().dataList),
               std::vector<std::string>{"background10"});
 }
 
@@ -122,7 +122,7 @@ TEST_F(BackgroundChooserTest, ALockedBackgroundCannotBeChosen) {
     Tap("background05");
     Close();
     EXPECT_EQ(ShownPicture(), "background01.jpg");
-    EXPECT_EQ(Chosen(controller().backgroundDataList.dataList),
+    EXPECT_EQ(Chosen(controller().backgrounds().dataList),
               std::vector<std::string>{"background01"});
     EXPECT_EQ(SavedChosen(), std::vector<std::string>{"background01"});
 }
@@ -137,21 +137,21 @@ TEST_F(BackgroundChooserTest, TheLastTapIsChosenAtOnceAndShownWhenTheChooserClos
     EXPECT_TRUE(CheckboxShows("background02", "checkbox"));
     Close();
     EXPECT_EQ(ShownPicture(), "background03.jpg");
-    EXPECT_EQ(Chosen(controller().backgroundDataList.dataList),
+    EXPECT_EQ(Chosen(controller().backgrounds().dataList),
               std::vector<std::string>{"background03"});
     EXPECT_EQ(SavedChosen(), std::vector<std::string>{"background03"});
 
     // Reopened, the same background is marked, and tapping it again shows it again.
     Open();
     EXPECT_TRUE(CheckboxShows("background03", "checkbox_selected"));
-    controller().nodes.background->sprite()->SetTexture(nullptr);
+    scene().nodes().background->sprite()->SetTexture(nullptr);
     Tap("background03");
     Close();
     EXPECT_EQ(ShownPicture(), "background03.jpg");
 }
 
 TEST_F(BackgroundChooserTest, TwoChosenEntriesInTheFileLeaveTheFirstChosen) {
-    auto& list = controller().backgroundDataList.dataList;
+    auto& list = controller().backgrounds().dataList;
     for (auto& b : list) b.Selected = b.Id == "background02" || b.Id == "background01";
     controller().SetBackgroundImage();
     EXPECT_EQ(ShownPicture(), "background02.jpg");
@@ -175,7 +175,7 @@ TEST_F(BackgroundChooserTest, AVideoUnlocksABackgroundWithoutChoosingIt) {
     EXPECT_TRUE(Item("background04").backgroundData->Unlocked);
     EXPECT_TRUE(CheckboxShows("background04", "checkbox"));
     EXPECT_FALSE(Item("background04").imgBlock->activeSelf());
-    EXPECT_EQ(Chosen(controller().backgroundDataList.dataList),
+    EXPECT_EQ(Chosen(controller().backgrounds().dataList),
               std::vector<std::string>{"background01"});
     const auto saved = zunder::RecordFile::ReadText("backgrounds").text;
     EXPECT_NE(saved.find(R"("Id":"background04","ThumbImage":"Backgrounds/background04_thumb",)"
@@ -210,7 +210,7 @@ TEST_F(BackgroundChooserTest, TheMusicChooserTakesTheSettingsPanelsPlaceAndLists
     TapElement(shell().home().btnSettings);
     TapElement(shell().settingsPanel().btnMusicSelection);
     Play(0.5);
-    zunder::PanelMusicSelectionController& music = *controller().panelMusicSelection;
+    zunder::PanelMusicSelectionController& music = controller().musicChooser();
     ASSERT_TRUE(music.IsShown());
     EXPECT_FALSE(shell().settingsPanel().IsShown());
     nlohmann::ordered_json state;
@@ -248,7 +248,7 @@ TEST_F(BackgroundChooserTest, EverySongTitleStandsClearOfItsRowsButtons) {
     TapElement(shell().home().btnSettings);
     TapElement(shell().settingsPanel().btnMusicSelection);
     Play(0.5);
-    zunder::PanelMusicSelectionController& music = *controller().panelMusicSelection;
+    zunder::PanelMusicSelectionController& music = controller().musicChooser();
     ASSERT_FALSE(music.rows().empty());
     engine::TextMetrics metrics(engine::ShippedFontPath());
     for (const auto& row : music.rows()) {

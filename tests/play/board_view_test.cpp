@@ -32,7 +32,7 @@ class BoardViewTest : public LevelStatesTest {
         context_.scene()->AddState(state);
         return state;
     }
-    zunder::LevelSession& session() { return controller().session; }
+    zunder::LevelSession& session() { return controller().session(); }
     engine::Rect Bounds(const engine::NodeRef& node) {
         return engine::Canvas::BoundsInCanvas(*node);
     }
@@ -48,7 +48,7 @@ class BoardViewTest : public LevelStatesTest {
     void ExpectTilesOnTheirCells() {
         const board::Board& board = Board();
         const board::CellGeometry& geometry = session().playField->geometry();
-        const engine::Vec3 at = controller().nodes.boardTransform->WorldPosition();
+        const engine::Vec3 at = scene().nodes().boardTransform->WorldPosition();
         for (const auto& entry : KeyIndexes()) {
             for (const auto& tile : entry.tiles) {
                 const engine::Node* node = controller().deal().NodeOf(*tile);
@@ -63,8 +63,8 @@ class BoardViewTest : public LevelStatesTest {
 };
 
 TEST_F(BoardViewTest, ResizingToLandscapeAndBackKeepsTheLevelTheSelectionAndThePanels) {
-    const engine::Rect topBar = Bounds(controller().nodes.btnPause);
-    const engine::Rect boosters = Bounds(controller().nodes.panelGameController->bottomBar);
+    const engine::Rect topBar = Bounds(scene().nodes().btnPause);
+    const engine::Rect boosters = Bounds(scene().nodes().panelGameController->bottomBar);
     Deal(Level(6, 8, 2, board::SHIFT_DOWN));
     const board::PairMatch pair = FirstPair();
     TapAt(WindowOf(pair.minCell->tile->position));
@@ -80,8 +80,8 @@ TEST_F(BoardViewTest, ResizingToLandscapeAndBackKeepsTheLevelTheSelectionAndTheP
     EXPECT_EQ(State()["level"], 0);
     // The bars stand beside the board: the pause button on the left, the boosters right.
     const float width = context_.screen().referenceSize().x;
-    EXPECT_LT(Bounds(controller().nodes.btnPause).x, width * 0.15f);
-    EXPECT_GT(Bounds(controller().nodes.panelGameController->bottomBar).x, width * 0.8f);
+    EXPECT_LT(Bounds(scene().nodes().btnPause).x, width * 0.15f);
+    EXPECT_GT(Bounds(scene().nodes().panelGameController->bottomBar).x, width * 0.8f);
     // Larger tiles than the letterboxed column gave.
     const float letterbox = kLandscape.y / kPortrait.y;
     EXPECT_GT(state["tiles"][0]["w"].get<float>(), tiles[0]["w"].get<float>() * letterbox * 1.6f);
@@ -95,7 +95,7 @@ TEST_F(BoardViewTest, ResizingToLandscapeAndBackKeepsTheLevelTheSelectionAndTheP
     EXPECT_EQ(TileCount(), 6 * 8 - 2);
 
     // A panel in front stays in front, through both changes.
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     Play(1);
     ASSERT_TRUE(shell().home().IsShown());
     const auto panels = State()["panels"];
@@ -107,8 +107,8 @@ TEST_F(BoardViewTest, ResizingToLandscapeAndBackKeepsTheLevelTheSelectionAndTheP
     EXPECT_EQ(state["panels"], panels);
     EXPECT_TRUE(shell().home().IsShown());
     // Portrait is exactly as it was.
-    const engine::Rect pauseNow = Bounds(controller().nodes.btnPause);
-    const engine::Rect barNow = Bounds(controller().nodes.panelGameController->bottomBar);
+    const engine::Rect pauseNow = Bounds(scene().nodes().btnPause);
+    const engine::Rect barNow = Bounds(scene().nodes().panelGameController->bottomBar);
     EXPECT_EQ(std::vector<float>({pauseNow.x, pauseNow.y, pauseNow.w, pauseNow.h}),
               std::vector<float>({topBar.x, topBar.y, topBar.w, topBar.h}));
     EXPECT_EQ(std::vector<float>({barNow.x, barNow.y, barNow.w, barNow.h}),
@@ -138,8 +138,8 @@ TEST_F(BoardViewTest, TheRuleBannerAndBadgeNameTheScreensDirection) {
                                            "Tiles slide in up and down"};
     // Model rule -> the rule as seen on the turned board.
     const std::array<int, 9> turnedRule{0, 4, 3, 1, 2, 6, 5, 8, 7};
-    const engine::Node& banner = *controller().nodes.ruleBanner;
-    const engine::Node& badge = *controller().nodes.ruleIcon;
+    const engine::Node& banner = *scene().nodes().ruleBanner;
+    const engine::Node& badge = *scene().nodes().ruleIcon;
     const auto expectSeen = [&](int seen, bool bannerShown) {
         EXPECT_EQ(banner.activeSelf(), bannerShown);
         ASSERT_TRUE(badge.ActiveInHierarchy());

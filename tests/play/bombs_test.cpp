@@ -78,7 +78,7 @@ class BombsTest : public LevelStatesTest {
         Deal(level);
         TakeSounds();
     }
-    zunder::LevelSession& session() { return controller().session; }
+    zunder::LevelSession& session() { return controller().session(); }
     BombController& BombAt(size_t i) {
         return Require(controller().bombs().ControllerAt(i), "bomb object");
     }
@@ -114,7 +114,7 @@ TEST_F(BombsTest, AFullBombShowsItsBarAfterASecondAndBurstsAfterItsLengthThenThe
     EXPECT_TRUE(Burst());
     EXPECT_TRUE(session().arrayBomb.empty());
     EXPECT_TRUE(session().spawnBomb.empty());
-    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PAUSE);
+    EXPECT_EQ(session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PAUSE);
     EXPECT_TRUE(shell().blocker().IsShown()) << "the loss is final from the burst on";
     EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_EQ(SavedGame()["gameLoad"], false);
@@ -210,7 +210,7 @@ TEST_F(BombsTest, MatchingTheBombsTileASecondBeforeItWouldGoOffDefusesIt) {
     Play(5);
     Listen();
     EXPECT_FALSE(Burst());
-    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
 }
 
 TEST_F(BombsTest, AMinuteInTheBackgroundDoesNotAdvanceABomb) {
@@ -223,7 +223,7 @@ TEST_F(BombsTest, AMinuteInTheBackgroundDoesNotAdvanceABomb) {
     controller().OnApplicationPause(false);
     Play(0.5);
     EXPECT_EQ(session().spawnBomb.front()->timeRemain, before);
-    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
 }
 
 TEST_F(BombsTest, WhenTimeIsUpABombStillCountsAndItsBurstShowsTheBombPanel) {
@@ -338,7 +338,7 @@ TEST_F(BombsTest, ABombThatRanOutInTheSameFrameGoesOffAsSoonAsBombsResume) {
     Listen();
     EXPECT_TRUE(Burst()) << "the halted bomb goes off with the first resumed frame";
     EXPECT_TRUE(session().arrayBomb.empty());
-    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PAUSE);
+    EXPECT_EQ(session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PAUSE);
     Play(1.05);
     ASSERT_TRUE(shell().lost().IsShown());
     EXPECT_EQ(shell().lost().PanelMode(), Lost::PANEL_MODE_LOSED_BOMB);
@@ -348,7 +348,7 @@ TEST_F(BombsTest, ABombThatRanOutInTheSameFrameGoesOffAsSoonAsBombsResume) {
     Play(2);
     Listen();
     EXPECT_FALSE(Burst());
-    EXPECT_EQ(session().timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ using zunder::StoredKeys;
 // A level of the game scene with the booster bar, its dialogs and the chooser.
 class BoostersTest : public LevelStatesTest {
   protected:
-    ui::PanelGameController& bar() { return *controller().nodes.panelGameController; }
-    int Status() { return controller().session.timer.gamePlayStatus; }
+    ui::PanelGameController& bar() { return *scene().nodes().panelGameController; }
+    int Status() { return controller().session().timer.gamePlayStatus; }
     void Press(ui::UIButton& button) { TapElement(button.image); }
     void Stocks(int hint, int shuffle, int defuse, int changeImage) {
         settings().totalHint = hint;
@@ -50,8 +50,8 @@ class BoostersTest : public LevelStatesTest {
     }
     std::optional<std::pair<int, int>> Hint() { return controller().boosters().ShownHint(); }
     bool HintShown() {
-        return Shown(controller().nodes.cardSelectedEffect1) &&
-               Shown(controller().nodes.cardSelectedEffect2);
+        return Shown(scene().nodes().cardSelectedEffect1) &&
+               Shown(scene().nodes().cardSelectedEffect2);
     }
     static BoomMap Bomb(int timeSpawn, int timeLength) {
         BoomMap bomb;
@@ -98,13 +98,13 @@ TEST_F(BoostersTest, AHintWithTheLastStockShowsTheFirstPairThenTheNextPressOffer
     EXPECT_TRUE(HintShown());
     EXPECT_EQ(settings().totalHint, 0);
     EXPECT_EQ(bar().btnHint.Title(), "+");
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 
     Press(bar().btnHint);
     EXPECT_EQ(Panels(), (std::vector<std::string>{"addReward"}));
     EXPECT_EQ(shell().addReward().lbNumber->label()->text(), "+2");
     EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Reveal a connectable pair");
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_EQ(settings().totalHint, 0);
 }
 
@@ -194,21 +194,21 @@ TEST_F(BoostersTest, AnEmptyShuffleHaltsTheLevelAndItsBombsUntilTheDialogCloses)
     DealAt(5, level);
     Stocks(3, 0, 3, 3);
     Play(2);
-    ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
+    ASSERT_EQ(controller().session().arrayBomb.size(), 1u);
     Press(bar().btnRandom);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Rearrange the tiles");
-    const int remain = controller().session.timer.remainTime;
+    const int remain = controller().session().timer.remainTime;
     const double bomb = BombRemain(0);
     Play(3);
-    EXPECT_EQ(controller().session.timer.remainTime, remain);
+    EXPECT_EQ(controller().session().timer.remainTime, remain);
     EXPECT_DOUBLE_EQ(BombRemain(0), bomb);
 
     TapElement(shell().addReward().btnClose);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_TRUE(Panels().empty());
     Play(2);
-    EXPECT_LT(controller().session.timer.remainTime, remain);
+    EXPECT_LT(controller().session().timer.remainTime, remain);
     EXPECT_LT(BombRemain(0), bomb);
 }
 
@@ -223,7 +223,7 @@ TEST_F(BoostersTest, AVideoInTheDialogAddsTwoAndLeavesItOpen) {
     EXPECT_EQ(bar().btnRandom.Title(), "2");
     EXPECT_EQ(Toasts().back(), "YOU GOT 2 NEW SHUFFLE!!!");
     EXPECT_TRUE(shell().addReward().IsShown());
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
 }
 
 TEST_F(BoostersTest, EachRefillDialogNamesItsBoosterAndItsReward) {
@@ -244,7 +244,7 @@ TEST_F(BoostersTest, EachRefillDialogNamesItsBoosterAndItsReward) {
         EXPECT_EQ(Toasts().back(), c.toast);
         EXPECT_EQ(bar().Button(c.kind).Title(), "2");
         TapElement(shell().addReward().btnClose);
-        ASSERT_EQ(Status(), LevelController::GAME_PLAYING);
+        ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNe
     DealAt(5, level);
     Stocks(3, 3, 3, 3);
     Play(3.5);
-    auto& session = controller().session;
+    auto& session = controller().session();
     ASSERT_EQ(session.spawnBomb.size(), 3u);
     const auto second = session.spawnBomb[1];
     Press(bar().btnDefuse);
@@ -294,7 +294,7 @@ TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
     Stocks(3, 0, 3, 3);
     Play(1.5);
     Press(bar().btnRandom);  // the refill dialog halts the level
-    ASSERT_EQ(Status(), LevelController::GAME_PAUSE);
+    ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     controller().boosters().OnButtonHintClicked();
     controller().boosters().OnButtonDefuseClicked();
     controller().boosters().OnButtonChangeImageClicked();
@@ -302,7 +302,7 @@ TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
     EXPECT_EQ(settings().totalHint, 3);
     EXPECT_EQ(settings().totalDefuse, 3);
     EXPECT_FALSE(Hint());
-    EXPECT_EQ(controller().session.spawnBomb.size(), 1u);
+    EXPECT_EQ(controller().session().spawnBomb.size(), 1u);
     EXPECT_FALSE(shell().imageSets().IsShown());
 }
 
@@ -313,47 +313,47 @@ TEST_F(BoostersTest, BackFromTheBackgroundBehindADialogTheLevelStaysHalted) {
     controller().OnApplicationPause(true);
     Play(2);
     controller().OnApplicationPause(false);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     TapElement(shell().addReward().btnClose);
 
     Press(bar().btnChangeImage);
     ASSERT_TRUE(shell().imageSets().IsShown());
     controller().OnApplicationPause(true);
     controller().OnApplicationPause(false);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
 }
 
 TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed) {
     ForgetLesson(StoredKeys::TUT_HINT_KEY);
     DealAt(0, Level(4, 4, 2));
     Stocks(3, 3, 3, 3);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_FALSE(bar().btnHint.Shown()) << "the hint button comes with the lesson";
     Play(0.3);
     EXPECT_TRUE(PanelShown("boosterLesson"));
-    EXPECT_EQ(controller().nodes.panelGameController->lblBoosterExplain->label()->text(),
+    EXPECT_EQ(scene().nodes().panelGameController->lblBoosterExplain->label()->text(),
               "Tap to reveal a connectable pair.");
     EXPECT_TRUE(bar().btnHint.Shown());
     EXPECT_TRUE(bar().btnHint.Highlighted());
     EXPECT_FALSE(bar().btnRandom.Shown());
-    EXPECT_FALSE(Shown(controller().nodes.btnPause));
-    const int remain = controller().session.timer.remainTime;
+    EXPECT_FALSE(Shown(scene().nodes().btnPause));
+    const int remain = controller().session().timer.remainTime;
     Play(3);
     TapCell(0, 0);
-    EXPECT_EQ(controller().session.pickedCell, nullptr) << "the board takes no taps";
-    EXPECT_EQ(controller().session.timer.remainTime, remain);
+    EXPECT_EQ(controller().session().pickedCell, nullptr) << "the board takes no taps";
+    EXPECT_EQ(controller().session().timer.remainTime, remain);
     controller().OnApplicationPause(true);
     controller().OnApplicationPause(false);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
 
     Press(bar().btnHint);
     EXPECT_EQ(Stored(StoredKeys::TUT_HINT_KEY), 1);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(settings().totalHint, 2);
     EXPECT_TRUE(Hint());
     EXPECT_FALSE(bar().btnHint.Highlighted());
     EXPECT_FALSE(PanelShown("boosterLesson"));
-    EXPECT_TRUE(Shown(controller().nodes.btnPause));
+    EXPECT_TRUE(Shown(scene().nodes().btnPause));
 }
 
 // The bomb lesson first lets the bomb tick under a card pointing at its tile, the level
@@ -364,13 +364,13 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
     level.boomMaps = {Bomb(1, 30)};
     DealAt(3, level);
     Stocks(3, 3, 3, 3);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_FALSE(bar().btnHint.Enabled());
     Play(1.8);
     EXPECT_FALSE(PanelShown("bombCard"));
-    ASSERT_EQ(controller().session.arrayBomb.size(), 1u);
+    ASSERT_EQ(controller().session().arrayBomb.size(), 1u);
     Play(0.3);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_TRUE(PanelShown("bombCard"));
     EXPECT_FALSE(PanelShown("boosterLesson"));
     EXPECT_EQ(bar().lblBoosterExplain->label()->text(), "Match this tile before its bomb goes off");
@@ -383,7 +383,7 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
 
     Play(2.1);
     EXPECT_FALSE(PanelShown("bombCard"));
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("boosterLesson"));
     EXPECT_EQ(bar().lblBoosterExplain->label()->text(), "Tap to remove the active bomb.");
     EXPECT_FALSE(bar().DefuseLeftOfChangeImage());
@@ -393,9 +393,9 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
 
     Press(bar().btnDefuse);
     EXPECT_EQ(Stored(StoredKeys::TUT_REMOVE_BOMB_KEY), 1);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(settings().totalDefuse, 2);
-    EXPECT_TRUE(controller().session.spawnBomb.empty());
+    EXPECT_TRUE(controller().session().spawnBomb.empty());
     for (ui::UIButton* b : {&bar().btnHint, &bar().btnRandom, &bar().btnChangeImage})
         EXPECT_TRUE(b->Enabled());
 }
@@ -416,13 +416,13 @@ TEST_F(BoostersTest, ABombMatchedUnderTheCardLeavesTheDefuseLessonToTheNextBomb)
     TapCell(0, 0);
     TapCell(1, 0);
     Frames(2, kStep);
-    EXPECT_TRUE(controller().session.spawnBomb.empty());
+    EXPECT_TRUE(controller().session().spawnBomb.empty());
     EXPECT_FALSE(PanelShown("bombCard"));
     EXPECT_FALSE(PanelShown("boosterLesson"));
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     Play(4);
-    EXPECT_EQ(controller().session.spawnBomb.size(), 1u);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(controller().session().spawnBomb.size(), 1u);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("boosterLesson"));
 }
 
@@ -459,10 +459,10 @@ TEST_F(BoostersTest, TheImageLessonBarKeepsItsOrderOnAReplay) {
     TapElement(shell().imageSets().btnClose);
     Play(1);
     for (int replay = 0; replay < 2; ++replay) {
-        TapElement(controller().nodes.btnPause);
+        TapElement(scene().nodes().btnPause);
         TapElement(shell().home().btnPlayPause);
         Play(0.5);
-        ASSERT_EQ(Status(), LevelController::GAME_PLAYING);
+        ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
         EXPECT_FALSE(bar().DefuseLeftOfChangeImage()) << "replay " << replay;
         EXPECT_TRUE(bar().btnChangeImage.Shown());
         EXPECT_FALSE(bar().btnDefuse.Shown());
@@ -479,15 +479,15 @@ class ChangeImageTest : public BoostersTest {
     }
     // A set other than the one in use that is switched on and unlocked.
     int OtherSet() {
-        const auto& packs = controller().texturePackDataList.packs;
+        const auto& packs = controller().texturePacks().packs;
         for (int i = 0; i < static_cast<int>(packs.size()); ++i)
-            if (i != controller().session.texturePackIndex &&
+            if (i != controller().session().texturePackIndex &&
                 packs[static_cast<size_t>(i)].Enable && packs[static_cast<size_t>(i)].Unlocked)
                 return i;
         return -1;
     }
     int SwitchedOffSet() {
-        const auto& packs = controller().texturePackDataList.packs;
+        const auto& packs = controller().texturePacks().packs;
         for (int i = 0; i < static_cast<int>(packs.size()); ++i)
             if (!packs[static_cast<size_t>(i)].Enable && packs[static_cast<size_t>(i)].Unlocked)
                 return i;
@@ -505,34 +505,34 @@ TEST_F(ChangeImageTest, TheLevelWaitsWhileTheChooserSlidesAwayAfterItsChoice) {
     Play(0.5);
     const int other = OtherSet();
     ASSERT_GE(other, 0);
-    const double counted = controller().session.timer.progressTime;
+    const double counted = controller().session().timer.progressTime;
     TapSet(other);
     ASSERT_TRUE(chooser().IsShown()) << "still sliding away";
     while (chooser().IsShown()) Frames(1, kStep);
-    EXPECT_EQ(controller().session.timer.progressTime, counted) << "halted until it has gone";
+    EXPECT_EQ(controller().session().timer.progressTime, counted) << "halted until it has gone";
     Play(1);
-    EXPECT_NEAR(controller().session.timer.progressTime, counted + 1, 0.02);
+    EXPECT_NEAR(controller().session().timer.progressTime, counted + 1, 0.02);
 }
 
 TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
     DealFull();
     Stocks(3, 3, 3, 1);
     Press(bar().btnChangeImage);
-    EXPECT_EQ(Status(), LevelController::GAME_PAUSE);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("imageSets"));
-    const int inUse = controller().session.texturePackIndex;
+    const int inUse = controller().session().texturePackIndex;
     for (size_t i = 0; i < chooser().items().size(); ++i)
         EXPECT_EQ(chooser().items()[i]->switchEnable, static_cast<int>(i) == inUse) << i;
     TapSet(inUse);
     EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 
     Play(1);
     Press(bar().btnChangeImage);
     Play(0.5);
     TapElement(chooser().btnClose);
     EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     Play(1);
     EXPECT_FALSE(chooser().IsShown());
 }
@@ -552,8 +552,8 @@ TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
     TapSet(third);
     EXPECT_EQ(settings().totalChangeTexture, 1);
     EXPECT_EQ(bar().btnChangeImage.Title(), "1");
-    EXPECT_EQ(controller().session.texturePackIndex, other);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(controller().session().texturePackIndex, other);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     std::set<const engine::Texture*> kinds;
     for (const auto& entry : KeyIndexes()) {
         const auto picture = Picture(*entry.tiles.front());
@@ -575,7 +575,7 @@ TEST_F(ChangeImageTest, InTheGameRowsAreChosenAndInTheSettingsSwitchesEnable) {
     DealFull();
     Stocks(3, 3, 3, 1);
     Press(bar().btnChangeImage);
-    const int current = controller().session.texturePackIndex;
+    const int current = controller().session().texturePackIndex;
     const auto& items = chooser().items();
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE("set " + std::to_string(i));
@@ -591,9 +591,9 @@ TEST_F(ChangeImageTest, InTheGameRowsAreChosenAndInTheSettingsSwitchesEnable) {
     EXPECT_TRUE(Toasts().empty());
     Play(0.6);
     EXPECT_FALSE(chooser().IsShown());
-    EXPECT_EQ(controller().session.texturePackIndex, off) << "the row tapped is the set now";
+    EXPECT_EQ(controller().session().texturePackIndex, off) << "the row tapped is the set now";
     EXPECT_EQ(settings().totalChangeTexture, 0);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 
     shell().OnButtonSettingsClicked();
     controller().OnButtonImageSetsClicked();
@@ -658,7 +658,7 @@ TEST_F(ChangeImageTest, SettingsModeFlipsASetAndSavesButKeepsTheLastDrawableSetO
     TapElement(shell().settingsPanel().btnImageSets);
     ASSERT_TRUE(chooser().IsShown());
     EXPECT_FALSE(chooser().GameMode());
-    auto& packs = controller().texturePackDataList.packs;
+    auto& packs = controller().texturePacks().packs;
     const auto drawable = [&] {
         std::vector<int> on;
         for (int i = 0; i < static_cast<int>(packs.size()); ++i)
@@ -688,7 +688,7 @@ TEST_F(ChangeImageTest, SettingsModeFlipsASetAndSavesButKeepsTheLastDrawableSetO
 }
 
 TEST_F(ChangeImageTest, UnlockingByVideoEnablesTheSetOnlyInGameMode) {
-    auto& packs = controller().texturePackDataList.packs;
+    auto& packs = controller().texturePacks().packs;
     const auto lockedAt = [&] {
         return static_cast<size_t>(
             std::find_if(packs.begin(), packs.end(),

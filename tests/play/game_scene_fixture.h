@@ -71,7 +71,7 @@ class GameSceneTest : public ::testing::Test {
 
     zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(context_.scene()); }
     zunder::LevelController& controller() { return *scene().controller(); }
-    zunder::GameSettings& settings() { return *controller().gameSettings; }
+    zunder::GameSettings& settings() { return Game().settings(); }
     engine::RecordingAudio& audio() {
         return static_cast<engine::RecordingAudio&>(context_.audio());
     }
@@ -104,12 +104,12 @@ class GameSceneTest : public ::testing::Test {
         if (!part) throw std::runtime_error(std::string("no ") + what + " dealt");
         return *part;
     }
-    board::Board& Board() { return Require(controller().session.gameBoard(), "board"); }
+    board::Board& Board() { return Require(controller().session().gameBoard(), "board"); }
     board::ObjectKeyIndexes& KeyIndexes() {
-        return Require(controller().session.objectKeyIndexes(), "key map");
+        return Require(controller().session().objectKeyIndexes(), "key map");
     }
     board::PairMatches& Pairs() {
-        return Require(controller().session.pairMatches(), "pair index");
+        return Require(controller().session().pairMatches(), "pair index");
     }
     board::Cell& CellAt(int column, int row) { return Board().GetCellAt(column, row); }
     int TileCount() {
@@ -122,10 +122,10 @@ class GameSceneTest : public ::testing::Test {
     }
     // The world point of a cell's centre on the board as it stands.
     engine::Vec3 CellCentre(int columns, int rows, board::Vector2I cell) {
-        const zunder::BoardLayout& layout = controller().data.layout;
+        const zunder::BoardLayout& layout = controller().data().layout;
         const engine::Vec3 local =
             board::CellGeometry{layout.tileSize, layout.spacing}.CellCentre(columns, rows, cell);
-        const engine::Vec3 board = controller().nodes.boardTransform->WorldPosition();
+        const engine::Vec3 board = scene().nodes().boardTransform->WorldPosition();
         return {board.x + local.x, board.y + local.y, board.z};
     }
     void TapCell(int column, int row) { TapAt(WindowOf(CellAt(column, row).tile->position)); }
@@ -133,11 +133,11 @@ class GameSceneTest : public ::testing::Test {
     // Deals a level of the given size; with keys, laid out as given.
     void Deal(zunder::GameLevel level, std::vector<int> keys = {}) {
         zunder::LevelController& c = controller();
-        c.session.catalogue.gameLevels = {level};
-        c.session.currentGameIndex = 0;
-        c.nodes.panelHome->SetActive(false);
-        c.nodes.panelGame->SetActive(true);
-        c.nodes.boardTransform->SetActive(true);
+        c.session().catalogue.gameLevels = {level};
+        c.session().currentGameIndex = 0;
+        scene().nodes().panelHome->SetActive(false);
+        scene().nodes().panelGame->SetActive(true);
+        scene().nodes().boardTransform->SetActive(true);
         if (keys.empty()) {
             c.LoadNewGame(true);
         } else {

@@ -15,32 +15,32 @@ using zunder::LevelController;
 
 class GameStartTest : public GameSceneTest {
   protected:
-    int ToastCount() { return static_cast<int>(controller().nodes.panelToastParent->ChildCount()); }
+    int ToastCount() { return static_cast<int>(scene().nodes().panelToastParent->ChildCount()); }
     void PressPlay() {
-        controller().nodes.btnPlayPause->button()->Click();
+        scene().nodes().btnPlayPause->button()->Click();
         Frames(2);
     }
 };
 
 TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
     LevelController& c = controller();
-    EXPECT_EQ(c.gameSettings, &Game().settings());
-    EXPECT_EQ(c.session.timeMode, c.gameSettings->timeMode);
-    EXPECT_FALSE(c.session.catalogue.gameLevels.empty());
-    EXPECT_FALSE(c.texturePackDataList.packs.empty());
+    EXPECT_EQ(&c.settings(), &Game().settings());
+    EXPECT_EQ(c.session().timeMode, Game().settings().timeMode);
+    EXPECT_FALSE(c.session().catalogue.gameLevels.empty());
+    EXPECT_FALSE(c.texturePacks().packs.empty());
     EXPECT_TRUE(device().ScreenKeptAwake());
-    EXPECT_FALSE(c.nodes.tfTestLevel->activeSelf());
-    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
-    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_NOT_START);
+    EXPECT_FALSE(scene().nodes().tfTestLevel->activeSelf());
+    EXPECT_TRUE(scene().nodes().panelHome->activeSelf());
+    EXPECT_FALSE(scene().nodes().panelGame->activeSelf());
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_NOT_START);
     EXPECT_GT(c.cameraFit().remainHeight, 0);
     EXPECT_FLOAT_EQ(c.cameraFit().remainWidth, 720);
     // The world star icon waits, hidden, where the counter's icon is.
     ASSERT_TRUE(c.cameraFit().worldStarIcon);
     EXPECT_FALSE(c.cameraFit().worldStarIcon->activeSelf());
-    EXPECT_FALSE(c.nodes.starUI->activeSelf());
+    EXPECT_FALSE(scene().nodes().starUI->activeSelf());
     const engine::Vec2 icon = context_.WorldToCanvas(c.cameraFit().starUIWorldPoint);
-    const engine::Rect counter = engine::Canvas::BoundsInCanvas(*c.nodes.starUI);
+    const engine::Rect counter = engine::Canvas::BoundsInCanvas(*scene().nodes().starUI);
     EXPECT_NEAR(icon.x, counter.x + counter.w / 2, 0.5);
     EXPECT_NEAR(icon.y, counter.y + counter.h / 2, 0.5);
 }
@@ -48,21 +48,21 @@ TEST_F(GameStartTest, StartUpLeavesTheHomePanelInFrontOfAReadyScene) {
 // One record per run: a scene that starts later works on the same one, and the file is
 // not read back, whatever happened to it meanwhile.
 TEST_F(GameStartTest, EverySceneOfARunSharesTheSettingsReadAtItsStart) {
-    zunder::GameSettings* first = controller().gameSettings;
-    first->totalHint = 17;
+    const zunder::GameSettings* first = &controller().settings();
+    Game().settings().totalHint = 17;
     std::ofstream(dir_ / "game_settings", std::ios::binary | std::ios::trunc) << "garbage";
     StartScene();
-    EXPECT_EQ(controller().gameSettings, first);
-    EXPECT_EQ(controller().gameSettings->totalHint, 17);
+    EXPECT_EQ(&controller().settings(), first);
+    EXPECT_EQ(controller().settings().totalHint, 17);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "game_settings.damaged"));
 }
 
 TEST_F(GameStartTest, TheBackgroundsAreSortedAndTheChosenOneIsShown) {
-    const auto& list = controller().backgroundDataList.dataList;
+    const auto& list = controller().backgrounds().dataList;
     ASSERT_GE(list.size(), 2u);
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_GT(std::stoi(list[i - 1].Id.substr(10)), std::stoi(list[i].Id.substr(10)));
-    const engine::Sprite* sprite = controller().nodes.background->sprite();
+    const engine::Sprite* sprite = scene().nodes().background->sprite();
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->texture(), nullptr);
     EXPECT_NE(sprite->texture()->name().find("background01"), std::string::npos);
@@ -80,9 +80,9 @@ TEST_F(GameStartTest, TheBackgroundCoversTheViewAndCropsOnlyItsLongerSide) {
         entry.Id = "background99";
         entry.Image = picture;
         entry.Selected = true;
-        controller().backgroundDataList.dataList = {entry};
+        controller().backgrounds().dataList = {entry};
         controller().SetBackgroundImage();
-        const engine::Node& background = *controller().nodes.background;
+        const engine::Node& background = *scene().nodes().background;
         const engine::Vec2 size = background.sprite()->WorldSize();
         ASSERT_GT(size.x, 0);
         const float scale = background.localScale().x;
@@ -103,7 +103,7 @@ TEST_F(GameStartTest, TheGameBarStandsWhereTheSceneDataPutsIt) {
     bar.Find("topBar/panelStar/lbStar")->fontSize = 30;
     for (const zunder::GameSceneData& data : {shipped, moved}) {
         StartScene(data);
-        const zunder::GameSceneNodes& n = controller().nodes;
+        const zunder::GameSceneNodes& n = scene().nodes();
         const ui::LayoutElement& game = *data.layouts.Find("panelGame");
         const ui::LayoutPlacement& wanted = game.Find("topBar/btnPause")->portrait;
         const engine::Rect pause = engine::Canvas::BoundsInCanvas(*n.btnPause);
@@ -119,12 +119,12 @@ TEST_F(GameStartTest, TheGameBarStandsWhereTheSceneDataPutsIt) {
 }
 
 TEST_F(GameStartTest, MusicStartsAfterTheLayoutOnlyWhenItIsOn) {
-    EXPECT_TRUE(controller().gameSettings->musicEnable);
+    EXPECT_TRUE(Game().settings().musicEnable);
     EXPECT_TRUE(Game().sound().IsPlayingBgMusic());
     EXPECT_NE(audio().MusicPath().find("background_music"), std::string::npos);
 
     Game().sound().StopBackgroundMusic();
-    controller().gameSettings->musicEnable = false;
+    Game().settings().musicEnable = false;
     StartScene();
     EXPECT_FALSE(Game().sound().IsPlayingBgMusic());
 }
@@ -147,34 +147,34 @@ TEST_F(GameStartTest, TheRunFetchesTheMusicListFromItsAddress) {
 TEST_F(GameStartTest, PlayDealsTheFirstLevelAndAWonOneLeadsToTheNext) {
     PressPlay();
     LevelController& c = controller();
-    EXPECT_FALSE(c.nodes.panelHome->activeSelf());
-    EXPECT_TRUE(c.nodes.panelGame->activeSelf());
-    EXPECT_EQ(c.session.currentGameIndex, 0);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
-    const zunder::GameLevel& first = c.session.catalogue.gameLevels[0];
+    EXPECT_FALSE(scene().nodes().panelHome->activeSelf());
+    EXPECT_TRUE(scene().nodes().panelGame->activeSelf());
+    EXPECT_EQ(c.session().currentGameIndex, 0);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
+    const zunder::GameLevel& first = c.session().catalogue.gameLevels[0];
     EXPECT_EQ(Board().TotalColumn, first.totalColumn);
     EXPECT_EQ(Board().TotalRow, first.totalRow);
     EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_EQ(TakeSounds().front(), "button_click");
 
-    EXPECT_TRUE(c.nodes.timePanel->activeSelf());
+    EXPECT_TRUE(scene().nodes().timePanel->activeSelf());
 
     // A won level always has the stars of its matches, all of them counted here.
-    c.session.starCollected = c.session.starCounter = 12;
+    c.session().starCollected = c.session().starCounter = 12;
     c.OnGameFinished();
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_FINISHED);
     // The level's complete moment, then the chest.
     Frames(110);
     EXPECT_TRUE(scene().levelEnd().chest().IsShown());
-    c.gameSettings->timeMode = false;
-    c.gameSettings->SaveGameSettings();
+    Game().settings().timeMode = false;
+    Game().settings().SaveGameSettings();
     // The game closes over the chest; Play in the next run deals the next level.
     StartScene();
     PressPlay();
     LevelController& next = controller();
-    EXPECT_EQ(next.session.currentGameIndex, 1);
-    EXPECT_FALSE(next.nodes.timePanel->activeSelf());
-    EXPECT_EQ(Board().TotalRow, next.session.catalogue.gameLevels[1].totalRow);
+    EXPECT_EQ(next.session().currentGameIndex, 1);
+    EXPECT_FALSE(scene().nodes().timePanel->activeSelf());
+    EXPECT_EQ(Board().TotalRow, next.session().catalogue.gameLevels[1].totalRow);
 }
 
 TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
@@ -184,14 +184,15 @@ TEST_F(GameStartTest, APlayInTheFirstFramesDealsWhereTheBoardWillBe) {
         PressPlay();
         Frames(4);
         LevelController& c = controller();
-        ASSERT_NE(c.session.gameBoard(), nullptr);
-        for (const auto& entry : *c.session.objectKeyIndexes())
+        ASSERT_NE(c.session().gameBoard(), nullptr);
+        for (const auto& entry : *c.session().objectKeyIndexes())
             for (const auto& tile : entry.tiles) {
                 const engine::Vec3 drawn = c.deal().NodeOf(*tile)->WorldPosition();
                 ASSERT_NEAR(drawn.x, tile->position.x, 1e-4);
                 ASSERT_NEAR(drawn.y, tile->position.y, 1e-4);
             }
-        const engine::Vec2 centre = context_.WorldToCanvas(c.nodes.boardTransform->WorldPosition());
+        const engine::Vec2 centre =
+            context_.WorldToCanvas(scene().nodes().boardTransform->WorldPosition());
         EXPECT_NEAR(centre.y, 640 + 640 - c.cameraFit().remainHeight / 2 - 96 - 11, 1.0);
     }
 }
@@ -201,9 +202,9 @@ TEST_F(GameStartTest, ToastsShowTheirTextForTheirTimeEach) {
     controller().ShowToast("second", 2.0);
     Frames(1);
     ASSERT_EQ(ToastCount(), 2);
-    EXPECT_EQ(controller().nodes.panelToastParent->Child(0)->Find("lbToast")->label()->text(),
+    EXPECT_EQ(scene().nodes().panelToastParent->Child(0)->Find("lbToast")->label()->text(),
               "first");
-    EXPECT_FLOAT_EQ(controller().nodes.panelToastParent->Child(0)->image()->color().a, 0.8f);
+    EXPECT_FLOAT_EQ(scene().nodes().panelToastParent->Child(0)->image()->color().a, 0.8f);
     Frames(61);
     EXPECT_EQ(ToastCount(), 1);
     Frames(60);
@@ -215,24 +216,24 @@ TEST_F(GameStartTest, TheDeveloperFieldDealsAnyLevelByNumber) {
     data.TestLevel = true;
     StartScene(data);
     LevelController& c = controller();
-    ASSERT_TRUE(c.nodes.tfTestLevel->activeSelf());
-    const int levels = static_cast<int>(c.session.catalogue.gameLevels.size());
-    engine::Label& text = *c.nodes.tfTestLevel->Find("Text")->label();
+    ASSERT_TRUE(scene().nodes().tfTestLevel->activeSelf());
+    const int levels = static_cast<int>(c.session().catalogue.gameLevels.size());
+    engine::Label& text = *scene().nodes().tfTestLevel->Find("Text")->label();
     for (const std::string& bad : {std::string("abc"), std::string(""), std::string("0"),
                                    std::string("3x"), std::to_string(levels + 1)}) {
         text.SetText(bad);
         PressPlay();
-        EXPECT_EQ(c.session.playField, nullptr) << bad;
+        EXPECT_EQ(c.session().playField, nullptr) << bad;
         ASSERT_GE(ToastCount(), 1) << bad;
-        const engine::Node& toast =
-            *c.nodes.panelToastParent->Child(c.nodes.panelToastParent->ChildCount() - 1);
+        const engine::Node& toast = *scene().nodes().panelToastParent->Child(
+            scene().nodes().panelToastParent->ChildCount() - 1);
         EXPECT_EQ(toast.Find("lbToast")->label()->text(), "Invalid level number");
     }
     text.SetText(std::to_string(levels));
     PressPlay();
-    EXPECT_EQ(c.session.currentGameIndex, levels - 1);
-    EXPECT_EQ(Board().TotalColumn, c.session.catalogue.gameLevels.back().totalColumn);
-    EXPECT_FALSE(c.nodes.panelHome->activeSelf());
+    EXPECT_EQ(c.session().currentGameIndex, levels - 1);
+    EXPECT_EQ(Board().TotalColumn, c.session().catalogue.gameLevels.back().totalColumn);
+    EXPECT_FALSE(scene().nodes().panelHome->activeSelf());
 }
 
 TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
@@ -246,25 +247,25 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
     data.TestLevel = true;
     StartScene(data);
     LevelController& c = controller();
-    c.session.catalogue = *levels;
-    engine::Label& field = *c.nodes.tfTestLevel->Find("Text")->label();
+    c.session().catalogue = *levels;
+    engine::Label& field = *scene().nodes().tfTestLevel->Find("Text")->label();
 
     field.SetText("2");
     PressPlay();
-    EXPECT_EQ(c.session.playField, nullptr);
+    EXPECT_EQ(c.session().playField, nullptr);
     EXPECT_TRUE(engine::Log::Contains("level 8 cannot be dealt"));
     ASSERT_EQ(ToastCount(), 1);
-    EXPECT_EQ(c.nodes.panelToastParent->Child(0)->Find("lbToast")->label()->text(),
+    EXPECT_EQ(scene().nodes().panelToastParent->Child(0)->Find("lbToast")->label()->text(),
               "THIS LEVEL CANNOT BE PLAYED!!!");
-    EXPECT_TRUE(c.nodes.panelHome->activeSelf());
-    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_TRUE(scene().nodes().panelHome->activeSelf());
+    EXPECT_FALSE(scene().nodes().panelGame->activeSelf());
 
     for (int number : {3, 1}) {
         field.SetText(std::to_string(number));
         PressPlay();
-        EXPECT_EQ(c.session.currentGameIndex, number - 1);
+        EXPECT_EQ(c.session().currentGameIndex, number - 1);
         EXPECT_EQ(Board().TotalColumn, levels->gameLevels[number - 1u].totalColumn);
-        EXPECT_TRUE(c.nodes.panelGame->activeSelf());
+        EXPECT_TRUE(scene().nodes().panelGame->activeSelf());
         c.OnButtonHomeClicked();
         Frames(2);
     }
@@ -273,11 +274,11 @@ TEST_F(GameStartTest, AnUndealableLevelIsRefusedAloneWhenItIsDealt) {
 TEST_F(GameStartTest, TheShippedCatalogueCanBeDealtFromEveryPictureSet) {
     LevelController& c = controller();
     int mostKinds = 0;
-    for (const zunder::GameLevel& level : c.session.catalogue.gameLevels) {
+    for (const zunder::GameLevel& level : c.session().catalogue.gameLevels) {
         EXPECT_EQ(level.Cells() % 2, 0) << level.number;
         mostKinds = std::max(mostKinds, level.Kinds());
     }
-    for (const zunder::TexturePack& pack : c.texturePackDataList.packs) {
+    for (const zunder::TexturePack& pack : c.texturePacks().packs) {
         const auto info =
             zunder::PackInfo::Parse(context_.resources().Text(pack.Textures).value_or(""), "");
         ASSERT_TRUE(info) << pack.Textures;

@@ -115,7 +115,7 @@ TEST_F(GamepadTest, ThePadMatchesAPairPausesAndClosesAPanel) {
     const int tiles = TileCount();
     const board::PairMatch pair = FirstPair();
     Pick(*pair.minCell);
-    EXPECT_EQ(controller().session.pickedCell, pair.minCell);
+    EXPECT_EQ(controller().session().pickedCell, pair.minCell);
     Pick(*pair.maxCell);
     Step(60);
     EXPECT_EQ(TileCount(), tiles - 2);
@@ -126,7 +126,7 @@ TEST_F(GamepadTest, ThePadMatchesAPairPausesAndClosesAPanel) {
     EXPECT_NE(*CursorAt(), before);
 
     Press(SDL_CONTROLLER_BUTTON_START);
-    EXPECT_TRUE(controller().nodes.panelHome->activeSelf());
+    EXPECT_TRUE(scene().nodes().panelHome->activeSelf());
     EXPECT_FALSE(CursorAt());
 
     shell().OnButtonSettingsClicked();

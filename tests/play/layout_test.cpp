@@ -272,7 +272,7 @@ TEST(Layouts, ToastsStandAboveTheElementTheShellDataNames) {
 
 // Every node the game scene's controllers look up by name came out of its layout.
 TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
-    const zunder::GameSceneNodes& n = controller().nodes;
+    const zunder::GameSceneNodes& n = scene().nodes();
     for (const engine::NodeRef* ref :
          {&n.gameBoardUI, &n.panelGame, &n.btnPause, &n.lbLevel, &n.timePanel, &n.lbTime,
           &n.panelStar, &n.starUI, &n.lbStar, &n.tfTestLevel})
@@ -303,7 +303,7 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
         << testing::PrintToString(engine::Log::Lines());
     EXPECT_FALSE(engine::Log::Contains("has no part"));
     rewards::RewardPanels& panels = scene().rewards();
-    const ui::PanelGameController& bar = *controller().nodes.panelGameController;
+    const ui::PanelGameController& bar = *scene().nodes().panelGameController;
 
     rewards::RewardPanelController& reward = panels.reward();
     ASSERT_EQ(reward.listRewards.size(), 4u);

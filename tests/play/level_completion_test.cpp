@@ -12,7 +12,7 @@ using zunder::LevelController;
 TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
     WinLevel(0, 3);
     LevelController& c = controller();
-    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
+    ASSERT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_FINISHED);
     EXPECT_TRUE(shell().blocker().IsShown()) << "the empty board takes no taps";
     TakeSounds();
     bool won = false;
@@ -37,17 +37,17 @@ TEST_F(LevelEndTest, AWinWaitsForItsStarsThenSoundsSavesAndOpensTheChest) {
               state["panels"].end());
 
     // Pause and the board behind the chest are out of reach.
-    TapElement(c.nodes.btnPause);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
+    TapElement(scene().nodes().btnPause);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_FINISHED);
     EXPECT_FALSE(shell().home().IsShown());
 
     // Banking moves on to the next level.
     Play(0.5);
     TapElement(chest().btnCollectStar);
-    ASSERT_TRUE(PlayUntil([&] { return c.session.currentGameIndex == 1; }, 3));
+    ASSERT_TRUE(PlayUntil([&] { return c.session().currentGameIndex == 1; }, 3));
     EXPECT_FALSE(chest().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(StarCollected(), 0);
     EXPECT_EQ(StarLabel(), "0");
     EXPECT_EQ(TileCount(), 2);
@@ -63,7 +63,7 @@ TEST_F(LevelEndTest, AWinHasItsMomentWithTheLevelItsStarsAndTheTimeLeftThenTheCh
     ASSERT_TRUE(PlayUntil([&] { return Count(TakeSounds(), "win") > 0; }, 3));
     zunder::LevelCompleteMoment& moment = controller().completeMoment();
     ASSERT_TRUE(PlayUntil([&] { return moment.Shown(); }, 0.1));
-    const engine::Node& panel = *controller().nodes.levelComplete;
+    const engine::Node& panel = *scene().nodes().levelComplete;
     const auto text = [&](const char* path) { return panel.Find(path)->label()->text(); };
     EXPECT_EQ(text("card/lbTitle"), "Level 1 complete");
     EXPECT_EQ(text("card/lbStars"), "+2");
@@ -90,7 +90,7 @@ TEST_F(LevelEndTest, TheCompleteMomentEndsAtATapOrEscape) {
         ASSERT_TRUE(PlayUntil([&] { return moment.Shown(); }, 3));
         Play(0.2);
         if (tap) {
-            TapElement(controller().nodes.levelComplete);
+            TapElement(scene().nodes().levelComplete);
         } else {
             context_.input().KeyDown(engine::Key::Back);
         }
@@ -115,9 +115,10 @@ TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {
     ASSERT_EQ(settings().totalHint, hints + 2);
     // The chest answers 0.9 s after the take; the next level follows 0.2 s later.
     Play(0.95);
-    ASSERT_EQ(c.session.currentGameIndex, 0);
-    EXPECT_EQ(c.nodes.panelGameController->btnHint.Title(), ui::UIButton::StockTitle(hints + 2));
-    ASSERT_TRUE(PlayUntil([&] { return c.session.currentGameIndex == 1; }, 3));
+    ASSERT_EQ(c.session().currentGameIndex, 0);
+    EXPECT_EQ(scene().nodes().panelGameController->btnHint.Title(),
+              ui::UIButton::StockTitle(hints + 2));
+    ASSERT_TRUE(PlayUntil([&] { return c.session().currentGameIndex == 1; }, 3));
     EXPECT_EQ(
         context_.keyValueStore().GetInt(zunder::StoredKeys::OPEN_CHEST_ACCUMLATION_STAR_KEY, -1),
         0);
@@ -131,18 +132,18 @@ TEST_F(LevelEndTest, TheLastLevelWithoutRatingEndsInTheGrandFinishWhichStartsOve
     TapElement(chest().btnCollectStar);
     ASSERT_TRUE(PlayUntil([&] { return grandFinished().IsShown(); }, 3));
     EXPECT_TRUE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.currentGameIndex, 2) << "the index stays on the catalogue";
+    EXPECT_EQ(c.session().currentGameIndex, 2) << "the index stays on the catalogue";
     Play(0.5);
     EXPECT_NEAR(grandFinished().card->localScale().x, 1, 1e-4);
-    c.session.loadTextures.clear();
+    c.session().loadTextures.clear();
     TakeSounds();
     TapElement(grandFinished().btnNext);
     EXPECT_EQ(TakeSounds().front(), "button_click");
     EXPECT_FALSE(grandFinished().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.currentGameIndex, 0);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
-    EXPECT_FALSE(c.session.loadTextures.empty()) << "a picture set chosen anew";
+    EXPECT_EQ(c.session().currentGameIndex, 0);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
+    EXPECT_FALSE(c.session().loadTextures.empty()) << "a picture set chosen anew";
 }
 
 TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFinish) {
@@ -156,14 +157,14 @@ TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFin
         TapElement(chest().btnCollectStar);
         ASSERT_TRUE(PlayUntil([&] { return shell().rating().IsShown(); }, 3));
         Play(1);
-        EXPECT_EQ(c.session.currentGameIndex, index) << "nothing dealt under the rating panel";
+        EXPECT_EQ(c.session().currentGameIndex, index) << "nothing dealt under the rating panel";
         TapElement(shell().rating().btnClose);
         if (index == 5) {
-            EXPECT_EQ(c.session.currentGameIndex, 6);
-            EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+            EXPECT_EQ(c.session().currentGameIndex, 6);
+            EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
         } else {
             EXPECT_TRUE(grandFinished().IsShown()) << "not an empty board";
-            EXPECT_EQ(c.session.currentGameIndex, 6);
+            EXPECT_EQ(c.session().currentGameIndex, 6);
             grandFinished().Hide();
             shell().blocker().Hide();
         }
@@ -174,15 +175,15 @@ TEST_F(LevelEndTest, ANextButtonOffersTheDueRatingOrDealsTheNextLevel) {
     Deal(Level(2, 1, 2), {10, 10});
     Catalogue(8);
     LevelController& c = controller();
-    c.session.currentGameIndex = 5;
+    c.session().currentGameIndex = 5;
     c.OnButtonNextClicked();
     EXPECT_TRUE(shell().rating().IsShown());
-    EXPECT_EQ(c.session.currentGameIndex, 5);
+    EXPECT_EQ(c.session().currentGameIndex, 5);
     TapElement(shell().rating().btnClose);
-    EXPECT_EQ(c.session.currentGameIndex, 6);
+    EXPECT_EQ(c.session().currentGameIndex, 6);
     c.OnButtonNextClicked();
     EXPECT_FALSE(shell().rating().IsShown()) << "shown at 5, next due at 10";
-    EXPECT_EQ(c.session.currentGameIndex, 7);
+    EXPECT_EQ(c.session().currentGameIndex, 7);
 }
 
 TEST_F(LevelEndTest, ClosingTheGameDuringTheChestLeadsPlayToTheNextLevel) {
@@ -193,8 +194,8 @@ TEST_F(LevelEndTest, ClosingTheGameDuringTheChestLeadsPlayToTheNextLevel) {
     LevelController& c = controller();
     TapElement(shell().home().btnPlayPause);
     Frames(2, kStep);
-    EXPECT_EQ(c.session.currentGameIndex, 1);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(c.session().currentGameIndex, 1);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     EXPECT_FALSE(chest().IsShown());
 }
 
@@ -222,11 +223,11 @@ TEST_F(LevelEndTest, PlayAfterTheWonLastLevelOrARecordPastTheEndShowsTheGrandFin
         Frames(2, kStep);
         EXPECT_TRUE(grandFinished().IsShown());
         EXPECT_TRUE(shell().blocker().IsShown());
-        EXPECT_EQ(c.session.gameBoard(), nullptr);
-        EXPECT_EQ(c.session.currentGameIndex, 2);
+        EXPECT_EQ(c.session().gameBoard(), nullptr);
+        EXPECT_EQ(c.session().currentGameIndex, 2);
         TapElement(grandFinished().btnNext);
-        EXPECT_EQ(c.session.currentGameIndex, 0);
-        EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+        EXPECT_EQ(c.session().currentGameIndex, 0);
+        EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     }
 }
 

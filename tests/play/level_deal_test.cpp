@@ -40,7 +40,7 @@ TEST_F(LevelDealTest, PicturesComeInTheCountsTheLevelAsksFor) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
         Deal(Level(c.columns, c.rows, c.itemRepeat));
         EXPECT_EQ(KeyCounts(), c.counts);
-        EXPECT_EQ(controller().session.loadTextures.size(), c.counts.size());
+        EXPECT_EQ(controller().session().loadTextures.size(), c.counts.size());
     }
 }
 
@@ -54,19 +54,19 @@ TEST_F(LevelDealTest, EveryTileStandsOnItsCellCentreWithItsPicture) {
             EXPECT_EQ(tile->cell->tile, tile.get());
             engine::Node* node = controller().deal().NodeOf(*tile);
             ASSERT_NE(node, nullptr);
-            EXPECT_EQ(node->parent(), controller().nodes.boardTransform.get());
+            EXPECT_EQ(node->parent(), scene().nodes().boardTransform.get());
             const engine::Vec3 centre = CellCentre(5, 6, tile->cell->Position());
             EXPECT_NEAR(node->WorldPosition().x, centre.x, 1e-4);
             EXPECT_NEAR(node->WorldPosition().y, centre.y, 1e-4);
             EXPECT_EQ(node->Find("picture")->sprite()->texture(),
-                      controller().session.loadTextures[static_cast<size_t>(tile->key - 10)]);
+                      controller().session().loadTextures[static_cast<size_t>(tile->key - 10)]);
         }
     }
     EXPECT_EQ(tiles, 30);
 }
 
 TEST_F(LevelDealTest, ANewSetIsDrawnOnlyFromSetsThatAreOnAndUnlocked) {
-    auto& packs = controller().texturePackDataList.packs;
+    auto& packs = controller().texturePacks().packs;
     ASSERT_GE(packs.size(), 3u);
     for (auto& pack : packs) pack.Enable = pack.Unlocked = true;
     packs[0].Unlocked = false;
@@ -74,16 +74,16 @@ TEST_F(LevelDealTest, ANewSetIsDrawnOnlyFromSetsThatAreOnAndUnlocked) {
     std::set<int> chosen;
     for (int i = 0; i < 30; ++i) {
         Deal(Level(4, 4, 2));
-        chosen.insert(controller().session.texturePackIndex);
+        chosen.insert(controller().session().texturePackIndex);
     }
     EXPECT_FALSE(chosen.contains(0));
     EXPECT_FALSE(chosen.contains(1));
     EXPECT_GT(chosen.size(), 1u);
 
     // Dealing again without a new set keeps the pictures.
-    const auto pictures = controller().session.loadTextures;
+    const auto pictures = controller().session().loadTextures;
     controller().LoadNewGame(false);
-    EXPECT_EQ(controller().session.loadTextures, pictures);
+    EXPECT_EQ(controller().session().loadTextures, pictures);
 }
 
 TEST_F(LevelDealTest, ThreeColumnsAreFittedAsIfThereWereFour) {
@@ -92,7 +92,7 @@ TEST_F(LevelDealTest, ThreeColumnsAreFittedAsIfThereWereFour) {
     Deal(Level(3, 6, 2));
     EXPECT_FLOAT_EQ(Ortho(), four);
     const engine::Rect& v = context_.screen().viewport();
-    EXPECT_FLOAT_EQ(four, controller().data.layout.FitOrthographicSize(
+    EXPECT_FLOAT_EQ(four, controller().data().layout.FitOrthographicSize(
                               4, 6, controller().cameraFit().remainWidth,
                               controller().cameraFit().remainHeight, v.w, v.h));
     Deal(Level(8, 12, 2));
@@ -104,7 +104,7 @@ TEST_F(LevelDealTest, TheBoardStaysInItsAreaWhateverItsSize) {
         Deal(Level(columns, rows, 2));
         const engine::Vec2 top = context_.WorldToCanvas(CellAt(0, rows - 1).tile->position);
         const engine::Vec2 bottom = context_.WorldToCanvas(CellAt(0, 0).tile->position);
-        const float half = static_cast<float>(controller().data.layout.tileSize) / 200.0f *
+        const float half = static_cast<float>(controller().data().layout.tileSize) / 200.0f *
                            context_.screen().referenceSize().y / (2 * Ortho());
         EXPECT_LT(top.y + half, 1280 - 96) << columns << " x " << rows << " under the top bar";
         EXPECT_GT(bottom.y - half, 1280 - 96 - 11 - controller().cameraFit().remainHeight - 1)
@@ -118,17 +118,17 @@ TEST_F(LevelDealTest, TheLabelsShowTheFreshLevel) {
     level.limitTime = 185;
     Deal(level);
     LevelController& c = controller();
-    EXPECT_EQ(c.nodes.lbLevel->label()->text(), "17");
-    EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
-    EXPECT_EQ(c.nodes.lbStar->label()->text(), "0");
-    EXPECT_EQ(c.session.timer.totalTime, 185);
-    EXPECT_EQ(c.session.timer.remainTime, 185);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
-    EXPECT_EQ(c.nodes.timePanel->activeSelf(), c.session.timeMode);
+    EXPECT_EQ(scene().nodes().lbLevel->label()->text(), "17");
+    EXPECT_EQ(scene().nodes().lbTime->label()->text(), "03:05");
+    EXPECT_EQ(scene().nodes().lbStar->label()->text(), "0");
+    EXPECT_EQ(c.session().timer.totalTime, 185);
+    EXPECT_EQ(c.session().timer.remainTime, 185);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
+    EXPECT_EQ(scene().nodes().timePanel->activeSelf(), c.session().timeMode);
     Frames(30);  // half a second: still the full time
-    EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:05");
+    EXPECT_EQ(scene().nodes().lbTime->label()->text(), "03:05");
     Frames(31);
-    EXPECT_EQ(c.nodes.lbTime->label()->text(), "03:04");
+    EXPECT_EQ(scene().nodes().lbTime->label()->text(), "03:04");
 }
 
 TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
@@ -138,11 +138,11 @@ TEST_F(LevelDealTest, TheLevelsBombsWaitAsCopies) {
     bomb.timeLength = 40;
     level.boomMaps = {bomb, bomb};
     Deal(level);
-    ASSERT_EQ(controller().session.boomMaps.size(), 2u);
-    controller().session.boomMaps[0].timeRemain = 3;
-    EXPECT_EQ(controller().session.CurrentLevel().boomMaps[0].timeRemain, 0);
-    EXPECT_TRUE(controller().session.spawnBomb.empty());
-    EXPECT_TRUE(controller().session.arrayBomb.empty());
+    ASSERT_EQ(controller().session().boomMaps.size(), 2u);
+    controller().session().boomMaps[0].timeRemain = 3;
+    EXPECT_EQ(controller().session().CurrentLevel().boomMaps[0].timeRemain, 0);
+    EXPECT_TRUE(controller().session().spawnBomb.empty());
+    EXPECT_TRUE(controller().session().arrayBomb.empty());
 }
 
 TEST_F(LevelDealTest, ASeededDealIsTheSameWhateverTheWheelDid) {

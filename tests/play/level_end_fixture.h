@@ -17,15 +17,15 @@ class LevelEndTest : public LevelStatesTest {
     zunder::PanelGrandFinishedController& grandFinished() {
         return scene().levelEnd().grandFinished();
     }
-    int StarCollected() { return controller().session.starCollected; }
-    int StarCounter() { return controller().session.starCounter; }
-    std::string StarLabel() { return controller().nodes.lbStar->label()->text(); }
+    int StarCollected() { return controller().session().starCollected; }
+    int StarCounter() { return controller().session().starCounter; }
+    std::string StarLabel() { return scene().nodes().lbStar->label()->text(); }
     static int Count(const std::vector<std::string>& sounds, const std::string& name) {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
     // The catalogue's first levels as a row of two tiles each.
     void Catalogue(int levels) {
-        auto& list = controller().session.catalogue.gameLevels;
+        auto& list = controller().session().catalogue.gameLevels;
         list.clear();
         for (int i = 0; i < levels; ++i) {
             zunder::GameLevel level = Level(2, 1, 2);
@@ -37,7 +37,7 @@ class LevelEndTest : public LevelStatesTest {
     void WinLevel(int index, int levels) {
         Deal(Level(2, 1, 2), {10, 10});
         Catalogue(levels);
-        controller().session.currentGameIndex = index;
+        controller().session().currentGameIndex = index;
         TapCell(0, 0);
         TapCell(1, 0);
     }
@@ -60,7 +60,7 @@ class LevelEndTest : public LevelStatesTest {
         Frames(1, kStep);
     }
     std::string ToastText() {
-        engine::Node& toasts = *controller().nodes.panelToastParent;
+        engine::Node& toasts = *scene().nodes().panelToastParent;
         if (toasts.ChildCount() == 0) return {};
         const engine::Node* label = toasts.Child(toasts.ChildCount() - 1)->Find("lbToast");
         return label ? label->label()->text() : std::string();

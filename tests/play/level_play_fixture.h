@@ -43,7 +43,7 @@ class LevelStatesTest : public GameSceneTest {
     ~LevelStatesTest() override { ads.reset(); }
 
     ui::ShellPanels& shell() { return scene().shell(); }
-    std::string TimeLabel() { return controller().nodes.lbTime->label()->text(); }
+    std::string TimeLabel() { return scene().nodes().lbTime->label()->text(); }
 
     void DealLevel(int limitTime) {
         zunder::GameLevel level = Level(4, 4, 2);
@@ -54,11 +54,11 @@ class LevelStatesTest : public GameSceneTest {
     // Deals a level at an index of a catalogue of six of it; with keys, laid out as given.
     void DealAt(int index, zunder::GameLevel level, std::vector<int> keys = {}) {
         zunder::LevelController& c = controller();
-        c.session.catalogue.gameLevels.assign(6, level);
-        c.session.currentGameIndex = index;
-        c.nodes.panelHome->SetActive(false);
-        c.nodes.panelGame->SetActive(true);
-        c.nodes.boardTransform->SetActive(true);
+        c.session().catalogue.gameLevels.assign(6, level);
+        c.session().currentGameIndex = index;
+        scene().nodes().panelHome->SetActive(false);
+        scene().nodes().panelGame->SetActive(true);
+        scene().nodes().boardTransform->SetActive(true);
         if (keys.empty()) {
             c.LoadNewGame(true);
         } else {

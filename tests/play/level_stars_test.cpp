@@ -49,11 +49,11 @@ TEST_F(LevelEndTest, APauseWithStarsInFlightSavesThemAndTheirLateArrivalsDoNotCo
     TapCell(0, 0);
     TapCell(1, 0);
     ASSERT_EQ(StarCounter(), 0);
-    TapElement(c.nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     EXPECT_EQ(SavedGame()["totalStar"], 2) << "the stars still flying are the level's";
     TapElement(shell().home().btnPlayPause);
     Frames(2, kStep);
-    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    ASSERT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(StarCounter(), 2);
     Play(2);
     EXPECT_EQ(StarCounter(), 2) << "the paused deal's stars land without counting again";
@@ -62,7 +62,7 @@ TEST_F(LevelEndTest, APauseWithStarsInFlightSavesThemAndTheirLateArrivalsDoNotCo
     // A match and at once a fresh deal: its counters stay at 0.
     TapCell(2, 0);
     TapCell(3, 0);
-    TapElement(c.nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     TapElement(shell().home().btnReplay);
     Play(2);
     EXPECT_EQ(StarCollected(), 0);

@@ -27,22 +27,22 @@ TEST_F(LevelStatesTest, ALateFrameCountsItsWholeDelayAndTheLabelSkipsToTheNewSec
     EXPECT_EQ(TimeLabel(), "02:20");
     Frames(1, 2.5);
     LevelController& c = controller();
-    EXPECT_NEAR(c.session.timer.progressTime, 2.5 + 2 / 60.0, 1e-6);
-    EXPECT_EQ(c.session.timer.remainTime, 138);
+    EXPECT_NEAR(c.session().timer.progressTime, 2.5 + 2 / 60.0, 1e-6);
+    EXPECT_EQ(c.session().timer.remainTime, 138);
     EXPECT_EQ(TimeLabel(), "02:18");
 }
 
 TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealtAnew) {
     DealLevel(20);
     TapCell(0, 0);
-    ASSERT_NE(controller().session.pickedCell, nullptr);
+    ASSERT_NE(controller().session().pickedCell, nullptr);
     TakeSounds();
     Play(20);
     LevelController& c = controller();
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PAUSE);
     EXPECT_EQ(TimeLabel(), "00:00");
-    EXPECT_EQ(c.session.pickedCell, nullptr);
-    EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
+    EXPECT_EQ(c.session().pickedCell, nullptr);
+    EXPECT_FALSE(scene().nodes().cardSelectedEffect->activeSelf());
     // The last ten seconds ticked; time up sounds the failure.
     std::vector<std::string> sounds(10, "time_tick");
     sounds.push_back("pair_failed");
@@ -52,24 +52,24 @@ TEST_F(LevelStatesTest, TimeUpHaltsTheLevelBehindTheLostPanelAndSavesItToBeDealt
     EXPECT_TRUE(shell().blocker().IsShown());
     EXPECT_EQ(SavedText(), R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":0,)"
                            R"("textureIndex":)" +
-                               std::to_string(c.session.texturePackIndex) +
+                               std::to_string(c.session().texturePackIndex) +
                                R"(,"totalStar":0,"timeRemain":20,)"
                                R"("tileMaps":[],"boomMaps":[],"matchMaps":[]})");
 
     // The blocker keeps taps from the board and the game bar behind the panel.
     const size_t tiles = KeyIndexes().size();
     TapCell(0, 0);
-    TapElement(c.nodes.btnPause);
-    EXPECT_EQ(c.session.pickedCell, nullptr);
+    TapElement(scene().nodes().btnPause);
+    EXPECT_EQ(c.session().pickedCell, nullptr);
     EXPECT_FALSE(shell().home().IsShown());
     EXPECT_EQ(KeyIndexes().size(), tiles);
     Play(30);
-    EXPECT_EQ(c.session.timer.remainTime, 0);
+    EXPECT_EQ(c.session().timer.remainTime, 0);
 }
 
 TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStillComeDue) {
     settings().timeMode = false;
-    controller().session.timeMode = false;
+    controller().session().timeMode = false;
     zunder::GameLevel level = Level(4, 4, 2);
     level.limitTime = 10;
     level.boomMaps.resize(2);
@@ -78,16 +78,16 @@ TEST_F(LevelStatesTest, WithTimeModeOffTheHiddenClockRunsOnPastZeroAndBombsStill
     level.boomMaps[1].timeSpawn = 12;
     Deal(level);
     LevelController& c = controller();
-    EXPECT_FALSE(c.nodes.timePanel->activeSelf());
+    EXPECT_FALSE(scene().nodes().timePanel->activeSelf());
     Play(5);
-    EXPECT_EQ(c.session.boomMaps.size(), 1u);
+    EXPECT_EQ(c.session().boomMaps.size(), 1u);
     Play(10);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     EXPECT_FALSE(shell().lost().IsShown());
-    EXPECT_EQ(c.session.timer.remainTime, -5);
+    EXPECT_EQ(c.session().timer.remainTime, -5);
     EXPECT_EQ(TimeLabel(), zunder::GetTimeString(-5));
-    EXPECT_TRUE(c.session.boomMaps.empty());
-    EXPECT_EQ(c.session.spawnBomb.size(), 2u) << "both bombs went on tiles";
+    EXPECT_TRUE(c.session().boomMaps.empty());
+    EXPECT_EQ(c.session().spawnBomb.size(), 2u) << "both bombs went on tiles";
 }
 
 TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDealsTheLevelAnew) {
@@ -96,13 +96,13 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     TapCell(0, 0);
     TakeSounds();
     LevelController& c = controller();
-    TapElement(c.nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"button_click"});
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
-    EXPECT_EQ(c.session.pickedCell, nullptr);
-    EXPECT_FALSE(c.nodes.cardSelectedEffect->activeSelf());
-    EXPECT_EQ(c.session.playField, nullptr) << "the paused level is not kept";
-    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PAUSE);
+    EXPECT_EQ(c.session().pickedCell, nullptr);
+    EXPECT_FALSE(scene().nodes().cardSelectedEffect->activeSelf());
+    EXPECT_EQ(c.session().playField, nullptr) << "the paused level is not kept";
+    EXPECT_FALSE(scene().nodes().panelGame->activeSelf());
     EXPECT_FALSE(c.cameraFit().worldStarIcon->activeSelf());
     EXPECT_TRUE(shell().home().IsShown());
     EXPECT_TRUE(Shown(shell().home().btnReplay));
@@ -111,7 +111,7 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     EXPECT_EQ(saved["timeRemain"], 60);
     EXPECT_TRUE(saved["tileMaps"].empty());
     Play(30);
-    EXPECT_EQ(c.session.timer.remainTime, 57);
+    EXPECT_EQ(c.session().timer.remainTime, 57);
 
     struct Case {
         const char* button;
@@ -120,23 +120,23 @@ TEST_F(LevelStatesTest, PauseBeforeAnyMatchSavesACleanRecordAndPlayOrReplayDeals
     for (const Case& press :
          {Case{"play", shell().home().btnPlayPause}, Case{"replay", shell().home().btnReplay}}) {
         SCOPED_TRACE(press.button);
-        const int texture = c.session.texturePackIndex;
+        const int texture = c.session().texturePackIndex;
         TapElement(press.node);
         Frames(1, kStep);
-        EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+        EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
         EXPECT_FALSE(shell().home().IsShown());
-        EXPECT_TRUE(c.nodes.panelGame->activeSelf());
+        EXPECT_TRUE(scene().nodes().panelGame->activeSelf());
         EXPECT_TRUE(c.cameraFit().worldStarIcon->activeSelf());
-        ASSERT_NE(c.session.gameBoard(), nullptr);
+        ASSERT_NE(c.session().gameBoard(), nullptr);
         EXPECT_EQ(KeyIndexes().size(), 8u);
-        EXPECT_EQ(c.session.timer.remainTime, 60);
+        EXPECT_EQ(c.session().timer.remainTime, 60);
         EXPECT_EQ(TimeLabel(), "01:00");
         if (std::string(press.button) == "replay") {
-            EXPECT_EQ(c.session.texturePackIndex, texture) << "the same pictures again";
+            EXPECT_EQ(c.session().texturePackIndex, texture) << "the same pictures again";
         }
         Play(2);
-        EXPECT_EQ(c.session.timer.remainTime, 58);
-        TapElement(c.nodes.btnPause);
+        EXPECT_EQ(c.session().timer.remainTime, 58);
+        TapElement(scene().nodes().btnPause);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(LevelStatesTest, HelpReplaysTheTutorialAndThePausedLevelStaysSaved) {
     });
     DealLevel(60);
     Play(3);
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     ASSERT_TRUE(shell().home().IsShown());
     const nlohmann::json paused = SavedGame();
     TapElement(shell().home().btnHelp);
@@ -175,7 +175,7 @@ TEST_F(LevelStatesTest, HelpReplaysTheTutorialAndThePausedLevelStaysSaved) {
 TEST_F(LevelStatesTest, SwitchingTimeModeOverAPausedLevelSaysItWillBeDealtAnew) {
     DealLevel(60);
     Play(2);
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     ASSERT_TRUE(shell().home().IsShown());
     TapElement(shell().home().btnSettings);
     Play(0.5);
@@ -200,13 +200,13 @@ TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {
     LevelController& c = controller();
     TapCell(0, 0);
     TapCell(1, 0);
-    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    ASSERT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     c.OnButtonPauseClicked();
     Play(1);
-    EXPECT_EQ(c.nodes.boardTransform->ChildCount(), 0u);
+    EXPECT_EQ(scene().nodes().boardTransform->ChildCount(), 0u);
     TapElement(shell().home().btnPlayPause);
     Play(1);
-    EXPECT_EQ(c.nodes.boardTransform->ChildCount(), 8u);
+    EXPECT_EQ(scene().nodes().boardTransform->ChildCount(), 8u);
 }
 
 TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnReturn) {
@@ -220,14 +220,14 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
         } else {
             DealLevel(60);
             Play(5);
-            if (halt == "home panel") TapElement(c.nodes.btnPause);
+            if (halt == "home panel") TapElement(scene().nodes().btnPause);
         }
         zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE, "{}");
-        const int remain = c.session.timer.remainTime;
+        const int remain = c.session().timer.remainTime;
 
         context_.input().SetPaused(true);
         Frames(1, kStep);
-        EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
+        EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PAUSE);
         // The level on the board is saved whatever stands in front: a lost one to be dealt
         // anew; one paused to the home panel left its record when it was paused.
         EXPECT_EQ(SavedGame().contains("gameLoad"), halt != "home panel");
@@ -237,14 +237,15 @@ TEST_F(LevelStatesTest, TheBackgroundHaltsPlayAndOnlyAPlayingLevelResumesOnRetur
         Play(200);
         context_.input().SetPaused(false);
         Frames(1, kStep);
-        EXPECT_EQ(c.session.timer.gamePlayStatus,
-                  halt == "nothing" ? LevelController::GAME_PLAYING : LevelController::GAME_PAUSE);
-        EXPECT_EQ(c.session.timer.remainTime, remain) << "nothing counted while away";
+        EXPECT_EQ(c.session().timer.gamePlayStatus, halt == "nothing"
+                                                        ? zunder::LevelTimer::GAME_PLAYING
+                                                        : zunder::LevelTimer::GAME_PAUSE);
+        EXPECT_EQ(c.session().timer.remainTime, remain) << "nothing counted while away";
         EXPECT_EQ(shell().lost().IsShown(), halt == "lost panel");
         EXPECT_EQ(shell().home().IsShown(), halt == "home panel");
         if (halt == "nothing") {
             Play(1);
-            EXPECT_EQ(c.session.timer.remainTime, remain - 1);
+            EXPECT_EQ(c.session().timer.remainTime, remain - 1);
         }
     }
 }
@@ -255,9 +256,9 @@ TEST_F(LevelStatesTest, TheEarnedExtraTimeShowsOneFortyAndLosesAgainExactlyOneHu
     WatchVideo(true);
     EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(TimeLabel(), "01:40");
-    EXPECT_EQ(c.session.timer.totalTime, 120);
+    EXPECT_EQ(c.session().timer.totalTime, 120);
 
     Play(99 + 63 * kStep);
     EXPECT_EQ(TimeLabel(), "00:01");
@@ -275,7 +276,7 @@ TEST_F(LevelStatesTest, AContinueWithoutAnEarnedVideoLeavesTheLevelLost) {
               Lost::AD_NOT_AVAILABLE);
     WatchVideo(false);
     EXPECT_TRUE(shell().lost().IsShown());
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PAUSE);
+    EXPECT_EQ(controller().session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PAUSE);
     Play(5);
     EXPECT_EQ(TimeLabel(), "00:00");
 }
@@ -284,42 +285,42 @@ TEST_F(LevelStatesTest, TheBombPanelsVideoLetsTheLevelPlayOnWithTheTimeItHad) {
     DealLevel(60);
     Play(10);
     LevelController& c = controller();
-    c.session.timer.Halt();
+    c.session().timer.Halt();
     shell().ShowLostPanel(Lost::PANEL_MODE_LOSED_BOMB);
     Play(5);
     WatchVideo(true);
     EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
-    EXPECT_EQ(c.session.timer.totalTime, 60);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
+    EXPECT_EQ(c.session().timer.totalTime, 60);
     Play(1);
-    EXPECT_EQ(c.session.timer.remainTime, 49);
+    EXPECT_EQ(c.session().timer.remainTime, 49);
 }
 
 TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
     RunOutOfTime(20);
     LevelController& c = controller();
-    const int texture = c.session.texturePackIndex;
+    const int texture = c.session().texturePackIndex;
     TakeSounds();
     TapElement(shell().lost().btnReplay);
     EXPECT_EQ(TakeSounds().front(), "button_click");
     EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
-    EXPECT_EQ(c.session.texturePackIndex, texture);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
+    EXPECT_EQ(c.session().texturePackIndex, texture);
     EXPECT_EQ(KeyIndexes().size(), 8u);
-    EXPECT_EQ(c.session.timer.progressTime, 0);
+    EXPECT_EQ(c.session().timer.progressTime, 0);
     EXPECT_EQ(TimeLabel(), "00:20");
 
     Play(21);
     ASSERT_TRUE(shell().lost().IsShown());
     const std::string saved = SavedText();
     TapElement(shell().lost().btnHome);
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_NOT_START);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_NOT_START);
     EXPECT_FALSE(shell().lost().IsShown());
     EXPECT_FALSE(shell().blocker().IsShown());
-    EXPECT_EQ(c.session.playField, nullptr);
-    EXPECT_FALSE(c.nodes.panelGame->activeSelf());
+    EXPECT_EQ(c.session().playField, nullptr);
+    EXPECT_FALSE(scene().nodes().panelGame->activeSelf());
     EXPECT_TRUE(shell().home().IsShown());
     EXPECT_FALSE(Shown(shell().home().btnReplay));
     EXPECT_EQ(SavedText(), saved) << "home saves nothing";
@@ -328,13 +329,13 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
 TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
     Deal(Level(2, 1, 2), {10, 10});
     LevelController& c = controller();
-    c.session.catalogue.gameLevels.push_back(Level(4, 4, 2));
+    c.session().catalogue.gameLevels.push_back(Level(4, 4, 2));
     TapCell(0, 0);
     TapCell(1, 0);
-    ASSERT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
-    TapElement(c.nodes.btnPause);
+    ASSERT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_FINISHED);
+    TapElement(scene().nodes().btnPause);
     EXPECT_FALSE(shell().home().IsShown());
-    EXPECT_EQ(c.session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
+    EXPECT_EQ(c.session().timer.gamePlayStatus, zunder::LevelTimer::GAME_FINISHED);
     Play(2.7);
     EXPECT_EQ(SavedGame()["gameFinished"], true) << "the empty board was never saved";
     EXPECT_EQ(SavedGame()["gameLevelIndex"], 0);
@@ -347,13 +348,13 @@ TEST_F(LevelStatesTest, TheFeedbackMailReportsTheSavedLevelAndPausesCanSkipLevel
     StartScene(data);
     DealLevel(60);
     LevelController& c = controller();
-    c.session.currentGameIndex = 2;
-    TapElement(c.nodes.btnPause);
-    EXPECT_EQ(c.session.currentGameIndex, 3);
-    EXPECT_EQ(c.nodes.tfTestLevel->Find("Text")->label()->text(), "4");
+    c.session().currentGameIndex = 2;
+    TapElement(scene().nodes().btnPause);
+    EXPECT_EQ(c.session().currentGameIndex, 3);
+    EXPECT_EQ(scene().nodes().tfTestLevel->Find("Text")->label()->text(), "4");
     EXPECT_EQ(zunder::SavedGame::GetSaveLevelIndex(), 2);
 
-    c.session.currentGameIndex = 0;
+    c.session().currentGameIndex = 0;
     TapElement(shell().home().btnSettings);
     Play(1);
     TapElement(shell().settingsPanel().btnContactUs);

@@ -58,7 +58,7 @@ TEST_F(LiveLanguageTest, TheLevelCompleteTitleAndTimeLeft) {
     ASSERT_TRUE(PlayUntil([&] { return moment.Shown(); }, 3));
     ExpectFollows("Level {0} complete", {"1"});
     const std::string timeLeft =
-        controller().nodes.levelComplete->Find("card/lbTimeLeft")->label()->text();
+        scene().nodes().levelComplete->Find("card/lbTimeLeft")->label()->text();
     ASSERT_EQ(timeLeft.rfind("Time left ", 0), 0u) << timeLeft;
     ExpectFollows("Time left {0}", {timeLeft.substr(10)});
 }

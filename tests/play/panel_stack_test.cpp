@@ -26,10 +26,10 @@ class PanelStackTest : public LevelEndTest {
     }
     std::vector<std::string> Panels() { return Stack().Names(); }
     bool PanelShown(const std::string& name) { return Stack().IsShown(name); }
-    int Status() { return controller().session.timer.gamePlayStatus; }
+    int Status() { return controller().session().timer.gamePlayStatus; }
     rewards::RewardPanels& Rewards() { return scene().rewards(); }
-    ui::PanelGameController& Bar() { return *controller().nodes.panelGameController; }
-    zunder::LevelSession& Session() { return controller().session; }
+    ui::PanelGameController& Bar() { return *scene().nodes().panelGameController; }
+    zunder::LevelSession& Session() { return controller().session(); }
 
     static zunder::BoomMap Bomb(int timeSpawn, int timeLength) {
         zunder::BoomMap bomb;
@@ -86,7 +86,7 @@ TEST_F(PanelStackTest, ADueDayOpensAMomentAfterTheHomePanelUnlessAPlayCameFirst)
     TapElement(shell().home().btnPlayPause);
     Play(0.5);
     EXPECT_FALSE(PanelShown("daily")) << "the calendar does not open over the level";
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 }
 
 TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt) {
@@ -103,8 +103,8 @@ TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt)
 
     TapElement(shell().home().btnPlayPause);
     Play(0.5);
-    EXPECT_EQ(Status(), LevelController::GAME_NOT_START);
-    EXPECT_FALSE(controller().nodes.boardTransform->activeSelf());
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_NOT_START);
+    EXPECT_FALSE(scene().nodes().boardTransform->activeSelf());
     EXPECT_EQ(Panels(), (std::vector<std::string>{"home", "daily"}));
 
     // Closing the calendar leaves the home panel in front, and its Play plays.
@@ -113,7 +113,7 @@ TEST_F(PanelStackTest, PlayTappedWhileTheCalendarSpringsInStartsNoLevelBehindIt)
     EXPECT_EQ(Panels(), (std::vector<std::string>{"home"}));
     TapElement(shell().home().btnPlayPause);
     Play(0.5);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_TRUE(Panels().empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(PanelStackTest, ClosingTheGameBehindTheRefillDialogOrTheChooserSavesTheLe
             TapElement(dialog == "refill" ? Bar().btnHint.image : Bar().btnChangeImage.image);
             Play(0.5);
             ASSERT_TRUE(PanelShown(dialog == "refill" ? "addReward" : "imageSets"));
-            ASSERT_EQ(Status(), LevelController::GAME_PAUSE);
+            ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
 
             CloseTheGame();
             const nlohmann::json saved = SavedGame();
@@ -188,8 +188,8 @@ TEST_F(PanelStackTest, ABurstAfterTimeIsUpShowsItsPanelOnlyOverTheLevelItLost) {
         }
         Play(2);
         EXPECT_FALSE(shell().lost().IsShown()) << "no stale BOOM! over the next screen";
-        EXPECT_EQ(Status(),
-                  act == "Home" ? LevelController::GAME_NOT_START : LevelController::GAME_PLAYING);
+        EXPECT_EQ(Status(), act == "Home" ? zunder::LevelTimer::GAME_NOT_START
+                                          : zunder::LevelTimer::GAME_PLAYING);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(PanelStackTest, ABurstDuringTheExtraTimeVideoLeavesNoBombFrozenOnceItIsEa
     cached->ReportCompleted();
     cached->ReportDismissed();
     Frames(1, kStep);
-    ASSERT_EQ(Status(), LevelController::GAME_PLAYING);
+    ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     ASSERT_EQ(Session().spawnBomb.size(), 1u);
     const int before = Session().spawnBomb.front()->timeRemain;
     Play(3);
@@ -225,7 +225,7 @@ TEST_F(PanelStackTest, ALevelThatStartsWhileTheGameIsAwayWaitsForItsReturn) {
     context_.input().SetPaused(false);
     Play(2);
     EXPECT_NEAR(Session().timer.progressTime, 2, 0.05);
-    EXPECT_EQ(Status(), LevelController::GAME_PLAYING);
+    EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 }
 
 TEST_F(PanelStackTest, ASettingsSubPanelStandsAloneAndTheSettingsComeBackAfterIt) {
@@ -243,7 +243,7 @@ TEST_F(PanelStackTest, ASettingsSubPanelStandsAloneAndTheSettingsComeBackAfterIt
     for (const Case& c :
          {Case{"imageSets", shell().settingsPanel().btnImageSets, shell().imageSets().btnClose},
           Case{"background", shell().settingsPanel().btnBackgroundSelection,
-               controller().panelBackground->btnClose}}) {
+               controller().backgroundChooser().btnClose}}) {
         SCOPED_TRACE(c.panel);
         TapElement(shell().home().btnSettings);
         Play(0.5);

@@ -96,7 +96,7 @@ TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
     engine::Node* gain = Gain();
     ASSERT_NE(gain, nullptr);
     EXPECT_EQ(gain->Find("Text")->label()->text(), "+100 s");
-    const engine::Vec2 label = engine::Canvas::PivotInCanvas(*controller().nodes.lbTime);
+    const engine::Vec2 label = engine::Canvas::PivotInCanvas(*scene().nodes().lbTime);
     const engine::Vec2 start = engine::Canvas::PivotInCanvas(*gain);
     EXPECT_NEAR(start.x, label.x, 1);
     EXPECT_LT(start.y, label.y) << "it comes up from under the top bar";
@@ -110,16 +110,16 @@ TEST_F(PlayerCuesTest, AWatchedContinueRisesAsPlusOneHundredFromTheTimeLabel) {
 TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     // A level past the booster lessons, with the whole bar, and no shuffle left.
     LevelController& c = controller();
-    c.session.catalogue.gameLevels.assign(6, Level(4, 4, 2));
-    c.session.currentGameIndex = 5;
-    c.nodes.panelHome->SetActive(false);
-    c.nodes.panelGame->SetActive(true);
-    c.nodes.boardTransform->SetActive(true);
+    c.session().catalogue.gameLevels.assign(6, Level(4, 4, 2));
+    c.session().currentGameIndex = 5;
+    scene().nodes().panelHome->SetActive(false);
+    scene().nodes().panelGame->SetActive(true);
+    scene().nodes().boardTransform->SetActive(true);
     c.LoadNewGame(true);
     Frames(2, kStep);
     settings().totalRandom = 0;
     c.boosters().UpdateBottomUI();
-    ui::UIButton& shuffle = c.nodes.panelGameController->btnRandom;
+    ui::UIButton& shuffle = scene().nodes().panelGameController->btnRandom;
     TapElement(shuffle.image);
     cached->FinishCaching();
     TapElement(shell().addReward().buttonWatchVideo);
@@ -159,26 +159,26 @@ TEST_F(PlayerCuesTest, EachShiftRuleOpensWithItsBannerAndKeepsItsBadge) {
         const auto panels = state["panels"].get<std::vector<std::string>>();
         const bool banner = std::find(panels.begin(), panels.end(), "ruleBanner") != panels.end();
         EXPECT_EQ(banner, rule != 0);
-        const engine::Node& badge = *controller().nodes.ruleIcon;
+        const engine::Node& badge = *scene().nodes().ruleIcon;
         EXPECT_EQ(badge.ActiveInHierarchy(), rule != 0);
         if (rule == 0) continue;
-        const engine::Node& node = *controller().nodes.ruleBanner;
+        const engine::Node& node = *scene().nodes().ruleBanner;
         EXPECT_EQ(node.Find("lbRule")->label()->text(), names[static_cast<size_t>(rule)]);
         EXPECT_EQ(node.Find("Arrow")->image()->texture()->name(), badge.image()->texture()->name());
         EXPECT_NE(badge.image()->texture()->name().find("ic_rule_" + std::to_string(rule)),
                   std::string::npos);
-        EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+        EXPECT_EQ(controller().session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
         TapCell(0, 0);
-        EXPECT_NE(controller().session.pickedCell, nullptr) << "taps reach the board";
+        EXPECT_NE(controller().session().pickedCell, nullptr) << "taps reach the board";
         Play(zunder::RuleBanner::SHOW_SECONDS);
         EXPECT_FALSE(node.activeSelf());
         EXPECT_TRUE(badge.ActiveInHierarchy()) << "the badge stays for the level";
     }
     // Pausing while the banner shows takes it away with the level.
     Deal(Level(4, 4, 2, 1));
-    ASSERT_TRUE(controller().nodes.ruleBanner->activeSelf());
-    TapElement(controller().nodes.btnPause);
-    EXPECT_FALSE(controller().nodes.ruleBanner->activeSelf());
+    ASSERT_TRUE(scene().nodes().ruleBanner->activeSelf());
+    TapElement(scene().nodes().btnPause);
+    EXPECT_FALSE(scene().nodes().ruleBanner->activeSelf());
 }
 
 // The gift button carries a marker while a daily reward waits, also one that came due at
@@ -242,7 +242,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     // The first level won, and the game closed while its chest is up: started again, the
     // home panel offers the second level, and Play deals it.
     Deal(Level(4, 1, 2), kTwoNestedPairs);
-    controller().session.catalogue.gameLevels.push_back(Level(4, 4, 2));
+    controller().session().catalogue.gameLevels.push_back(Level(4, 4, 2));
     TapCell(1, 0);
     TapCell(2, 0);
     TapCell(0, 0);
@@ -256,10 +256,10 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     EXPECT_EQ(HomeLabel(), "Level 2");
     TapElement(shell().home().btnPlayPause);
     Frames(3);
-    EXPECT_EQ(controller().session.currentGameIndex, 1);
+    EXPECT_EQ(controller().session().currentGameIndex, 1);
 
     // After the last level, Play opens the grand finish on it.
-    const int last = static_cast<int>(controller().session.catalogue.gameLevels.size()) - 1;
+    const int last = static_cast<int>(controller().session().catalogue.gameLevels.size()) - 1;
     ASSERT_TRUE(zunder::RecordFile::WriteText(
         zunder::Constant::GAME_ON_PROGRESS_FILE,
         R"({"gameLoad":true,"gameFinished":true,"totalStar":9,"gameLevelIndex":)" +
@@ -268,7 +268,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
     EXPECT_EQ(State()["homeLevel"], last);
     TapElement(shell().home().btnPlayPause);
     Frames(3);
-    EXPECT_EQ(controller().session.currentGameIndex, last);
+    EXPECT_EQ(controller().session().currentGameIndex, last);
 }
 
 TEST_F(PlayerCuesTest, ADamagedRecordStillShowsAndDealsTheLevelItNames) {
@@ -279,7 +279,7 @@ TEST_F(PlayerCuesTest, ADamagedRecordStillShowsAndDealsTheLevelItNames) {
     EXPECT_EQ(HomeLabel(), "Level 4");
     TapElement(shell().home().btnPlayPause);
     Frames(3);
-    EXPECT_EQ(controller().session.currentGameIndex, 3);
+    EXPECT_EQ(controller().session().currentGameIndex, 3);
 }
 
 }  // namespace

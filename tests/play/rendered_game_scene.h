@@ -137,7 +137,7 @@ class RenderedGameScene : public Base {
         shell().GamePlayCloseAllPanel();
         Settle();
         // A hint with none left offers more.
-        controller().gameSettings->totalHint = 0;
+        Game().settings().totalHint = 0;
         Click("btnHint");
         check("addReward");
     }

@@ -15,7 +15,7 @@ namespace {
 class SaveFailureToastTest : public LevelEndTest {
   protected:
     int ToastsSaying(const std::string& text) {
-        engine::Node& toasts = *controller().nodes.panelToastParent;
+        engine::Node& toasts = *scene().nodes().panelToastParent;
         int n = 0;
         for (size_t i = 0; i < toasts.ChildCount(); ++i) {
             const engine::Node* label = toasts.Child(i)->Find("lbToast");
@@ -35,13 +35,13 @@ TEST_F(SaveFailureToastTest, ThePlayerIsToldOnceWithTheFolder) {
     engine::DataDirectory::SetPath(folder);
     engine::Log::Clear();
 
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     Play(0.1);
     EXPECT_EQ(ToastsSaying(folder), 1) << ToastText();
     EXPECT_EQ(ToastsSaying("CANNOT BE SAVED"), 1);
     TapElement(shell().home().btnPlayPause);
     Play(0.5);
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     Play(0.1);
     EXPECT_EQ(ToastsSaying("CANNOT BE SAVED"), 1) << "told once";
     int console = 0;

@@ -40,7 +40,7 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
 
 class SavedGameTest : public LevelStatesTest {
   protected:
-    zunder::LevelSession& session() { return controller().session; }
+    zunder::LevelSession& session() { return controller().session(); }
 
     Snapshot Take() {
         Snapshot s;
@@ -81,7 +81,7 @@ class SavedGameTest : public LevelStatesTest {
         Play(0.4);
     }
     void PressPlay(const zunder::GameLevel& level) {
-        controller().session.catalogue.gameLevels = {level};
+        controller().session().catalogue.gameLevels = {level};
         TapElement(shell().home().btnPlayPause);
         Play(0.1);
     }
@@ -108,14 +108,14 @@ TEST_F(SavedGameTest, APauseAfterTwoMatchesComesBackExactlyAfterARestart) {
     const Snapshot before = Take();
     ASSERT_GT(before.stars, 0);
     ASSERT_EQ(before.bombs.size(), 1u);
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     EXPECT_EQ(SavedGame()["gameLoad"], true);
 
     StartScene();  // the game closed and started again
     PressPlay(level);
     EXPECT_EQ(Take(), before);
-    EXPECT_EQ(controller().nodes.lbStar->label()->text(), std::to_string(before.stars));
-    EXPECT_EQ(controller().nodes.lbTime->label()->text(), zunder::GetTimeString(before.remainTime));
+    EXPECT_EQ(scene().nodes().lbStar->label()->text(), std::to_string(before.stars));
+    EXPECT_EQ(scene().nodes().lbTime->label()->text(), zunder::GetTimeString(before.remainTime));
     // The bomb counts on from its saved seconds; like a fresh bomb, its bar first shows a
     // second later.
     const auto* bomb = controller().bombs().ControllerAt(0);
@@ -145,7 +145,7 @@ TEST_F(SavedGameTest, AWaitingBombAndOneDueAtTheRestoredSecondWaitAndComeByTheir
     onBoard.position =
         board::Vector2I(record.tileMaps[0].position.column, record.tileMaps[0].position.row);
     record.boomMaps = {onBoard, Bomb(30, 20)};
-    TapElement(controller().nodes.btnPause);
+    TapElement(scene().nodes().btnPause);
     ASSERT_TRUE(zunder::RecordFile::Save(zunder::Constant::GAME_ON_PROGRESS_FILE, record));
 
     PressPlay(level);
@@ -162,12 +162,12 @@ TEST_F(SavedGameTest, ATimeModeSwitchWhilePausedDealsTheLevelAnew) {
     Deal(Level(4, 4, 2));
     MatchOne();
     const Snapshot before = Take();
-    TapElement(controller().nodes.btnPause);
-    controller().gameSettings->timeMode = !controller().gameSettings->timeMode;
+    TapElement(scene().nodes().btnPause);
+    Game().settings().timeMode = !Game().settings().timeMode;
     PressPlay(session().level);
     EXPECT_EQ(session().starCollected, 0);
     EXPECT_EQ(TileCount(), 16) << "a fresh board";
-    EXPECT_EQ(session().timeMode, controller().gameSettings->timeMode);
+    EXPECT_EQ(session().timeMode, Game().settings().timeMode);
     EXPECT_NE(Take(), before);
 }
 
@@ -201,11 +201,11 @@ TEST_F(SavedGameTest, AnUnreadableOrMisfittingRecordIsMovedAsideAndItsLevelDealt
         SCOPED_TRACE(c.what);
         StartScene();
         std::vector<zunder::GameLevel> levels = {Level(4, 4, 2), Level(6, 4, 2)};
-        controller().session.catalogue.gameLevels = levels;
+        controller().session().catalogue.gameLevels = levels;
         ASSERT_TRUE(zunder::RecordFile::WriteText(zunder::Constant::GAME_ON_PROGRESS_FILE, c.text));
         TapElement(shell().home().btnPlayPause);
         Play(0.1);
-        EXPECT_EQ(controller().session.currentGameIndex, c.level);
+        EXPECT_EQ(controller().session().currentGameIndex, c.level);
         EXPECT_EQ(Board().TotalColumn, levels[static_cast<size_t>(c.level)].totalColumn);
         EXPECT_EQ(TileCount(), levels[static_cast<size_t>(c.level)].Cells()) << "dealt anew";
         EXPECT_TRUE(engine::Files::Exists(
@@ -234,13 +234,13 @@ TEST_F(SavedGameTest, ARandomMidGameStateSurvivesSaveAndRestore) {
         const int matches = 1 + round % 4;
         for (int m = 0; m < matches && !Pairs().empty(); ++m) MatchOne(true);
         // A deal without a pair, or a board cleared, leaves nothing to restore.
-        if (session().timer.gamePlayStatus != LevelController::GAME_PLAYING ||
+        if (session().timer.gamePlayStatus != zunder::LevelTimer::GAME_PLAYING ||
             session().starCollected == 0)
             continue;
         ++restored;
         Play(0.6);
         const Snapshot before = Take();
-        TapElement(controller().nodes.btnPause);
+        TapElement(scene().nodes().btnPause);
         PressPlay(level);
         EXPECT_EQ(Take(), before);
     }

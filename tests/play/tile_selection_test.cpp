@@ -17,17 +17,17 @@ class TileSelectionTest : public GameSceneTest {
     bool Listed(const board::Cell& a, const board::Cell& b) {
         return board::PairExist(Pairs(), board::Board::GetPairKey(a, b));
     }
-    engine::Node& Effect() { return *controller().nodes.cardSelectedEffect; }
+    engine::Node& Effect() { return *scene().nodes().cardSelectedEffect; }
 };
 
 TEST_F(TileSelectionTest, TappingOneTileTwiceDeselectsItWithTheFailureFeedback) {
     TapCell(1, 1);
-    EXPECT_EQ(controller().session.pickedCell, &CellAt(1, 1));
+    EXPECT_EQ(controller().session().pickedCell, &CellAt(1, 1));
     EXPECT_TRUE(Effect().activeSelf());
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"tile_selected"});
 
     TapCell(1, 1);
-    EXPECT_EQ(controller().session.pickedCell, nullptr);
+    EXPECT_EQ(controller().session().pickedCell, nullptr);
     EXPECT_FALSE(Effect().activeSelf());
     EXPECT_EQ(TakeSounds(), std::vector<std::string>{"pair_failed"});
     EXPECT_EQ(device().Vibrations(), 1);
@@ -54,7 +54,7 @@ TEST_F(TileSelectionTest, AnotherPictureMovesTheSelectionWithoutFailureFeedback)
     ASSERT_NE(other, nullptr);
     TapCell(0, 0);
     TapCell(other->Column, other->Row);
-    EXPECT_EQ(controller().session.pickedCell, other);
+    EXPECT_EQ(controller().session().pickedCell, other);
     EXPECT_EQ(Effect().WorldPosition(), other->tile->position);
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "tile_selected"}));
     EXPECT_EQ(device().Vibrations(), 0);
@@ -71,7 +71,7 @@ TEST_F(TileSelectionTest, EqualTilesTheIndexDoesNotListAreRejected) {
     ASSERT_NE(a, nullptr) << "the deal has no unlisted equal pair";
     TapCell(a->Column, a->Row);
     TapCell(b->Column, b->Row);
-    EXPECT_EQ(controller().session.pickedCell, nullptr);
+    EXPECT_EQ(controller().session().pickedCell, nullptr);
     EXPECT_EQ(TileCount(), 16);
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "pair_failed"}));
     EXPECT_EQ(device().Vibrations(), 1);
@@ -87,17 +87,17 @@ TEST_F(TileSelectionTest, AListedPairVanishesWithinTheTapAndTheLineShowsThatFram
     EXPECT_FALSE(a.HasTile());
     EXPECT_FALSE(b.HasTile());
     EXPECT_EQ(TileCount(), 14);
-    EXPECT_EQ(controller().session.pickedCell, nullptr);
+    EXPECT_EQ(controller().session().pickedCell, nullptr);
     EXPECT_FALSE(Listed(a, b));
     EXPECT_FALSE(nodeA) << "the tile's node is gone by the end of the frame";
     EXPECT_EQ(TakeSounds(), (std::vector<std::string>{"tile_selected", "pair_match"}));
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(controller().session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
 
     // The frame that handled the tap already drew a line of some width.
     int lines = 0;
     for (const engine::NodeRef& ref :
-         {controller().nodes.oneLineSegment, controller().nodes.twoLineSegment,
-          controller().nodes.threeLineSegment}) {
+         {scene().nodes().oneLineSegment, scene().nodes().twoLineSegment,
+          scene().nodes().threeLineSegment}) {
         if (!ref->activeSelf()) continue;
         ++lines;
         EXPECT_GT(ref->line()->startWidth(), 0.0f);
@@ -111,7 +111,7 @@ TEST_F(TileSelectionTest, AMatchBurstsAtBothEndsOfItsPath) {
     const engine::Vec3 second = pair.maxCell->tile->position;
     TapCell(pair.minCell->Column, pair.minCell->Row);
     TapCell(pair.maxCell->Column, pair.maxCell->Row);
-    const auto& bursts = controller().nodes.animateObjects;
+    const auto& bursts = scene().nodes().animateObjects;
     std::vector<engine::Vec3> at;
     for (const engine::NodeRef& burst : bursts) {
         ASSERT_TRUE(burst);
@@ -146,7 +146,7 @@ TEST_F(TileSelectionTest, TheLineObjectFollowsTheNumberOfPathPoints) {
         ASSERT_TRUE(Listed(CellAt(c.c1, c.r1), CellAt(c.c2, c.r2)));
         TapCell(c.c1, c.r1);
         TapCell(c.c2, c.r2);
-        engine::Node& line = *(controller().nodes.*c.line);
+        engine::Node& line = *(scene().nodes().*c.line);
         EXPECT_TRUE(line.activeSelf());
         EXPECT_EQ(line.line()->points().size(), c.points);
         Frames(60);
@@ -156,8 +156,8 @@ TEST_F(TileSelectionTest, TheLineObjectFollowsTheNumberOfPathPoints) {
     ASSERT_TRUE(Listed(CellAt(1, 0), CellAt(2, 1)));
     TapCell(1, 0);
     TapCell(2, 1);
-    EXPECT_TRUE(controller().nodes.twoLineSegment->activeSelf());
-    EXPECT_EQ(controller().nodes.twoLineSegment->line()->points().size(), 3u);
+    EXPECT_TRUE(scene().nodes().twoLineSegment->activeSelf());
+    EXPECT_EQ(scene().nodes().twoLineSegment->line()->points().size(), 3u);
 }
 
 TEST_F(TileSelectionTest, MatchingTheLastPairWinsWithoutAReshuffle) {
@@ -170,11 +170,11 @@ TEST_F(TileSelectionTest, MatchingTheLastPairWinsWithoutAReshuffle) {
     TapCell(0, 1);
     TapCell(1, 1);
     EXPECT_EQ(TileCount(), 0);
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_FINISHED);
+    EXPECT_EQ(controller().session().timer.gamePlayStatus, zunder::LevelTimer::GAME_FINISHED);
     const auto sounds = TakeSounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "pair_failed"), 0);
     TapAt(corner);  // nothing left to tap; nothing breaks
-    EXPECT_EQ(controller().session.pickedCell, nullptr);
+    EXPECT_EQ(controller().session().pickedCell, nullptr);
 }
 
 TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
@@ -184,7 +184,7 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
     // The second tap goes straight to the board's handler, to look inside the tap.
     controller().selection().OnBoardTapped({WindowOf(CellAt(0, 1).tile->position), {}});
     EXPECT_TRUE(Pairs().empty());
-    EXPECT_EQ(controller().session.timer.gamePlayStatus, LevelController::GAME_PLAYING);
+    EXPECT_EQ(controller().session().timer.gamePlayStatus, zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(TakeSounds(),
               (std::vector<std::string>{"tile_selected", "pair_match", "pair_failed"}));
     Frames(2);
@@ -203,13 +203,13 @@ TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
 }
 
 TEST_F(TileSelectionTest, TapsGoToTheCellWhoseSquareHoldsThem) {
-    const zunder::BoardLayout& layout = controller().data.layout;
+    const zunder::BoardLayout& layout = controller().data().layout;
     const float half = static_cast<float>(layout.tileSize) / 200.0f;
     const float gap = static_cast<float>(layout.spacing) / 100.0f;
     const engine::Vec3 centre = CellAt(1, 1).tile->position;
     // In the spacing just right of the tile: still that tile.
     TapAt(WindowOf({centre.x + half + gap * 0.5f, centre.y, centre.z}));
-    EXPECT_EQ(controller().session.pickedCell, &CellAt(1, 1));
+    EXPECT_EQ(controller().session().pickedCell, &CellAt(1, 1));
     TapCell(1, 1);
 
     const engine::Vec3 corner = CellAt(0, 0).tile->position;
@@ -217,15 +217,15 @@ TEST_F(TileSelectionTest, TapsGoToTheCellWhoseSquareHoldsThem) {
                                  engine::Vec3{corner.x, corner.y - half - 0.05f, 0},
                                  engine::Vec3{corner.x + 10, corner.y + 10, 0}}) {
         TapAt(WindowOf(outside));
-        EXPECT_EQ(controller().session.pickedCell, nullptr);
+        EXPECT_EQ(controller().session().pickedCell, nullptr);
     }
     EXPECT_TRUE(TakeSounds().size() == 2);
 }
 
 TEST_F(TileSelectionTest, TapsOutsidePlayAreIgnored) {
-    controller().session.timer.gamePlayStatus = LevelController::GAME_PAUSE;
+    controller().session().timer.gamePlayStatus = zunder::LevelTimer::GAME_PAUSE;
     TapCell(1, 1);
-    EXPECT_EQ(controller().session.pickedCell, nullptr);
+    EXPECT_EQ(controller().session().pickedCell, nullptr);
     EXPECT_TRUE(TakeSounds().empty());
 }
 

@@ -10,7 +10,7 @@ using zunder::LevelController;
 
 class TimeWarningTest : public LevelStatesTest {
   protected:
-    engine::Node& Label() { return *controller().nodes.lbTime; }
+    engine::Node& Label() { return *scene().nodes().lbTime; }
     bool Warning() {
         nlohmann::ordered_json state;
         static_cast<zunder::GameScene*>(context_.scene())->AddState(state);

@@ -110,9 +110,9 @@ InterleavingDriver::Observed InterleavingDriver::Observe() {
     Observed o;
     o.state = zunder::StateDump::Snapshot(*context_);
     if (const LevelController* c = Controller()) {
-        o.progressTime = c->session.timer.progressTime;
-        o.status = c->session.timer.gamePlayStatus;
-        o.level = c->session.currentGameIndex;
+        o.progressTime = c->session().timer.progressTime;
+        o.status = c->session().timer.gamePlayStatus;
+        o.level = c->session().currentGameIndex;
     }
     if (const auto* scene = static_cast<const zunder::GameScene*>(context_->scene()))
         o.halting = scene->panels().Halting();
@@ -156,18 +156,18 @@ void InterleavingDriver::Check(const Observed& before, const Observed& after) {
     };
     // The clock counts only while the level plays with nothing halting in front.
     if (after.progressTime > before.progressTime + 1e-9) {
-        const bool bothHalted = before.status != LevelController::GAME_PLAYING &&
-                                after.status != LevelController::GAME_PLAYING;
+        const bool bothHalted = before.status != zunder::LevelTimer::GAME_PLAYING &&
+                                after.status != zunder::LevelTimer::GAME_PLAYING;
         if (bothHalted || (before.halting && after.halting))
             Fail("clock runs while halted", state(before) + " -> " + state(after));
     }
     // Bombs count only with the level, or on after time ran out (the lost panel shows).
-    if (after.bombSeconds < before.bombSeconds && before.status == LevelController::GAME_PAUSE &&
-        after.status == LevelController::GAME_PAUSE && !before.lostPanel && !after.lostPanel &&
+    if (after.bombSeconds < before.bombSeconds && before.status == zunder::LevelTimer::GAME_PAUSE &&
+        after.status == zunder::LevelTimer::GAME_PAUSE && !before.lostPanel && !after.lostPanel &&
         before.state.value("bombs", nlohmann::json::array()).size() ==
             after.state.value("bombs", nlohmann::json::array()).size())
         Fail("bomb counts while halted", state(after));
-    if (after.lostPanel && after.status == LevelController::GAME_PLAYING)
+    if (after.lostPanel && after.status == zunder::LevelTimer::GAME_PLAYING)
         Fail("lost panel over a level in play", state(after));
 
     // Every button a tap reaches belongs to one panel (or all to the level's bar).
@@ -190,13 +190,13 @@ void InterleavingDriver::Check(const Observed& before, const Observed& after) {
 
     // Credits: a booster stock rises once per reward, the chest takes a won level's stars
     // once.
-    if (after.status == LevelController::GAME_FINISHED &&
-        before.status != LevelController::GAME_FINISHED) {
+    if (after.status == zunder::LevelTimer::GAME_FINISHED &&
+        before.status != zunder::LevelTimer::GAME_FINISHED) {
         ++figures_.wins;
         ++chestBudget_;
         lastWon_ = after.level;
         const LevelController* c = Controller();
-        if (c && after.level + 1 >= static_cast<int>(c->session.catalogue.gameLevels.size()))
+        if (c && after.level + 1 >= static_cast<int>(c->session().catalogue.gameLevels.size()))
             lastWon_ = -1;  // the grand finish starts the levels over
     }
     if (after.boosters > before.boosters && --creditBudget_ < 0) {
@@ -223,16 +223,16 @@ void InterleavingDriver::CheckStart(const Observed& now) {
         return;
     }
     const LevelController* c = Controller();
-    if (!c || !c->session.gameBoard() || now.status == LevelController::GAME_NOT_START) return;
+    if (!c || !c->session().gameBoard() || now.status == zunder::LevelTimer::GAME_NOT_START) return;
     // The first level in play after the start.
     if (now.level < e.levelAtLeast)
         Fail("start deals a level before the last won",
              "level " + std::to_string(now.level) + ", won " + std::to_string(e.levelAtLeast - 1));
     // A time mode switched since the save deals the level anew, as it should.
-    const bool sameMode = c->gameSettings && c->gameSettings->timeMode == e.timeMode;
-    if (e.level && now.level == *e.level && sameMode && c->session.starCollected < e.stars)
+    const bool sameMode = game_ && game_->settings().timeMode == e.timeMode;
+    if (e.level && now.level == *e.level && sameMode && c->session().starCollected < e.stars)
         Fail("start restores fewer stars than saved",
-             std::to_string(c->session.starCollected) + " of " + std::to_string(e.stars));
+             std::to_string(c->session().starCollected) + " of " + std::to_string(e.stars));
     expectation_.reset();
 }
 
@@ -256,9 +256,9 @@ void InterleavingDriver::MatchPair() {
     const auto pairs = last_.state.value("pairMatches", nlohmann::json::array());
     const auto tiles = last_.state.value("tiles", nlohmann::json::array());
     const LevelController* c = Controller();
-    if (pairs.empty() || !c || !c->session.gameBoard()) return TapTile();
+    if (pairs.empty() || !c || !c->session().gameBoard()) return TapTile();
     const auto& pair = pairs[std::uniform_int_distribution<size_t>(0, pairs.size() - 1)(rng_)];
-    const int columns = c->session.gameBoard()->TotalColumn;
+    const int columns = c->session().gameBoard()->TotalColumn;
     for (const char* end : {"min", "max"}) {
         const int cell = static_cast<int>(Number(pair, end));
         for (const auto& t : tiles) {
@@ -333,8 +333,7 @@ void InterleavingDriver::CloseAndStart() {
     // What the save holds decides what the next start must offer.
     Expectation e;
     e.levelAtLeast = lastWon_ + 1;
-    if (const LevelController* c = Controller())
-        e.timeMode = c->gameSettings && c->gameSettings->timeMode;
+    if (Controller()) e.timeMode = game_ && game_->settings().timeMode;
     const std::string text =
         zunder::RecordFile::ReadText(zunder::Constant::GAME_ON_PROGRESS_FILE).text;
     const auto record = nlohmann::json::parse(text, nullptr, false);
@@ -361,8 +360,8 @@ void InterleavingDriver::Step() {
     if (trace_ && figures_.steps + 40 >= trace_ && figures_.steps <= trace_)
         std::fprintf(stderr, "step %ld action %d: level %d status %d stars %d/%d panels %s\n",
                      figures_.steps, action_, now.level, now.status,
-                     Controller() ? Controller()->session.starCollected : -1,
-                     Controller() ? Controller()->session.starCounter : -1,
+                     Controller() ? Controller()->session().starCollected : -1,
+                     Controller() ? Controller()->session().starCounter : -1,
                      now.state.value("panels", nlohmann::json::array()).dump().c_str());
     // A restart begins a new run of observations.
     if (!restarted_) Check(last_, now);

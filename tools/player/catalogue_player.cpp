@@ -105,11 +105,11 @@ class LevelRun {
     }
 
     int CatalogueSize() {
-        return static_cast<int>(controller().session.catalogue.gameLevels.size());
+        return static_cast<int>(controller().session().catalogue.gameLevels.size());
     }
 
     LevelResult Play() {
-        const zunder::GameLevel level = controller().session.catalogue.gameLevels.at(index_);
+        const zunder::GameLevel level = controller().session().catalogue.gameLevels.at(index_);
         result_.level = level.number;
         result_.columns = level.totalColumn;
         result_.rows = level.totalRow;
@@ -158,7 +158,7 @@ class LevelRun {
 
     zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(game_.context().scene()); }
     zunder::LevelController& controller() { return *scene().controller(); }
-    zunder::LevelSession& session() { return controller().session; }
+    zunder::LevelSession& session() { return controller().session(); }
     ui::ShellPanels& shell() { return scene().shell(); }
     board::PairMatches& Pairs() { return *session().pairMatches(); }
 
@@ -180,7 +180,7 @@ class LevelRun {
         board::Util::Seed(LevelSeed(options_.seed, index_));
         game_.LoadScene(kGameScene);
         game_.Run(0.1);
-        if (catalogue) controller().session.catalogue.gameLevels = *catalogue;
+        if (catalogue) controller().session().catalogue.gameLevels = *catalogue;
     }
 
     // Play on the home panel, then frames until the level runs.
@@ -200,11 +200,11 @@ class LevelRun {
 
     // A tap on the middle of a cell's square, where the tile is or is about to be.
     void Tap(const board::Cell& cell) {
-        const zunder::BoardLayout& layout = controller().data.layout;
+        const zunder::BoardLayout& layout = controller().data().layout;
         const zunder::GameLevel& level = session().level;
         const engine::Vec3 local = board::CellGeometry{layout.tileSize, layout.spacing}.CellCentre(
             level.totalColumn, level.totalRow, {cell.Column, cell.Row});
-        const engine::Vec3 origin = controller().nodes.boardTransform->WorldPosition();
+        const engine::Vec3 origin = scene().nodes().boardTransform->WorldPosition();
         const engine::Vec3 screen =
             game_.context().WorldToScreen({origin.x + local.x, origin.y + local.y, origin.z});
         game_.Tap({screen.x, screen.y});
@@ -225,7 +225,7 @@ class LevelRun {
 
     bool Over() {
         const int status = session().timer.gamePlayStatus;
-        return status != zunder::LevelController::GAME_PLAYING || Tiles() == 0;
+        return status != zunder::LevelTimer::GAME_PLAYING || Tiles() == 0;
     }
 
     int Tiles() {
@@ -347,7 +347,7 @@ class LevelRun {
         zunder::LevelTimer& timer = session().timer;
         result_.secondsPlayed = timer.progressTime;
         result_.timeLeft = std::max(0, timer.totalTime - static_cast<int>(timer.progressTime));
-        if (Tiles() == 0 || timer.gamePlayStatus == zunder::LevelController::GAME_FINISHED) {
+        if (Tiles() == 0 || timer.gamePlayStatus == zunder::LevelTimer::GAME_FINISHED) {
             result_.cleared = true;
             return;
         }
