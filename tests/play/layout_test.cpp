@@ -351,7 +351,7 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
 
     // The chest: both pages, the bar with its star inside the card's frame, and the stars
     // that fly into it.
-    const rewards::PanelOpenChestController& chest = controller().levelEndPanels->chest();
+    const rewards::PanelOpenChestController& chest = scene().levelEnd().chest();
     for (const engine::NodeRef* ref :
          {&chest.chest, &chest.panelMain, &chest.lblAccumulatedStar, &chest.imgProgress,
           &chest.lblStarNumber, &chest.lblDoubleStarNumber, &chest.imgStar, &chest.imgX2Star,
