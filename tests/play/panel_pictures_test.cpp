@@ -54,8 +54,7 @@ class PanelPictures : public RenderedGameScene<::testing::Test, W, H> {
         this->shell().ShowToast("Saved", 1);
         this->Settle(0.5);
         Keep("toast");
-        zunder::PanelGrandFinishedController& finish =
-            this->controller().levelEndPanels->grandFinished();
+        zunder::PanelGrandFinishedController& finish = this->scene().levelEnd().grandFinished();
         finish.Show();
         finish.ShowFinishedDialog();
         this->Settle();
