@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/elements.h"
@@ -23,27 +22,20 @@ PanelHomeController::PanelHomeController(PanelArt& art, engine::Node& canvas,
     LayoutBuilder builder(art);
     if (const LayoutElement* layout = layouts.Find("panelHome"))
         builder.BuildChildren(root, *layout);
-    // A layout that lacks an element still gives the controller one, unseen.
-    const auto find = [&root](const char* path, bool button) {
-        engine::Node* node = root.Find(path);
-        if (!node) {
-            engine::Log::Write(std::string("the home layout has no ") + path);
-            node = &engine::AddElement(root, path, {}, {});
-            if (button) node->AddButton();
-        }
-        return engine::NodeRef(*node);
+    using Need = LayoutBuilder::Need;
+    const auto find = [&root](const char* path, Need need) {
+        return LayoutBuilder::Require(root, path, "home", need);
     };
-    lbLevel = find("lbLevel", false);
-    if (!lbLevel->label()) lbLevel->AddLabel();
+    lbLevel = find("lbLevel", Need::Label);
     lbLevel->label()->SetText(engine::TextId("Level {0}"), {"1"});
-    btnPlayPause = find("btnPlayPause", true);
-    btnReplay = find("btnReplay", true);
-    btnSettings = find("btnSettings", true);
-    btnHelp = find("btnHelp", true);
-    btnDaily = find("btnDaily", true);
-    btnLuckySpin = find("btnLuckySpin", true);
-    NotifyTimerMode = find("btnSettings/NotifyTimerMode", false);
-    NotifyDaily = find("btnDaily/NotifyDaily", false);
+    btnPlayPause = find("btnPlayPause", Need::Button);
+    btnReplay = find("btnReplay", Need::Button);
+    btnSettings = find("btnSettings", Need::Button);
+    btnHelp = find("btnHelp", Need::Button);
+    btnDaily = find("btnDaily", Need::Button);
+    btnLuckySpin = find("btnLuckySpin", Need::Button);
+    NotifyTimerMode = find("btnSettings/NotifyTimerMode", Need::Node);
+    NotifyDaily = find("btnDaily/NotifyDaily", Need::Node);
 
     AdjustDisplayOfNotifyTimeMode();
     LoadFreshHomeScreen();

@@ -1,6 +1,5 @@
 #include "ui/panel_rating_controller.h"
 
-#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/storage/key_value_store.h"
@@ -25,15 +24,8 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
     engine::Node& box =
         layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
     card = box;
-    // A layout that lacks a button still gives the controller one to bind, unseen.
     const auto button = [&box](const char* name) {
-        engine::Node* node = box.Find(name);
-        if (!node || !node->button()) {
-            engine::Log::Write(std::string("the rating layout has no button ") + name);
-            node = &engine::AddElement(box, name, {}, {});
-            node->AddButton();
-        }
-        return engine::NodeRef(*node);
+        return LayoutBuilder::Require(box, name, "rating", LayoutBuilder::Need::Button);
     };
     btnOk = button("btnOk");
     btnLater = button("btnLater");
