@@ -117,6 +117,8 @@ class Game {
         context_->LoadScene(scene);
         context_->ApplyPendingScene();
         loop_.emplace(*context_);
+        // As in a player's window: a frame waits for pictures decoded off the main thread.
+        loop_->SetDecodeAhead(true);
     }
     ~Game() {
         loop_.reset();
@@ -139,6 +141,9 @@ class Game {
         const auto start = Clock::now();
         const bool drawn = loop_->RunFrame(dt);
         const double ms = Ms(start);
+        // The game waits for the next frame's time meanwhile: so much real time passes.
+        if (loop_->Deferred())
+            std::this_thread::sleep_for(std::chrono::duration<double>(dt) - (Clock::now() - start));
         if (!drawn) return std::nullopt;
         if (g_verify) Verify();
         return ms;

@@ -11,6 +11,10 @@ namespace engine {
 
 namespace {
 
+// A frame whose pictures take longer to decode than this waits no longer: it decodes what is
+// left itself.
+constexpr int kMaxDeferredFrames = 2;
+
 // A backend that draws nothing and notes the pictures a frame would draw.
 class TextureProbe final : public RenderBackend {
   public:
@@ -65,17 +69,25 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     if (!visible || c.HasPendingScene()) return false;
     const bool changed = SceneChanges::Take();
     unchangedFrames_ = changed ? 0 : unchangedFrames_ + 1;
-    if (!changed && !forceRedraw_) return false;
-    // A forced frame draws every pixel: the window may have lost its picture.
-    if (forceRedraw_) c.renderer().Invalidate();
-    forceRedraw_ = false;
+    if (!changed && !forceRedraw_ && deferredFrames_ == 0) return false;
     // The first picture needs every picture it shows decoded: all at once.
     const Screen pixels = c.screen().InPixels();
     if (framesDrawn_ == 0) {
         TextureProbe probe(c.renderer().OutputSize());
         RenderPass::Draw(c.tree(), pixels, probe);
         c.renderer().Prefetch(probe.textures);
+    } else if (decodeAhead_ && deferredFrames_ < kMaxDeferredFrames) {
+        TextureProbe probe(c.renderer().OutputSize());
+        RenderPass::Draw(c.tree(), pixels, probe);
+        if (c.renderer().DecodeAhead(probe.textures)) {
+            ++deferredFrames_;
+            return false;
+        }
     }
+    deferredFrames_ = 0;
+    // A forced frame draws every pixel: the window may have lost its picture.
+    if (forceRedraw_) c.renderer().Invalidate();
+    forceRedraw_ = false;
     RenderPass::Draw(c.tree(), pixels, c.renderer());
     if (const Node* focused = c.input().focusedButton()) DrawFocusRing(*focused);
     if (beforePresent) beforePresent();
@@ -111,8 +123,9 @@ void FrameLoop::DrawFocusRing(const Node& button) {
 
 bool FrameLoop::Ambient() const {
     Context& c = context_;
-    return !effectsAlive_ && !c.HasPendingScene() && c.tweens().OnlyRepeating() &&
-           !c.scheduler().WaitsForFrame() && c.queue().Empty() && c.http().InFlight() == 0;
+    return deferredFrames_ == 0 && !effectsAlive_ && !c.HasPendingScene() &&
+           c.tweens().OnlyRepeating() && !c.scheduler().WaitsForFrame() && c.queue().Empty() &&
+           c.http().InFlight() == 0;
 }
 
 bool FrameLoop::Idle() const {
@@ -121,9 +134,9 @@ bool FrameLoop::Idle() const {
     // that changes once a second (the level's time label) idles in between.
     constexpr int kUnchangedFrames = 4;
     Context& c = context_;
-    return unchangedFrames_ >= kUnchangedFrames && !effectsAlive_ && !c.HasPendingScene() &&
-           c.scheduler().Count() == 0 && !c.tweens().Active() && c.queue().Empty() &&
-           c.http().InFlight() == 0;
+    return deferredFrames_ == 0 && unchangedFrames_ >= kUnchangedFrames && !effectsAlive_ &&
+           !c.HasPendingScene() && c.scheduler().Count() == 0 && !c.tweens().Active() &&
+           c.queue().Empty() && c.http().InFlight() == 0;
 }
 
 }  // namespace engine

@@ -25,6 +25,12 @@ class FrameLoop {
                   const std::function<void()>& beforePresent = {});
     // The next visible frame draws even if nothing changed (window exposed).
     void ForceRedraw() { forceRedraw_ = true; }
+    // A frame that would first draw pictures not yet decoded has them decoded off the main
+    // thread and is drawn in a later frame, once they are ready (or a few frames on at the
+    // latest); meanwhile the window keeps its last picture. For a game run in real time.
+    void SetDecodeAhead(bool on) { decodeAhead_ = on; }
+    // The change of the last frame is not drawn yet: its pictures are being decoded.
+    bool Deferred() const { return deferredFrames_ > 0; }
     int framesDrawn() const { return framesDrawn_; }
     // Nothing changed on screen for a while and nothing is waiting to run:
     // no sequence, tween, particle, queued action or transfer. The shell
@@ -42,6 +48,8 @@ class FrameLoop {
     bool effectsAlive_ = false;
     int framesDrawn_ = 0;
     int unchangedFrames_ = 0;
+    bool decodeAhead_ = false;
+    int deferredFrames_ = 0;
 };
 
 }  // namespace engine

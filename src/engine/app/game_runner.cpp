@@ -97,6 +97,11 @@ void RememberWindowSize(Vec2 size) {
 }
 
 int RunGame(const RunOptions& options) {
+#ifdef __GLIBC__
+    // Pictures decoded on other threads would otherwise be kept in heaps of their own, which
+    // hold on to their free memory apart from the main one.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const Vec2 size = options.forcedWindowSize ? *options.forcedWindowSize
                       : options.headless       ? Vec2{720, 1280}
                                                : RememberedWindowSize(options.windowSize);
@@ -128,6 +133,8 @@ int RunGame(const RunOptions& options) {
     MarkStartup("scene");
 
     FrameLoop loop(context);
+    // A player's window keeps its pace while a panel's pictures are decoded.
+    loop.SetDecodeAhead(!options.headless);
     SdlPlatform::WindowState window;
     bool servicesDue = false;
     bool windowShown = options.headless;

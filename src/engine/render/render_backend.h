@@ -70,6 +70,10 @@ class RenderBackend {
     // Pictures the next frame will draw, so a backend that decodes pictures
     // when first drawn can decode them together beforehand.
     virtual void Prefetch(const std::vector<const Texture*>& /*textures*/) {}
+    // Pictures the next frame will draw: a backend that decodes pictures when first drawn
+    // starts decoding those it lacks off the main thread and says true while any of them is
+    // not ready, so the frame can wait for them instead of decoding them itself.
+    virtual bool DecodeAhead(const std::vector<const Texture*>& /*textures*/) { return false; }
     // Writes the picture drawn last as PNG; false when there are no pixels.
     virtual bool SavePng(const std::string& path) = 0;
 

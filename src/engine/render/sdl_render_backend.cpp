@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -263,6 +267,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontPath,
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    decoder_.reset();
     DropRetired();
     cache_.reset();
     if (still_) SDL_DestroyTexture(still_);
@@ -408,6 +413,111 @@ void SdlRenderBackend::Prefetch(const std::vector<const Texture*>& textures) {
     for (std::size_t i = 0; i < todo.size(); ++i) Upload(*todo[i], pixels[i]);
 }
 
+// Pictures decoded one after another on a thread of its own, by file name; the main thread
+// asks for them, waits for one it needs at once, and takes those done.
+class SdlRenderBackend::Decoder {
+  public:
+    explicit Decoder(const SdlRenderBackend& backend) : backend_(backend) {}
+    ~Decoder() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_) SDL_WaitThread(thread_, nullptr);
+        for (auto& [path, pixels] : done_) SDL_FreeSurface(pixels.surface);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    void Ask(const std::string& path) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!asked_.insert(path).second) return;
+            queue_.push_back(path);
+        }
+        if (!thread_) thread_ = SDL_CreateThread(Run, "picture-ahead", this);
+        wake_.notify_all();
+    }
+    // Whether the picture is asked for and not yet taken.
+    bool Asked(const std::string& path) {
+        const std::lock_guard lock(mutex_);
+        return asked_.count(path) > 0;
+    }
+    // Until the picture is decoded; at once when it was never asked for.
+    void Wait(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        if (!thread_) return;
+        done_wake_.wait(lock, [&] {
+            return asked_.count(path) == 0 ||
+                   std::any_of(done_.begin(), done_.end(),
+                               [&](const auto& d) { return d.first == path; });
+        });
+    }
+    std::vector<std::pair<std::string, Pixels>> Take() {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::pair<std::string, Pixels>> out;
+        out.swap(done_);
+        for (const auto& [path, pixels] : out) asked_.erase(path);
+        return out;
+    }
+
+  private:
+    static int Run(void* data) {
+        auto& self = *static_cast<Decoder*>(data);
+        std::unique_lock lock(self.mutex_);
+        for (;;) {
+            self.wake_.wait(lock, [&] { return self.stop_ || !self.queue_.empty(); });
+            if (self.stop_) return 0;
+            const std::string path = std::move(self.queue_.front());
+            self.queue_.pop_front();
+            lock.unlock();
+            Pixels pixels = self.backend_.Prepare(path);
+            lock.lock();
+            self.done_.emplace_back(path, pixels);
+            self.done_wake_.notify_all();
+        }
+    }
+
+    const SdlRenderBackend& backend_;
+    SDL_Thread* thread_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_wake_;
+    bool stop_ = false;
+    std::deque<std::string> queue_;
+    std::set<std::string> asked_;
+    std::vector<std::pair<std::string, Pixels>> done_;
+};
+
+bool SdlRenderBackend::DecodeAhead(const std::vector<const Texture*>& textures) {
+    if (decoder_) TakeDecoded();
+    bool waiting = false;
+    for (const Texture* t : textures) {
+        const auto* picture = static_cast<const SdlTexture*>(t);
+        if (!picture || picture->decoded()) continue;
+        if (!decoder_) {
+            // The decoders start here, so that the thread finds them ready.
+            IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+            decoder_ = std::make_unique<Decoder>(*this);
+        }
+        decoder_->Ask(picture->name());
+        waiting = true;
+    }
+    return waiting;
+}
+
+void SdlRenderBackend::TakeDecoded() {
+    for (auto& [path, pixels] : decoder_->Take()) {
+        const auto it = loaded_.find(path);
+        const auto texture = it == loaded_.end() ? nullptr : it->second.lock();
+        const auto* picture = static_cast<const SdlTexture*>(texture.get());
+        if (picture && !picture->decoded())
+            Upload(*picture, pixels);
+        else
+            SDL_FreeSurface(pixels.surface);
+    }
+}
+
 std::shared_ptr<Texture> SdlRenderBackend::Keep(const std::string& path,
                                                 std::shared_ptr<Texture> texture) {
     if (!texture) return nullptr;
@@ -493,6 +603,10 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
     if (picture.adopted() && (static_cast<int>(dst.w) != picture.pixelWidth() ||
                               static_cast<int>(dst.h) != picture.pixelHeight()))
         retired_.push_back(picture.Undecode());
+    if (!picture.decoded() && decoder_ && decoder_->Asked(picture.name())) {
+        decoder_->Wait(picture.name());
+        TakeDecoded();
+    }
     if (!picture.decoded()) Decode(picture);
     SDL_Texture* handle = picture.handle();
     if (!handle) return;

@@ -69,6 +69,7 @@ class SdlRenderBackend final : public RenderBackend {
     std::vector<std::uint8_t> RedrawWhole();
     // Decodes pictures not yet decoded on two threads at once.
     void Prefetch(const std::vector<const Texture*>& textures) override;
+    bool DecodeAhead(const std::vector<const Texture*>& textures) override;
 
     // Bytes the resized copies may take together; 0 turns them off.
     void SetScaledCacheLimit(std::size_t bytes);
@@ -110,6 +111,9 @@ class SdlRenderBackend final : public RenderBackend {
     Pixels Prepare(const std::string& path) const;
     // Main thread: the texture takes the pixels (and frees them).
     void Upload(const SdlTexture& texture, Pixels& pixels);
+    // Pictures decoded ahead go to their textures, if these are still there.
+    void TakeDecoded();
+    class Decoder;
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
     // A growing part's picture: its commands at final size, drawn once.
@@ -168,6 +172,8 @@ class SdlRenderBackend final : public RenderBackend {
     std::size_t layerStart_ = 0;
     SDL_Texture* layerScratch_ = nullptr;
     std::uint64_t lastLayerSerial_ = 0;
+    // Decodes pictures ahead on a thread of its own; made when first needed.
+    std::unique_ptr<Decoder> decoder_;
     // Textures handed out may outlive the backend; they check this first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
