@@ -5,28 +5,9 @@
 
 #include "board/play_field.h"
 #include "board/tile_go.h"
+#include "support/text_board.h"
 
 namespace board_test {
-
-// A board drawn as text, top row first: a letter is a tile (A = key 10, B = 11, ...),
-// '.' an empty cell, spaces are ignored. Cells are then named by (column, row).
-inline std::vector<int> KeysFromPicture(const std::vector<std::string>& rowsTopFirst,
-                                        int* columns = nullptr) {
-    std::vector<std::vector<int>> rows;
-    for (const std::string& line : rowsTopFirst) {
-        std::vector<int> row;
-        for (char ch : line) {
-            if (ch == ' ') continue;
-            row.push_back(ch == '.' ? -1 : 10 + (ch - 'A'));
-        }
-        rows.push_back(row);
-    }
-    std::vector<int> keys;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        keys.insert(keys.end(), it->begin(), it->end());
-    if (columns) *columns = static_cast<int>(rows.front().size());
-    return keys;
-}
 
 // A board with exact bits and the full index, as a restored or tool-made board has.
 inline void Arrange(board::PlayField& field, const std::vector<std::string>& rowsTopFirst) {
@@ -40,20 +21,6 @@ inline void Deal(board::PlayField& field, const std::vector<std::string>& rowsTo
     int columns = 0;
     const std::vector<int> keys = KeysFromPicture(rowsTopFirst, &columns);
     field.Deal(columns, static_cast<int>(rowsTopFirst.size()), keys);
-}
-
-// The board as text again, top row first, without spaces.
-inline std::vector<std::string> Picture(const board::Board& board) {
-    std::vector<std::string> rows;
-    for (int r = board.TotalRow - 1; r >= 0; --r) {
-        std::string line;
-        for (int c = 0; c < board.TotalColumn; ++c) {
-            const board::Cell& cell = board.GetCellAt(c, r);
-            line += cell.tile ? static_cast<char>('A' + cell.tile->key - 10) : '.';
-        }
-        rows.push_back(line);
-    }
-    return rows;
 }
 
 using Points = std::vector<std::pair<int, int>>;

@@ -76,7 +76,7 @@ class BoostersTest : public LevelStatesTest {
     // A level past the lessons, with the whole bar.
     void DealFull() { DealAt(5, Level(4, 4, 2)); }
     // A 2 x 2 board whose equal tiles face each other across the corners: no pair joins.
-    static std::vector<int> StuckKeys() { return {10, 11, 11, 10}; }
+    static std::vector<int> StuckKeys() { return board_test::KeysFromPicture({"BA", "AB"}); }
 };
 
 TEST_F(BoostersTest, TheBarShowsEachStockAndPlusForNoneLeft) {
@@ -409,7 +409,7 @@ TEST_F(BoostersTest, ABombMatchedUnderTheCardLeavesTheDefuseLessonToTheNextBomb)
     fixed.genMode = BoomMap::BOOM_FIX_POSITION;
     fixed.position = {0, 0};
     level.boomMaps = {fixed, Bomb(6, 30)};
-    DealAt(3, level, {10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17});
+    DealAt(3, level, board_test::KeysFromPicture({"GGHH", "EEFF", "CCDD", "AABB"}));
     Stocks(3, 3, 3, 3);
     Play(2.1);
     ASSERT_TRUE(PanelShown("bombCard"));

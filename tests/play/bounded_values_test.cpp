@@ -41,7 +41,7 @@ TEST_F(LevelEndTest, StocksReadFromTheSettingsFileAreHeldToTheirRange) {
 }
 
 TEST_F(LevelEndTest, StarsAtTheirLimitStayThereOnTheNextMatch) {
-    Deal(Level(4, 1, 2), {10, 10, 11, 11});
+    DealDrawn({"AABB"});
     controller().session().starCollected = INT_MAX;
     TapCell(0, 0);
     TapCell(1, 0);

@@ -25,14 +25,15 @@
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
+#include "support/text_board.h"
 
 // The game scene on the headless backend: its own data directory, the fake clock, audio
 // that records, and taps given at window points.
 class GameSceneTest : public ::testing::Test {
   protected:
-    // 3 x 2, row 0 then row 1:  10 11 12 / 10 12 11. The two 10s in column 0 are the only pair
-    // that connects; once they go, neither 11s nor 12s can meet.
-    static inline const std::vector<int> kLastPairLeavesNone = {10, 11, 12, 10, 12, 11};
+    // The two As in column 0 are the only pair that connects; once they go, neither the Bs
+    // nor the Cs can meet.
+    static inline const std::vector<std::string> kLastPairLeavesNone = {"ACB", "ABC"};
 
     GameSceneTest() : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
         engine::DataDirectory::SetPath(dir_.path().string());
@@ -144,6 +145,13 @@ class GameSceneTest : public ::testing::Test {
             c.LoadNewGame(true, std::move(keys));
         }
         Frames(2);
+    }
+    // Deals a board drawn as text, top row first (A = picture 10, B = 11, ...; see
+    // support/text_board.h), under a shift rule.
+    void DealDrawn(const std::vector<std::string>& rowsTopFirst, int scroll = 0) {
+        int columns = 0;
+        std::vector<int> keys = board_test::KeysFromPicture(rowsTopFirst, &columns);
+        Deal(Level(columns, static_cast<int>(rowsTopFirst.size()), 2, scroll), std::move(keys));
     }
     static zunder::GameLevel Level(int columns, int rows, int itemRepeat, int scroll = 0) {
         zunder::GameLevel level;

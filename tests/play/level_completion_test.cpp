@@ -172,7 +172,7 @@ TEST_F(LevelEndTest, ADueRatingComesBeforeTheNextLevelAndAfterTheLastTheGrandFin
 }
 
 TEST_F(LevelEndTest, ANextButtonOffersTheDueRatingOrDealsTheNextLevel) {
-    Deal(Level(2, 1, 2), {10, 10});
+    DealDrawn({"AA"});
     Catalogue(8);
     LevelController& c = controller();
     c.session().currentGameIndex = 5;

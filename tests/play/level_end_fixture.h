@@ -35,7 +35,7 @@ class LevelEndTest : public LevelStatesTest {
     }
     // Deals the level at an index of a catalogue of two-tile levels and wins it.
     void WinLevel(int index, int levels) {
-        Deal(Level(2, 1, 2), {10, 10});
+        DealDrawn({"AA"});
         Catalogue(levels);
         controller().session().currentGameIndex = index;
         TapCell(0, 0);

@@ -9,7 +9,7 @@ using zunder::LevelController;
 TEST_F(LevelEndTest, NeighboursGiveTwoStarsThatCountOneByOneWithTheBubbleWhateverTheSwitch) {
     for (const bool soundOn : {true, false}) {
         SCOPED_TRACE(soundOn);
-        Deal(Level(4, 1, 2), {10, 10, 11, 11});
+        DealDrawn({"AABB"});
         settings().soundEnable = soundOn;
         TakeSounds();
         TapCell(0, 0);
@@ -29,7 +29,7 @@ TEST_F(LevelEndTest, NeighboursGiveTwoStarsThatCountOneByOneWithTheBubbleWhateve
 
 TEST_F(LevelEndTest, APathOfNineStepsGivesTenStars) {
     // The four inner pairs go first; the outer pair then joins along the emptied row.
-    Deal(Level(10, 1, 2), {10, 11, 11, 12, 12, 13, 13, 14, 14, 10});
+    DealDrawn({"ABBCCDDEEA"});
     for (int column = 1; column < 9; column += 2) {
         TapCell(column, 0);
         TapCell(column + 1, 0);
@@ -43,7 +43,7 @@ TEST_F(LevelEndTest, APathOfNineStepsGivesTenStars) {
 }
 
 TEST_F(LevelEndTest, APauseWithStarsInFlightSavesThemAndTheirLateArrivalsDoNotCount) {
-    Deal(Level(4, 2, 2), {10, 10, 11, 11, 12, 12, 13, 13});
+    DealDrawn({"CCDD", "AABB"});
     LevelController& c = controller();
     Play(2);  // time used, so the level is worth restoring
     TapCell(0, 0);
@@ -90,7 +90,7 @@ TEST_F(LevelEndTest, ManyFastMatchesNeverRelaunchAStarInFlight) {
     EXPECT_EQ(c.stars().StarsInFlight(), 0);
     const int pool = c.stars().PoolSize();
     // The pool only grows, and a second round is served by it.
-    Deal(Level(4, 1, 2), {10, 10, 11, 11});
+    DealDrawn({"AABB"});
     TapCell(0, 0);
     TapCell(1, 0);
     EXPECT_EQ(c.stars().PoolSize(), pool);

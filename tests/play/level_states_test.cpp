@@ -196,7 +196,7 @@ TEST_F(LevelStatesTest, SwitchingTimeModeOverAPausedLevelSaysItWillBeDealtAnew) 
 }
 
 TEST_F(LevelStatesTest, APauseWhileTilesSlideTakesEveryTileOffTheBoard) {
-    Deal(Level(4, 2, 2, 1), {10, 10, 11, 11, 12, 12, 13, 13});
+    DealDrawn({"CCDD", "AABB"}, 1);
     LevelController& c = controller();
     TapCell(0, 0);
     TapCell(1, 0);
@@ -327,7 +327,7 @@ TEST_F(LevelStatesTest, TheLostPanelsReplayDealsTheLevelAgainAndHomeLeavesIt) {
 }
 
 TEST_F(LevelStatesTest, APauseRightAfterAWinMeetsTheBlockerAndTheWinGoesOn) {
-    Deal(Level(2, 1, 2), {10, 10});
+    DealDrawn({"AA"});
     LevelController& c = controller();
     c.session().catalogue.gameLevels.push_back(Level(4, 4, 2));
     TapCell(0, 0);

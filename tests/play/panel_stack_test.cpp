@@ -124,9 +124,8 @@ TEST_F(PanelStackTest, ClosingTheGameBehindTheRefillDialogOrTheChooserSavesTheLe
             StartAgain();
             std::filesystem::remove(dir_.path() / zunder::Constant::GAME_ON_PROGRESS_FILE);
             // Pairs side by side, so there is always one to match.
-            std::vector<int> keys;
-            for (int key = 10; key < 18; ++key) keys.insert(keys.end(), {key, key});
-            DealAt(4, Level(4, 4, 2), keys);
+            DealAt(4, Level(4, 4, 2),
+                   board_test::KeysFromPicture({"GGHH", "EEFF", "CCDD", "AABB"}));
             if (stars) MatchAPair();
             settings().totalHint = 0;
             settings().totalChangeTexture = 3;

@@ -15,7 +15,7 @@ namespace {
 using zunder::LevelController;
 
 // 4 x 1: 10 11 11 10. Once the 11s have gone, the 10s join straight across two cells.
-const std::vector<int> kTwoNestedPairs = {10, 11, 11, 10};
+const std::vector<std::string> kTwoNestedPairs = {"ABBA"};
 
 class PlayerCuesTest : public LevelStatesTest {
   protected:
@@ -74,7 +74,7 @@ TEST_F(PlayerCuesTest, EqualPicturesThatDoNotConnectShakeTheSelectedTileWithTheF
 }
 
 TEST_F(PlayerCuesTest, AReshuffleByItselfSaysWhyAndTheToastGoesAfterItsTime) {
-    Deal(Level(3, 2, 2), kLastPairLeavesNone);
+    DealDrawn(kLastPairLeavesNone);
     TapCell(0, 0);
     TapCell(0, 1);
     EXPECT_EQ(Toasts(), std::vector<std::string>{zunder::TileSelection::NO_MORE_MOVES});
@@ -241,7 +241,7 @@ TEST_F(PlayerCuesTest, HomeShowsTheLevelPlayDealsAfterAPauseAWinAndARestart) {
 
     // The first level won, and the game closed while its chest is up: started again, the
     // home panel offers the second level, and Play deals it.
-    Deal(Level(4, 1, 2), kTwoNestedPairs);
+    DealDrawn(kTwoNestedPairs);
     controller().session().catalogue.gameLevels.push_back(Level(4, 4, 2));
     TapCell(1, 0);
     TapCell(2, 0);

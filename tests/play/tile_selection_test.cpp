@@ -132,7 +132,7 @@ TEST_F(TileSelectionTest, TheLineObjectFollowsTheNumberOfPathPoints) {
     // 4 x 2 laid out so each shape occurs: 10 10 adjacent, 11 on an L through the ring
     // corner, 12 on a U through the row below.
     // Row 0: 12 11 13 12 / row 1: 10 10 11 13.
-    Deal(Level(4, 2, 2), {12, 11, 13, 12, 10, 10, 11, 13});
+    DealDrawn({"AABD", "CBDC"});
     struct Case {
         int c1, r1, c2, r2;
         engine::NodeRef zunder::GameSceneNodes::*line;
@@ -178,7 +178,7 @@ TEST_F(TileSelectionTest, MatchingTheLastPairWinsWithoutAReshuffle) {
 }
 
 TEST_F(TileSelectionTest, AMatchThatLeavesNoPairReshufflesOnceAndPlayGoesOn) {
-    Deal(Level(3, 2, 2), kLastPairLeavesNone);
+    DealDrawn(kLastPairLeavesNone);
     TakeSounds();
     TapCell(0, 0);
     // The second tap goes straight to the board's handler, to look inside the tap.
