@@ -103,6 +103,7 @@ TEST_P(LabelDumpTest, TheDumpNamesTheLanguageAndEveryLabelWithItsFit) {
 INSTANTIATE_TEST_SUITE_P(Languages, LabelFitTest,
                          ::testing::Values("en", "de", "fr", "es", "pt_BR", "pseudo"),
                          [](const auto& info) { return info.param; });
-INSTANTIATE_TEST_SUITE_P(German, LabelDumpTest, ::testing::Values("de"));
+INSTANTIATE_TEST_SUITE_P(German, LabelDumpTest, ::testing::Values("de"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
