@@ -61,8 +61,8 @@ class ContrastTest : public RenderedGameScene<::testing::Test> {
         loop_.RunFrame(0);
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kW) * kH * 3);
         for (int y = 0; y < kH; ++y) {
-            const auto* row =
-                static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+            const auto* row = static_cast<const std::uint8_t*>(backend_.surface->pixels) +
+                              y * backend_.surface->pitch;
             for (int x = 0; x < kW; ++x)
                 for (int c = 0; c < 3; ++c)
                     rgb[(static_cast<std::size_t>(y) * kW + x) * 3 + c] = row[x * 4 + c];

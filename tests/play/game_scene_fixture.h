@@ -25,69 +25,30 @@
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
+#include "support/scene_fixture.h"
 #include "support/text_board.h"
 
 // The game scene on the headless backend: its own data directory, the fake clock, audio
 // that records, and taps given at window points.
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public SceneFixture<::testing::Test, engine::HeadlessRenderBackend> {
   protected:
     // The two As in column 0 are the only pair that connects; once they go, neither the Bs
     // nor the Cs can meet.
     static inline const std::vector<std::string> kLastPairLeavesNone = {"ACB", "ABC"};
 
-    GameSceneTest() : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
-        engine::DataDirectory::SetPath(dir_.path().string());
+    GameSceneTest() {
         engine::Log::Clear();
-        board::Util::Seed(7);
-        // Today's daily reward is taken, so the calendar does not open over the home panel.
-        context_.keyValueStore().SetString(
-            "daily_last_day", std::to_string(rewards::calendar::PackLocal(clock().WallSeconds())));
-        // The booster lessons of the first levels are done; lesson tests forget them.
-        for (const auto key :
-             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
-              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
-            context_.keyValueStore().SetInt(key, 1);
+        PassDailyAndLessons();
         StartScene();
     }
     // Loads the game scene afresh, as shipped or with other scene data.
     void StartScene(std::optional<zunder::GameSceneData> data = std::nullopt, int frames = 4) {
-        context_.scenes().Register(
-            2, [this, data] { return std::make_unique<zunder::GameScene>(Game(), data); });
-        context_.LoadScene(2);
-        context_.ApplyPendingScene();
+        ShowScene(2, [this, data] { return std::make_unique<zunder::GameScene>(Game(), data); });
         Frames(frames);
     }
-    ~GameSceneTest() override { engine::DataDirectory::SetPath(""); }
-    // What the tutorial and the game share in one run, built when the first scene needs it.
-    zunder::GameContext& Game() {
-        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_, runOptions_);
-        return *game_;
-    }
-    // The next scene starts a new run: the settings read again, the sound started afresh.
-    // The scene in front keeps the old run's until it goes.
-    void NewRun(zunder::GameContext::Options options = {}) {
-        if (game_) retired_.push_back(std::move(game_));
-        runOptions_ = std::move(options);
-    }
-
     zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(context_.scene()); }
     zunder::LevelController& controller() { return *scene().controller(); }
     zunder::GameSettings& settings() { return Game().settings(); }
-    engine::RecordingAudio& audio() {
-        return static_cast<engine::RecordingAudio&>(context_.audio());
-    }
-    engine::HeadlessDevice& device() {
-        return static_cast<engine::HeadlessDevice&>(context_.device());
-    }
-    engine::FakeClock& clock() { return static_cast<engine::FakeClock&>(context_.clock()); }
-
-    void Frames(int count, double seconds = 1.0 / 60) {
-        for (int i = 0; i < count; ++i) {
-            clock().Advance(seconds);
-            loop_.RunFrame(seconds);
-        }
-    }
-
     // A press and release at a window point, handled in the next frame.
     void TapAt(engine::Vec2 window) {
         context_.input().PointerDown(window);
@@ -163,34 +124,4 @@ class GameSceneTest : public ::testing::Test {
         level.limitTime = 140;
         return level;
     }
-
-    // The clips played since the last call, by file name without folder or extension.
-    std::vector<std::string> TakeSounds() {
-        std::vector<std::string> names;
-        for (const auto& effect : audio().Effects()) {
-            const auto slash = effect.clip.find_last_of('/');
-            const auto dot = effect.clip.find_last_of('.');
-            names.push_back(effect.clip.substr(slash + 1, dot - slash - 1));
-        }
-        audio().ClearRecord();
-        return names;
-    }
-
-    // The scene's own key-value store in the test's data directory, given to it as the
-    // game's shell gives the real one.
-    engine::Services Services() {
-        engine::Services services;
-        services.keyValueStore = &store_;
-        return services;
-    }
-
-    TempDirectory dir_;
-    engine::KeyValueStore store_;
-    engine::HeadlessRenderBackend backend_;
-    // Outlive the scenes, which the context ends.
-    std::vector<std::unique_ptr<zunder::GameContext>> retired_;
-    std::unique_ptr<zunder::GameContext> game_;
-    zunder::GameContext::Options runOptions_;
-    engine::Context context_;
-    engine::FrameLoop loop_;
 };

@@ -39,7 +39,7 @@ class PanelPictures : public RenderedGameScene<::testing::Test, W, H> {
         const fs::path folder = fs::path(ZUNDER_BINARY_DIR) / "artefacts" / "arrangements";
         fs::create_directories(folder);
         const std::string file = Arrangement() + "_" + name + ".png";
-        EXPECT_TRUE(this->backend_.SavePng((folder / file).string())) << file;
+        EXPECT_TRUE(this->backend_.backend->SavePng((folder / file).string())) << file;
     }
     void Walk(const char* arrangement) {
         EXPECT_EQ(Arrangement(), arrangement);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -27,62 +28,63 @@
 #include "rewards/calendar.h"
 #include "storage/game_settings.h"
 #include "storage/stored_keys.h"
+#include "support/scene_fixture.h"
 #include "ui/shell_panels.h"
+
+// SDL's software renderer drawing into a picture in memory.
+struct SoftwarePicture {
+    SoftwarePicture(int width, int height)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {
+        backend.emplace(renderer, engine::ShippedFontPath());
+    }
+    ~SoftwarePicture() {
+        backend.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SoftwarePicture(const SoftwarePicture&) = delete;
+    SoftwarePicture& operator=(const SoftwarePicture&) = delete;
+
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    std::optional<engine::SdlRenderBackend> backend;
+};
+
+inline engine::RenderBackend& RenderBackendOf(SoftwarePicture& picture) {
+    return *picture.backend;
+}
 
 // The game scene drawn by the software renderer into a 720 x 1280 picture (or one of
 // another size, in the arrangement its shape asks for), on a desktop, past today's reward
 // and the booster lessons, so every panel can be opened and looked at. A fixture
 // parameterised by a language shows the scene in it.
 template <class Base, int Width = 720, int Height = 1280>
-class RenderedGameScene : public Base {
+class RenderedGameScene : public SceneFixture<Base, SoftwarePicture> {
   protected:
+    using Fixture = SceneFixture<Base, SoftwarePicture>;
+    using Fixture::backend_;
+    using Fixture::context_;
+    using Fixture::dir_;
+    using Fixture::Game;
+    using Fixture::loop_;
     static constexpr int kW = Width, kH = Height;
 
-    RenderedGameScene()
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_)),
-          backend_(renderer_, engine::ShippedFontPath()),
-          store_(dir_ / "kv.sqlite3"),
-          context_(backend_, Services()),
-          loop_(context_) {
-        engine::DataDirectory::SetPath(dir_.path().string());
+    RenderedGameScene() : Fixture(kW, kH) {
         engine::Log::SetQuiet(true);
         if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>) {
             EXPECT_TRUE(engine::SetLanguage(Base::GetParam()));
         }
-        board::Util::Seed(7);
-        context_.keyValueStore().SetString(
-            "daily_last_day",
-            std::to_string(rewards::calendar::PackLocal(context_.clock().WallSeconds())));
-        for (const auto key :
-             {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
-              zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
-            context_.keyValueStore().SetInt(key, 1);
+        this->PassDailyAndLessons();
         // A desktop, whose vibration switch carries a note under its name.
-        static_cast<engine::HeadlessDevice&>(context_.device()).SetVibrator(false);
-        context_.scenes().Register(2,
-                                   [this] { return std::make_unique<zunder::GameScene>(Game()); });
-        context_.LoadScene(2);
-        context_.ApplyPendingScene();
+        this->device().SetVibrator(false);
+        this->ShowScene(2, [this] { return std::make_unique<zunder::GameScene>(Game()); });
         Settle();
     }
     ~RenderedGameScene() override {
         if constexpr (std::is_base_of_v<::testing::WithParamInterface<std::string>, Base>)
             engine::SetLanguage("en");
         engine::Log::SetQuiet(false);
-        engine::DataDirectory::SetPath("");
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    // What the tutorial and the game share in one run, built when the first scene needs it.
-    zunder::GameContext& Game() {
-        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);
-        return *game_;
-    }
-    engine::Services Services() {
-        engine::Services s;
-        s.keyValueStore = &store_;
-        return s;
     }
     zunder::GameScene& scene() { return *static_cast<zunder::GameScene*>(context_.scene()); }
     zunder::LevelController& controller() { return *scene().controller(); }
@@ -141,14 +143,4 @@ class RenderedGameScene : public Base {
         Click("btnHint");
         check("addReward");
     }
-
-    TempDirectory dir_;
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-    engine::SdlRenderBackend backend_;
-    engine::KeyValueStore store_;
-    // Outlives the scenes, which the context ends.
-    std::unique_ptr<zunder::GameContext> game_;
-    engine::Context context_;
-    engine::FrameLoop loop_;
 };

@@ -22,12 +22,13 @@
 #include "engine/time/clock.h"
 #include "play/game_context.h"
 #include "storage/game_settings.h"
+#include "support/scene_fixture.h"
 #include "tutorial/tutorial_controller.h"
 #include "tutorial/tutorial_scene.h"
 
 // The tutorial scene on the headless backend, with a stand-in game scene that counts how
 // often it was opened.
-class TutorialSceneTest : public ::testing::Test {
+class TutorialSceneTest : public SceneFixture<::testing::Test, engine::HeadlessRenderBackend> {
   public:
     class GameSceneStandIn final : public engine::Scene {
       public:
@@ -38,21 +39,12 @@ class TutorialSceneTest : public ::testing::Test {
         int& starts_;
     };
 
-    TutorialSceneTest()
-        : store_(dir_ / "kv.sqlite3"), context_(backend_, Services()), loop_(context_) {
-        engine::DataDirectory::SetPath(dir_.path().string());
+    TutorialSceneTest() {
         engine::Log::Clear();
-        board::Util::Seed(7);
         context_.scenes().Register(
             1, [this] { return std::make_unique<zunder::TutorialScene>(Game()); });
         context_.scenes().Register(
             2, [this] { return std::make_unique<GameSceneStandIn>(gameSceneStarts_); });
-    }
-    ~TutorialSceneTest() override { engine::DataDirectory::SetPath(""); }
-    // What the tutorial and the game share in one run, built when the first scene needs it.
-    zunder::GameContext& Game() {
-        if (!game_) game_ = std::make_unique<zunder::GameContext>(context_);
-        return *game_;
     }
     // Opens the tutorial and runs its layout frames, up to the first step's wait.
     void StartTutorial() {
@@ -66,20 +58,6 @@ class TutorialSceneTest : public ::testing::Test {
         return *static_cast<zunder::TutorialScene*>(context_.scene());
     }
     zunder::TutorialController& controller() { return *scene().controller(); }
-    engine::RecordingAudio& audio() {
-        return static_cast<engine::RecordingAudio&>(context_.audio());
-    }
-    engine::HeadlessDevice& device() {
-        return static_cast<engine::HeadlessDevice&>(context_.device());
-    }
-    engine::FakeClock& clock() { return static_cast<engine::FakeClock&>(context_.clock()); }
-
-    void Frames(int count, double seconds = 1.0 / 60) {
-        for (int i = 0; i < count; ++i) {
-            clock().Advance(seconds);
-            loop_.RunFrame(seconds);
-        }
-    }
     void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds * 60))); }
 
     nlohmann::ordered_json State() {
@@ -131,28 +109,6 @@ class TutorialSceneTest : public ::testing::Test {
             TapPairOf(key);
         }
     }
-    std::vector<std::string> TakeSounds() {
-        std::vector<std::string> names;
-        for (const auto& effect : audio().Effects()) {
-            const auto slash = effect.clip.find_last_of('/');
-            const auto dot = effect.clip.find_last_of('.');
-            names.push_back(effect.clip.substr(slash + 1, dot - slash - 1));
-        }
-        audio().ClearRecord();
-        return names;
-    }
-    engine::Services Services() {
-        engine::Services services;
-        services.keyValueStore = &store_;
-        return services;
-    }
 
-    TempDirectory dir_;
-    engine::KeyValueStore store_;
-    engine::HeadlessRenderBackend backend_;
-    // Outlives the scenes, which the context ends.
-    std::unique_ptr<zunder::GameContext> game_;
-    engine::Context context_;
-    engine::FrameLoop loop_;
     int gameSceneStarts_ = 0;
 };
