@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
 #include "storage/json_record_mapping.h"
 
 namespace board {
@@ -48,6 +50,14 @@ std::optional<GameLevelDataList> GameLevelDataList::Parse(std::string_view text,
             if (level.boomMaps.size() > static_cast<size_t>(std::max(level.Cells(), 0)))
                 level.boomMaps.resize(static_cast<size_t>(std::max(level.Cells(), 0)));
     return list;
+}
+
+GameLevelDataList GameLevelDataList::Read(const engine::Resources& resources,
+                                          std::string_view name) {
+    std::string error;
+    if (auto levels = Parse(resources.Text(name).value_or(""), &error)) return std::move(*levels);
+    engine::Log::Write(std::string(name) + ": " + error);
+    return {};
 }
 
 }  // namespace zunder

@@ -15,6 +15,10 @@ namespace board {
 ZUNDER_JSON_RECORD_DECLARE(Vector2I)
 }  // namespace board
 
+namespace engine {
+class Resources;
+}
+
 namespace zunder {
 
 // A bomb of a level: where and when it appears and how long it counts down.
@@ -81,6 +85,9 @@ struct GameLevelDataList {
     // The catalogue in text, or nothing when the text is not one; error then says why.
     static std::optional<GameLevelDataList> Parse(std::string_view text,
                                                   std::string* error = nullptr);
+    // The catalogue shipped under that resource name; an unreadable one is logged and
+    // leaves the catalogue empty.
+    static GameLevelDataList Read(const engine::Resources& resources, std::string_view name);
 };
 
 }  // namespace zunder

@@ -112,13 +112,7 @@ void LevelController::Start() {
     backgrounds_.SortByIdNumber();
     SetBackgroundImage();
 
-    std::string error;
-    if (auto levels =
-            GameLevelDataList::Parse(resources.Text("game_levels").value_or(""), &error)) {
-        session_.catalogue = std::move(*levels);
-    } else {
-        engine::Log::Write("game_levels: " + error);
-    }
+    session_.catalogue = GameLevelDataList::Read(resources, "game_levels");
     texturePacks_ = TexturePackDataList::Load(resources, context_.keyValueStore());
 
     cameraFit_.FirstFit();

@@ -69,13 +69,7 @@ TutorialController::~TutorialController() {
 void TutorialController::Start() {
     feedback_.SetSettings(gameSettings);
     engine::Resources& resources = context.resources();
-    std::string error;
-    if (auto levels =
-            GameLevelDataList::Parse(resources.Text("tutorial_levels").value_or(""), &error)) {
-        gameLevelDataList = std::move(*levels);
-    } else {
-        engine::Log::Write("tutorial_levels: " + error);
-    }
+    session.catalogue = GameLevelDataList::Read(resources, "tutorial_levels");
     texturePackDataList = TexturePackDataList::Load(resources, context.keyValueStore());
     cameraFit_.FirstFit();
     context.scheduler().Start(*this, AsyncConfigUIOnLoad());
@@ -110,10 +104,9 @@ engine::Task TutorialController::LoadTutorialLevel() {
 }
 
 GameLevel TutorialController::TutorialLevel() const {
-    const auto& levels = gameLevelDataList.gameLevels;
     GameLevel level;
-    if (currentGameIndex >= 0 && currentGameIndex < static_cast<int>(levels.size())) {
-        level = levels[static_cast<size_t>(currentGameIndex)];
+    if (const GameLevel* listed = session.CurrentLevelOrNull()) {
+        level = *listed;
     } else {
         level.number = 1;
         level.limitTime = 300;
@@ -350,7 +343,7 @@ void TutorialController::ShowStars(const board::PairPath& path) {
 
 void TutorialController::OnButtonSkipClicked() {
     feedback_.ButtonClicked();
-    currentGameIndex = 0;
+    session.currentGameIndex = 0;
     context.scheduler().Start(*this, AsyncLoadScene());
 }
 

@@ -113,10 +113,9 @@ class TutorialController : public engine::Owner {
     std::vector<int> _sequencePairKeyList;
     // The current step; -1 until the script starts.
     int _workingPairKeyIndex = -1;
-    int currentGameIndex = 0;
 
+    // The tutorial's level, with its catalogue.
     LevelSession session;
-    GameLevelDataList gameLevelDataList;
     TexturePackDataList texturePackDataList;
     GameSettings* gameSettings = nullptr;
 
