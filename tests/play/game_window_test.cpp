@@ -180,8 +180,7 @@ TEST(GameWindow, APausedLevelWaitsOnTheHomePanelWithReplayAndPlaysOn) {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     GameWindow game(x.display());
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }))
-        << "no home panel";
+    ASSERT_TRUE(game.Wait([](const Json& s) { return PanelShown(s, "home"); })) << "no home panel";
     EXPECT_FALSE(VisibleButton(game.state(), "btnReplay")) << "nothing to replay at start";
     ASSERT_TRUE(game.FindWindow());
     ASSERT_TRUE(game.CloseDaily()) << game.state().dump();
@@ -275,8 +274,8 @@ void SaveCleanLevel(const fs::path& dataDir, int levelIndex) {
 }
 
 bool StartPlaying(GameWindow& game) {
-    if (!game.started() ||
-        !game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }) ||
+    // The home panel is up, the daily calendar perhaps over it already.
+    if (!game.started() || !game.Wait([](const Json& s) { return PanelShown(s, "home"); }) ||
         !game.FindWindow() || !game.CloseDaily() ||
         !game.Wait([](const Json& s) { return VisibleButton(s, "btnPlayPause"); }) ||
         !game.ClickCentre(*FindButton(game.state(), "btnPlayPause")))
