@@ -2,6 +2,7 @@
 
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "services/ads/ad_config.h"
 #include "services/ads/ad_manager.h"
 #include "ui/panel_stack.h"

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/headless_render_backend.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/elements.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/focus_order.h"
+#include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 

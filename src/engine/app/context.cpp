@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/input/gamepads.h"
 #include "engine/net/scripted_http.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/system/headless_device.h"
 #include "engine/system/recording_url_opener.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/gamepads.h"
+#include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

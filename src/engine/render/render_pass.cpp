@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

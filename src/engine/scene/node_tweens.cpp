@@ -1,5 +1,7 @@
 #include "engine/scene/node_tweens.h"
 
+#include "engine/scene/node.h"
+
 namespace engine {
 
 namespace {

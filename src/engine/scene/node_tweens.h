@@ -2,10 +2,12 @@
 
 #include <functional>
 
-#include "engine/scene/node.h"
+#include "engine/core/math.h"
 #include "engine/time/tweens.h"
 
 namespace engine {
+
+class Node;
 
 // Tweens that move a node's own values on real time. Each is owned by the
 // node, so it stops when the node dies; a later tween on the same value takes

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/node.h"
+
 namespace engine {
 
 namespace {
@@ -52,6 +54,12 @@ void SweepDestroyed(Node& node) {
 
 SceneTree::SceneTree() {
     Reset();
+}
+
+SceneTree::~SceneTree() = default;
+
+Node* SceneTree::Find(std::string_view path) {
+    return root_->Find(path);
 }
 
 Node& SceneTree::Instantiate(const Node& templateNode, Node& parent) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
-#include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 
 namespace engine {
+
+class Node;
 
 // The nodes of the running scene under one root, with the engine's standard
 // nodes: "Main Camera", "BackgroundCamera" (drawn first, sees the background
@@ -13,6 +15,9 @@ namespace engine {
 class SceneTree {
   public:
     SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
 
     Node& root() { return *root_; }
     const Node& root() const { return *root_; }
@@ -21,7 +26,7 @@ class SceneTree {
     Node& canvas() { return *canvas_; }
     const Node& canvas() const { return *canvas_; }
 
-    Node* Find(std::string_view path) { return root_->Find(path); }
+    Node* Find(std::string_view path);
     // A deep copy of the template placed last under parent.
     Node& Instantiate(const Node& templateNode, Node& parent);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/node.h"
+
 namespace engine {
 
 namespace {

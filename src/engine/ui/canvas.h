@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/scene/node.h"
 #include "engine/scene/transform2d.h"
 
 namespace engine {
+
+class Node;
 
 // Layout and hit-testing of the UI canvas. Canvas units have their origin at
 // the canvas's lower-left corner, y up; the root element spans the reference

@@ -1,5 +1,7 @@
 #include "engine/ui/elements.h"
 
+#include "engine/scene/node.h"
+
 namespace engine {
 
 Node& AddElement(Node& parent, std::string name, Vec2 position, Vec2 size) {

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "engine/scene/node.h"
+#include "engine/core/math.h"
 
 namespace engine {
+
+class Node;
 
 // Short ways to put common canvas elements under a parent element. Positions
 // are the pivot's offset from the parent's centre, in canvas units.

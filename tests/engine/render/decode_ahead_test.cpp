@@ -15,6 +15,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_render_backend.h"
+#include "engine/scene/node.h"
 #include "engine/ui/elements.h"
 
 namespace engine {

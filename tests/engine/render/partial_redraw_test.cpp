@@ -17,6 +17,7 @@
 #include "engine/render/render_pass.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_render_backend.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/elements.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/app/context.h"
 #include "engine/render/headless_render_backend.h"
+#include "engine/scene/node.h"
 
 namespace engine {
 namespace {

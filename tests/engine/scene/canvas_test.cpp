@@ -9,6 +9,7 @@
 #include "engine/input/input_router.h"
 #include "engine/render/headless_render_backend.h"
 #include "engine/render/render_pass.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/elements.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/app/frame_pacing.h"
 #include "engine/render/headless_render_backend.h"
+#include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
 #include "engine/ui/elements.h"
 

@@ -10,6 +10,7 @@
 #include "app/shell/splash_scene_controller.h"
 #include "app/shell/state_dump.h"
 #include "engine/app/headless_game.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/render/headless_render_backend.h"
+#include "engine/scene/node.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
