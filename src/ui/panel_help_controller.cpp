@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
@@ -17,9 +18,12 @@ namespace ui {
 namespace {
 
 // The body's lines, each as the layout's first "Line", one under the other, with a little
-// air between paragraphs.
+// air between paragraphs. A page too long for the room above the replay button (a longer
+// language's) is set in a smaller type, down to kSmallestScale, rather than running under it.
 constexpr float kParagraphGap = 14;
-constexpr int kMaxLines = 18;
+constexpr float kSmallestScale = 0.7f;
+constexpr float kScaleStep = 0.05f;
+constexpr int kMaxLines = 26;
 
 }  // namespace
 
@@ -48,6 +52,9 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
     imgIcon = find("Icon", Need::Image);
     lbTitle = find("lbTitle", Need::Label);
     engine::Node& first = *find("Line", Need::Label);
+    lineTop_ = first.rect()->anchoredPosition().y;
+    lineStep_ = first.rect()->sizeDelta().y;
+    lineFont_ = first.label()->fontSize();
     lines_.push_back(first);
     for (int i = 1; i < kMaxLines; ++i) lines_.push_back(card.AddChild(first.Clone()));
     lbPage = find("lbPage", Need::Label);
@@ -89,25 +96,48 @@ void PanelHelpController::ShowPage(int page) {
     lbTitle->label()->SetText(std::string(help.title));
     imgIcon->image()->SetTexture(art_.Picture(help.icon));
     // Paragraph by paragraph, with a little air between them.
-    const engine::Node& first = *lines_.front();
-    const float top = first.rect()->anchoredPosition().y;
-    const float step = first.rect()->sizeDelta().y;
-    const float width = first.rect()->sizeDelta().x;
-    const float font = first.label()->fontSize();
-    std::size_t next = 0;
-    float y = top;
+    const float width = lines_.front()->rect()->sizeDelta().x;
     const std::string body = engine::Tr(help.body);
-    std::string_view rest = body;
-    while (!rest.empty() && next < lines_.size()) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        for (const std::string& line : art_.WrapText(rest.substr(0, end), font, width)) {
+    const auto wrap = [&](float font) {
+        std::vector<std::vector<std::string>> paragraphs;
+        std::string_view rest = body;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            paragraphs.push_back(art_.WrapText(rest.substr(0, end), font, width));
+            rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
+        }
+        return paragraphs;
+    };
+    const engine::RectTransform& replay = *btnReplayTutorial->rect();
+    const float floor = replay.anchoredPosition().y + replay.sizeDelta().y * (1 - replay.pivot().y);
+    float scale = 1;
+    auto paragraphs = wrap(lineFont_);
+    for (;;) {
+        float bottom = lineTop_ + lineStep_ / 2 + kParagraphGap;
+        std::size_t count = 0;
+        for (const auto& lines : paragraphs) {
+            bottom -= lineStep_ * scale * static_cast<float>(lines.size()) + kParagraphGap;
+            count += lines.size();
+        }
+        if ((bottom >= floor && count <= lines_.size()) || scale - kScaleStep < kSmallestScale)
+            break;
+        scale -= kScaleStep;
+        paragraphs = wrap(lineFont_ * scale);
+    }
+    const float step = lineStep_ * scale;
+    float y = lineTop_ + (lineStep_ - step) / 2;
+    std::size_t next = 0;
+    for (const auto& lines : paragraphs) {
+        for (const std::string& line : lines) {
             if (next == lines_.size()) break;
-            lines_[next]->rect()->SetAnchoredPosition({0, y});
-            lines_[next++]->label()->SetText(line);
+            engine::Node& node = *lines_[next++];
+            node.rect()->SetAnchoredPosition({0, y});
+            node.rect()->SetSizeDelta({width, step});
+            node.label()->SetFontSize(lineFont_ * scale);
+            node.label()->SetText(line);
             y -= step;
         }
         y -= kParagraphGap;
-        rest = end < rest.size() ? rest.substr(end + 1) : std::string_view{};
     }
     for (; next < lines_.size(); ++next) lines_[next]->label()->SetText("");
     lbPage->label()->SetText(std::to_string(page_ + 1) + " / " + std::to_string(pageCount()));

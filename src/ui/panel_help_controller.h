@@ -66,6 +66,10 @@ class PanelHelpController : public engine::Owner {
     PanelArt& art_;
     engine::Tweens& tweens_;
     std::vector<engine::NodeRef> lines_;
+    // The body's line as the layout gives it, before a long page shrinks it.
+    float lineTop_ = 0;
+    float lineStep_ = 0;
+    float lineFont_ = 0;
     engine::NodeRef dim_;
     engine::TweenHandle slide_;
     engine::TweenHandle fade_;

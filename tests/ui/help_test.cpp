@@ -5,6 +5,7 @@
 
 #include "engine/render/headless_render_backend.h"
 #include "engine/resources/resources.h"
+#include "engine/text/translation.h"
 #include "engine/time/tweens.h"
 #include "shell_fixture.h"
 #include "ui/help_text.h"
@@ -62,26 +63,35 @@ TEST_F(ShellTest, ClosingHalfwayUpSlidesBackFromWhereItIs) {
 TEST_F(ShellTest, HelpPagesExplainTheGameAndFitTheSheet) {
     Build();
     ui::PanelHelpController& help = shell->help();
+    const engine::RectTransform& replay = *help.btnReplayTutorial->rect();
+    const float replayTop = replay.anchoredPosition().y + replay.sizeDelta().y / 2;
     std::string all;
-    for (int page = 0; page < help.pageCount(); ++page) {
-        help.ShowPage(page);
-        all += help.lbTitle->label()->text();
-        std::string shown;
-        for (const auto& child : help.sheet->children()) {
-            if (child->name() != "Line" || child->label()->text().empty()) continue;
-            shown += (shown.empty() ? "" : " ") + child->label()->text();
-            EXPECT_LE(renderer.MeasureText(child->label()->text(), child->label()->fontSize()).x,
-                      child->rect()->sizeDelta().x)
-                << "measured with the game's font";
-            EXPECT_GT(child->rect()->anchoredPosition().y,
-                      help.lbPage->rect()->anchoredPosition().y + 60)
-                << "clear of the page buttons";
+    // Every shipped language, the longer ones too, keeps each page above the buttons.
+    for (const engine::LanguageInfo& language : engine::ShippedLanguages()) {
+        ASSERT_TRUE(engine::SetLanguage(language.code));
+        for (int page = 0; page < help.pageCount(); ++page) {
+            help.ShowPage(page);
+            if (language.code == std::string_view("en")) all += help.lbTitle->label()->text();
+            std::string shown;
+            for (const auto& child : help.sheet->children()) {
+                if (child->name() != "Line" || child->label()->text().empty()) continue;
+                const engine::Label& line = *child->label();
+                shown += (shown.empty() ? "" : " ") + line.text();
+                EXPECT_LE(renderer.MeasureText(line.text(), line.fontSize()).x,
+                          child->rect()->sizeDelta().x)
+                    << "measured with the game's font";
+                EXPECT_GE(child->rect()->anchoredPosition().y - child->rect()->sizeDelta().y / 2,
+                          replayTop)
+                    << language.code << " page " << page << ": \"" << line.text()
+                    << "\" runs under the replay button";
+            }
+            std::string body = engine::Tr(ui::HelpPages()[static_cast<std::size_t>(page)].body);
+            std::replace(body.begin(), body.end(), '\n', ' ');
+            EXPECT_EQ(shown, body) << language.code << " page " << page << " runs off the sheet";
+            if (language.code == std::string_view("en")) all += " " + shown;
         }
-        std::string body(ui::HelpPages()[static_cast<std::size_t>(page)].body);
-        std::replace(body.begin(), body.end(), '\n', ' ');
-        EXPECT_EQ(shown, body) << "page " << page << " runs off the sheet";
-        all += " " + shown;
     }
+    engine::SetLanguage("en");
     for (const char* word : {"three straight", "ring", "nine rules", "bomb", "Hint", "Shuffle",
                              "Defuse", "Change image", "stars", "100 more seconds"})
         EXPECT_NE(all.find(word), std::string::npos) << word;
