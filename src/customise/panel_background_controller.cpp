@@ -33,9 +33,7 @@ PanelBackgroundController::PanelBackgroundController(ui::PanelArt& art, engine::
     // placed as shown; it waits below the screen.
     layouts_ = ui::LayoutSet::Load("background");
     ui::LayoutBuilder builder(art);
-    const ui::LayoutElement* layout = layouts_.Find("Sheet");
-    engine::Node& card =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Sheet", {}, {});
+    engine::Node& card = builder.Build(root, layouts_, "Sheet");
     card.rect()->SetAnchoredPosition({0, HIDDEN_Y});
     sheet = card;
     list_ = ui::LayoutBuilder::Require(card, "List", "background");

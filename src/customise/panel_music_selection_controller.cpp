@@ -46,9 +46,7 @@ PanelMusicSelectionController::PanelMusicSelectionController(ui::PanelArt& art,
     // The card and what stands on it are data (assets/scene/layout/music.json).
     layouts_ = ui::LayoutSet::Load("music");
     ui::LayoutBuilder builder(art);
-    const ui::LayoutElement* layout = layouts_.Find("Card");
-    engine::Node& box =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
+    engine::Node& box = builder.Build(root, layouts_, "Card");
     card = box;
     using Need = ui::LayoutBuilder::Need;
     const auto find = [&box](const char* path, Need need = Need::Node) {

@@ -12,7 +12,6 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/elements.h"
 #include "rewards/calendar.h"
-#include "rewards/layout_nodes.h"
 #include "rewards/reward_panel_controller.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_art.h"
@@ -23,7 +22,7 @@ namespace {
 
 // A node of this panel's layout.
 engine::Node& DailyNode(engine::Node& parent, std::string_view path) {
-    return LayoutNode(parent, path, "daily");
+    return *ui::LayoutBuilder::Require(parent, path, "daily");
 }
 
 }  // namespace
@@ -51,9 +50,7 @@ DailyRewardController::DailyRewardController(ui::PanelArt& art, engine::Node& ca
     // (assets/scene/layout/daily.json).
     const ui::LayoutSet layouts = ui::LayoutSet::Load("daily");
     ui::LayoutBuilder builder(art);
-    const ui::LayoutElement* layout = layouts.Find("Content");
-    engine::Node& card =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Content", {}, {});
+    engine::Node& card = builder.Build(root, layouts, "Content");
     Content = card;
     const ui::LayoutElement* reward = layouts.Find("DayReward");
     for (std::size_t i = 0; i < slots.size(); ++i)

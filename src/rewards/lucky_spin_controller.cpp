@@ -14,7 +14,6 @@
 #include "engine/time/clock.h"
 #include "engine/ui/elements.h"
 #include "rewards/calendar.h"
-#include "rewards/layout_nodes.h"
 #include "rewards/reward_panel_controller.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_art.h"
@@ -25,7 +24,7 @@ namespace {
 
 // A node of this panel's layout.
 engine::Node& SpinNode(engine::Node& parent, std::string_view path) {
-    return LayoutNode(parent, path, "spin");
+    return *ui::LayoutBuilder::Require(parent, path, "spin");
 }
 
 // The pointer stands above the wheel's centre: a segment is under it when its middle,
@@ -67,9 +66,7 @@ LuckySpinController::LuckySpinController(ui::PanelArt& art, engine::Node& canvas
     // (assets/scene/layout/spin.json).
     const ui::LayoutSet layouts = ui::LayoutSet::Load("spin");
     ui::LayoutBuilder builder(art);
-    const ui::LayoutElement* layout = layouts.Find("Content");
-    engine::Node& card =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Content", {}, {});
+    engine::Node& card = builder.Build(root, layouts, "Content");
     Content = card;
     Circle = SpinNode(card, "Circle");
     for (SpinSegmentData& data : segments) {

@@ -12,7 +12,6 @@
 #include "engine/time/scheduler.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
-#include "rewards/layout_nodes.h"
 #include "rewards/star_controller.h"
 #include "storage/boosters.h"
 #include "storage/game_settings.h"
@@ -38,7 +37,7 @@ std::string PileText(std::int32_t count) {
 
 // A node of this panel's layout.
 engine::Node& ChestNode(engine::Node& parent, std::string_view path) {
-    return LayoutNode(parent, path, "chest");
+    return *ui::LayoutBuilder::Require(parent, path, "chest");
 }
 
 void Grow(engine::Tweens& tweens, engine::Node* node) {
@@ -67,13 +66,7 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
     // (assets/scene/layout/chest.json).
     const ui::LayoutSet layouts = ui::LayoutSet::Load("chest");
     ui::LayoutBuilder builder(art);
-    const auto build = [&](engine::Node& parent, const char* name) -> engine::Node& {
-        if (const ui::LayoutElement* layout = layouts.Find(name))
-            return builder.Build(parent, *layout);
-        engine::Log::Write(std::string("the chest layout has no ") + name);
-        return engine::AddElement(parent, name, {}, {});
-    };
-    engine::Node& box = build(root, "Card");
+    engine::Node& box = builder.Build(root, layouts, "Card");
     card = box;
 
     engine::Node& chestNode = ChestNode(box, "chest");
@@ -97,7 +90,7 @@ void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
 
     // The stars fly over everything on the card; their container spans the screen, so a
     // star's anchored position is its place relative to the screen's centre.
-    engine::Node& pool = build(root, "stars");
+    engine::Node& pool = builder.Build(root, layouts, "stars");
     stars = pool;
     const ui::LayoutElement* star = layouts.Find("star");
     for (int i = 0; i < kPoolSize && star; ++i) {

@@ -9,7 +9,6 @@
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
-#include "rewards/layout_nodes.h"
 #include "storage/boosters.h"
 #include "storage/game_settings.h"
 #include "ui/layout_builder.h"
@@ -21,7 +20,7 @@ namespace {
 
 // A node of this panel's layout.
 engine::Node& RewardNode(engine::Node& parent, std::string_view path) {
-    return LayoutNode(parent, path, "reward");
+    return *ui::LayoutBuilder::Require(parent, path, "reward");
 }
 
 constexpr RewardType kRowTypes[] = {RewardType::HINT, RewardType::SHUFFLE, RewardType::DEFUSE,
@@ -50,9 +49,7 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
     // where four of them do, one per booster, and close up around the ones shown.
     const ui::LayoutSet layouts = ui::LayoutSet::Load("reward");
     ui::LayoutBuilder builder(art);
-    const ui::LayoutElement* layout = layouts.Find("Content");
-    engine::Node& card =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Content", {}, {});
+    engine::Node& card = builder.Build(root, layouts, "Content");
     Content = card;
     std::size_t next = 0;
     for (const auto& child : card.children()) {

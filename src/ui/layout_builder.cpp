@@ -130,6 +130,14 @@ engine::Node* LayoutBuilder::Resolve(std::string_view reference) const {
     return nullptr;
 }
 
+engine::Node& LayoutBuilder::Build(engine::Node& parent, const LayoutSet& layouts,
+                                   std::string_view name, Arrangement arrangement) {
+    if (const LayoutElement* element = layouts.Find(name))
+        return Build(parent, *element, arrangement);
+    engine::Log::Write("no layout has an element " + std::string(name));
+    return engine::AddElement(parent, std::string(name), {}, {});
+}
+
 engine::NodeRef LayoutBuilder::Require(engine::Node& root, std::string_view path,
                                        std::string_view layout, Need need) {
     engine::Node* node = root.Find(path);
@@ -139,10 +147,11 @@ engine::NodeRef LayoutBuilder::Require(engine::Node& root, std::string_view path
     if (!fits) {
         engine::Log::Write("the " + std::string(layout) + " layout has no fitting " +
                            std::string(path));
-        node = &engine::AddElement(root, std::string(path), {}, {});
-        if (need == Need::Button) node->AddButton();
-        if (need == Need::Label) node->AddLabel();
-        if (need == Need::Image) node->AddImage();
+        // Whatever the controller binds to it (a picture, a label, a button) is there.
+        node = &engine::AddImageElement(root, std::string(path), {}, {}, {});
+        node->AddLabel();
+        node->AddButton();
+        node->SetActive(false);
     }
     return engine::NodeRef(*node);
 }

@@ -32,6 +32,11 @@ class LayoutBuilder {
     engine::Node& Build(engine::Node& parent, const LayoutElement& element,
                         Arrangement arrangement = Arrangement::Portrait);
 
+    // The set's element of that name under parent. A set that lacks it still gives an
+    // element of that name, empty, and the log says so.
+    engine::Node& Build(engine::Node& parent, const LayoutSet& layouts, std::string_view name,
+                        Arrangement arrangement = Arrangement::Portrait);
+
     // The element's children under parent, which stands for the element itself (a panel
     // made in code whose contents are data).
     void BuildChildren(engine::Node& parent, const LayoutElement& element,

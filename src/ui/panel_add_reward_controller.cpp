@@ -20,9 +20,7 @@ PanelAddRewardController::PanelAddRewardController(PanelArt& art, engine::Node& 
     // The card and what stands on it are data (assets/scene/layout/add_booster.json).
     const LayoutSet layouts = LayoutSet::Load("add_booster");
     LayoutBuilder builder(art);
-    const LayoutElement* layout = layouts.Find("Card");
-    engine::Node& box =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
+    engine::Node& box = builder.Build(root, layouts, "Card");
     card = box;
     using Need = LayoutBuilder::Need;
     const auto find = [&box](const char* name, Need need) {

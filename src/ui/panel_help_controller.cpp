@@ -39,9 +39,7 @@ PanelHelpController::PanelHelpController(PanelArt& art, engine::Node& canvas,
     // stands fully on screen; it waits at kHiddenY, just out of sight.
     const LayoutSet layouts = LayoutSet::Load("help");
     LayoutBuilder builder(art);
-    const LayoutElement* layout = layouts.Find("Sheet");
-    engine::Node& card =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Sheet", {}, {});
+    engine::Node& card = builder.Build(root, layouts, "Sheet");
     card.rect()->SetAnchoredPosition({0, kHiddenY});
     sheet = card;
 

@@ -34,9 +34,7 @@ PanelImageSetController::PanelImageSetController(PanelArt& art, engine::Node& ca
     // placed as shown; it waits below the screen.
     layouts_ = LayoutSet::Load("image_sets");
     LayoutBuilder builder(art);
-    const LayoutElement* layout = layouts_.Find("Sheet");
-    engine::Node& card =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Sheet", {}, {});
+    engine::Node& card = builder.Build(root, layouts_, "Sheet");
     card.rect()->SetAnchoredPosition({0, kHiddenY});
     sheet = card;
     list_ = LayoutBuilder::Require(card, "List", "image_sets");

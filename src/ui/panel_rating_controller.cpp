@@ -19,10 +19,8 @@ PanelRatingController::PanelRatingController(PanelArt& art, engine::Node& canvas
     art.Dim(root);
     // The card and what stands on it are data (assets/scene/layout/rating.json).
     const LayoutSet layouts = LayoutSet::Load("rating");
-    const LayoutElement* layout = layouts.Find("Card");
     LayoutBuilder builder(art);
-    engine::Node& box =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
+    engine::Node& box = builder.Build(root, layouts, "Card");
     card = box;
     const auto button = [&box](const char* name) {
         return LayoutBuilder::Require(box, name, "rating", LayoutBuilder::Need::Button);

@@ -40,9 +40,7 @@ PanelSettingsController::PanelSettingsController(PanelArt& art, engine::Node& ca
     // The card and what stands on it are data (assets/scene/layout/settings.json).
     const LayoutSet layouts = LayoutSet::Load("settings");
     LayoutBuilder builder(art);
-    const LayoutElement* layout = layouts.Find("Card");
-    engine::Node& box =
-        layout ? builder.Build(root, *layout) : engine::AddElement(root, "Card", {}, {});
+    engine::Node& box = builder.Build(root, layouts, "Card");
     card = box;
     const auto button = [&box](const char* name) {
         return LayoutBuilder::Require(box, name, "settings", LayoutBuilder::Need::Button);
