@@ -134,7 +134,7 @@ engine::Node& LayoutBuilder::Build(engine::Node& parent, const LayoutSet& layout
                                    std::string_view name, Arrangement arrangement) {
     if (const LayoutElement* element = layouts.Find(name))
         return Build(parent, *element, arrangement);
-    engine::Log::Write("no layout has an element " + std::string(name));
+    engine::Log::Write("the layout has no element " + std::string(name));
     return engine::AddElement(parent, std::string(name), {}, {});
 }
 

@@ -149,6 +149,32 @@ TEST(Layouts, AReferenceNamesAnElementOfAnotherLayoutAsBuilt) {
         EXPECT_EQ(builder.Resolve(missing), nullptr) << missing;
 }
 
+// A layout that lacks what a controller binds is logged and still gives the controller a
+// node it can bind as a picture, a label or a button, unseen, so the panel opens.
+TEST(Layouts, WhatALayoutLacksIsLoggedAndStoodInForUnseen) {
+    const auto set = ui::LayoutSet::Parse(R"({"bar": {"children": [{"name": "slot"}]}})");
+    ASSERT_TRUE(set);
+    engine::SceneTree tree;
+    ui::LayoutBuilder builder(nullptr);
+    engine::Node& bar = builder.Build(tree.canvas(), *set, "bar");
+    EXPECT_EQ(ui::LayoutBuilder::Require(bar, "slot", "bar").get(), bar.Find("slot"));
+    EXPECT_FALSE(engine::Log::Contains("layout has no"));
+
+    engine::Node& card = builder.Build(tree.canvas(), *set, "Card");
+    EXPECT_EQ(card.name(), "Card");
+    EXPECT_TRUE(engine::Log::Contains("the layout has no element Card"));
+    using Need = ui::LayoutBuilder::Need;
+    for (const Need need : {Need::Node, Need::Button, Need::Label, Need::Image}) {
+        const engine::NodeRef stand_in = ui::LayoutBuilder::Require(bar, "none", "bar", need);
+        ASSERT_TRUE(stand_in);
+        EXPECT_TRUE(stand_in->image() && stand_in->label() && stand_in->button());
+        EXPECT_FALSE(stand_in->activeSelf());
+    }
+    // A node there that is not what is needed is stood in for as well.
+    EXPECT_NE(ui::LayoutBuilder::Require(bar, "slot", "bar", Need::Button).get(), bar.Find("slot"));
+    EXPECT_TRUE(engine::Log::Contains("the bar layout has no fitting slot"));
+}
+
 TEST(Layouts, APartNamesAndMovesANodeItsParentsKindMadeAndAPivotHoldsThePlace) {
     engine::HeadlessRenderBackend renderer;
     const engine::Resources resources(engine::AssetDirectory() / "resources");
