@@ -17,6 +17,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/sdl_platform.h"
 #include "engine/core/log.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
 #include "play/game_context.h"

@@ -1,6 +1,7 @@
 #include "play/camera_fit.h"
 
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "engine/ui/canvas.h"
 #include "play/board_layout.h"
 #include "play/game_scene_nodes.h"

@@ -10,6 +10,7 @@
 #include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/node.h"
 #include "engine/storage/files.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"

@@ -3,12 +3,12 @@
 #include <array>
 #include <memory>
 
-#include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 
 namespace engine {
+class Node;
 class Texture;
-}
+}  // namespace engine
 
 namespace ui {
 class PanelGameController;
@@ -19,6 +19,11 @@ namespace zunder {
 // The nodes of the game scene the controller works with, looked up once when the scene
 // starts. Templates live outside the tree and are copied under a parent when needed.
 struct GameSceneNodes {
+    GameSceneNodes();
+    ~GameSceneNodes();
+    GameSceneNodes(const GameSceneNodes&) = delete;
+    GameSceneNodes& operator=(const GameSceneNodes&) = delete;
+
     engine::NodeRef boardTransform;
     engine::NodeRef background;
     std::unique_ptr<engine::Node> tileTemplate;

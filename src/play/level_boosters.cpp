@@ -4,6 +4,7 @@
 
 #include "board/path_search.h"
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "engine/time/clock.h"
 #include "play/booster_lessons.h"
 #include "play/game_scene_nodes.h"

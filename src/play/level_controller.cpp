@@ -9,6 +9,7 @@
 #include "engine/app/context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/node.h"
 #include "engine/storage/save_failures.h"
 #include "engine/system/device.h"
 #include "engine/text/translation.h"

@@ -1,5 +1,6 @@
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "play/level_controller.h"
 #include "storage/game_settings.h"
 #include "ui/shell_panels.h"

@@ -7,6 +7,7 @@
 #include "engine/app/context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/node.h"
 #include "engine/time/clock.h"
 #include "play/board_layout.h"
 #include "play/game_on_progress.h"

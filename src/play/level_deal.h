@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "board/tile_go.h"
-#include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "engine/time/tweens.h"
 
 namespace engine {
 class Context;
-}
+class Node;
+}  // namespace engine
 
 namespace zunder {
 

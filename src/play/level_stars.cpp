@@ -5,6 +5,7 @@
 #include "customise/sound_manager.h"
 #include "engine/app/context.h"
 #include "engine/core/bounded.h"
+#include "engine/scene/node.h"
 #include "engine/time/scheduler.h"
 #include "play/game_on_progress.h"
 #include "play/game_scene_nodes.h"

@@ -1,6 +1,7 @@
 #include "play/level_states.h"
 
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "engine/time/clock.h"
 #include "play/game_level.h"
 #include "play/level_bombs.h"

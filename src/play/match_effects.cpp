@@ -1,6 +1,7 @@
 #include "play/match_effects.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "play/game_scene_nodes.h"
 #include "play/line_controller.h"

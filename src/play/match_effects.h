@@ -4,7 +4,10 @@
 
 #include "board/board.h"
 #include "board/records.h"
-#include "engine/scene/node.h"
+
+namespace engine {
+class Node;
+}
 
 namespace zunder {
 

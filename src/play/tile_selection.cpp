@@ -3,6 +3,7 @@
 #include "board/pair_index.h"
 #include "board/play_field.h"
 #include "engine/app/context.h"
+#include "engine/scene/node.h"
 #include "engine/time/scheduler.h"
 #include "play/level_feedback.h"
 #include "play/level_session.h"

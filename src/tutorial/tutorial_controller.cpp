@@ -6,6 +6,7 @@
 #include "engine/app/context.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/node.h"
 #include "engine/system/device.h"
 #include "engine/text/translation.h"
 #include "engine/time/clock.h"

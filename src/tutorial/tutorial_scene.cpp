@@ -6,6 +6,7 @@
 #include "engine/app/context.h"
 #include "engine/render/screen.h"
 #include "engine/resources/resources.h"
+#include "engine/scene/node.h"
 #include "engine/storage/save_failures.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"

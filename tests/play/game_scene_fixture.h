@@ -14,6 +14,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/core/log.h"
 #include "engine/render/headless_render_backend.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/temp_directory.h"

@@ -17,6 +17,7 @@
 #include "engine/input/input_router.h"
 #include "engine/render/sdl_render_backend.h"
 #include "engine/resources/asset_directory.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/temp_directory.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/shell/state_dump.h"
+#include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "play/game_scene.h"

@@ -11,6 +11,7 @@
 #include "customise/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/input/key.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"

@@ -17,6 +17,7 @@
 #include "customise/sound_manager.h"
 #include "engine/app/headless_game.h"
 #include "engine/core/log.h"
+#include "engine/scene/node.h"
 #include "engine/storage/data_directory.h"
 #include "engine/ui/canvas.h"
 #include "play/game_context.h"
