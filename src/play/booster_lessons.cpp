@@ -14,8 +14,6 @@ namespace zunder {
 
 namespace {
 
-using Bar = ui::PanelGameController;
-
 // The stored key of a lesson's level; levels from 3 on keep the last lesson's.
 std::string_view KeyOf(int levelIndex) {
     return BoosterOfLesson(levelIndex >= 0 && levelIndex < 3 ? levelIndex : 3)->lessonKey;
@@ -53,32 +51,32 @@ void BoosterLessons::ArrangeBar(int levelIndex) {
     ShowPause(true);
     switch (levelIndex) {
         case 0:
-            bar_.btnRandom.Show(false);
-            bar_.btnDefuse.Show(false);
-            bar_.btnChangeImage.Show(false);
-            Enable(bar_.btnHint);
+            bar_.Button(BoosterKind::SHUFFLE).Show(false);
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).Show(false);
+            Enable(bar_.Button(BoosterKind::HINT));
             break;
         case 1:
-            Enable(bar_.btnHint);
-            bar_.btnDefuse.Show(false);
-            bar_.btnChangeImage.Show(false);
-            Enable(bar_.btnRandom);
+            Enable(bar_.Button(BoosterKind::HINT));
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).Show(false);
+            Enable(bar_.Button(BoosterKind::SHUFFLE));
             break;
         case 2:
-            Enable(bar_.btnHint);
-            Enable(bar_.btnRandom);
+            Enable(bar_.Button(BoosterKind::HINT));
+            Enable(bar_.Button(BoosterKind::SHUFFLE));
             // Set rather than swapped, so a replay keeps change image next to shuffle.
             bar_.PlaceChangeImageLeft();
-            Enable(bar_.btnChangeImage);
-            bar_.btnDefuse.Show(false);
+            Enable(bar_.Button(BoosterKind::CHANGE_TEXTURE));
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
             break;
         default:
             // From the bomb lesson on, the whole bar with change image before defuse.
-            Enable(bar_.btnHint);
-            Enable(bar_.btnRandom);
+            Enable(bar_.Button(BoosterKind::HINT));
+            Enable(bar_.Button(BoosterKind::SHUFFLE));
             bar_.PlaceChangeImageLeft();
-            Enable(bar_.btnDefuse);
-            Enable(bar_.btnChangeImage);
+            Enable(bar_.Button(BoosterKind::DEFUSE));
+            Enable(bar_.Button(BoosterKind::CHANGE_TEXTURE));
             break;
     }
 }
@@ -100,45 +98,45 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
     switch (i) {
         case 0:
             Halt();
-            bar_.btnRandom.Show(false);
-            bar_.btnDefuse.Show(false);
-            bar_.btnChangeImage.Show(false);
-            bar_.btnHint.Show(false);
+            bar_.Button(BoosterKind::SHUFFLE).Show(false);
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).Show(false);
+            bar_.Button(BoosterKind::HINT).Show(false);
             co_await engine::wait(LESSON_DELAY);
-            Explain(Bar::REWARD_KIND_HINT);
+            Explain(BoosterKind::HINT);
             break;
         case 1:
             Halt();
-            bar_.btnHint.Show(true);
-            bar_.btnHint.DisableUIButton();
-            bar_.btnRandom.Show(false);
-            bar_.btnDefuse.Show(false);
-            bar_.btnChangeImage.Show(false);
+            bar_.Button(BoosterKind::HINT).Show(true);
+            bar_.Button(BoosterKind::HINT).DisableUIButton();
+            bar_.Button(BoosterKind::SHUFFLE).Show(false);
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).Show(false);
             co_await engine::wait(LESSON_DELAY);
-            Explain(Bar::REWARD_KIND_RANDOM);
+            Explain(BoosterKind::SHUFFLE);
             break;
         case 2:
             Halt();
-            bar_.btnHint.Show(true);
-            bar_.btnHint.DisableUIButton();
-            bar_.btnRandom.Show(true);
-            bar_.btnRandom.DisableUIButton();
-            bar_.btnDefuse.Show(false);
-            bar_.btnChangeImage.Show(false);
+            bar_.Button(BoosterKind::HINT).Show(true);
+            bar_.Button(BoosterKind::HINT).DisableUIButton();
+            bar_.Button(BoosterKind::SHUFFLE).Show(true);
+            bar_.Button(BoosterKind::SHUFFLE).DisableUIButton();
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).Show(false);
             co_await engine::wait(LESSON_DELAY);
             bar_.PlaceChangeImageLeft();
-            Explain(Bar::REWARD_KIND_CHANGE_TEXTURE);
+            Explain(BoosterKind::CHANGE_TEXTURE);
             break;
         default:
             // The level runs so that its bomb can be placed.
             session_.timer.Play(context_.clock().WallSeconds());
-            bar_.btnHint.Show(true);
-            bar_.btnHint.DisableUIButton();
-            bar_.btnRandom.Show(true);
-            bar_.btnRandom.DisableUIButton();
-            bar_.btnChangeImage.Show(true);
-            bar_.btnChangeImage.DisableUIButton();
-            bar_.btnDefuse.Show(false);
+            bar_.Button(BoosterKind::HINT).Show(true);
+            bar_.Button(BoosterKind::HINT).DisableUIButton();
+            bar_.Button(BoosterKind::SHUFFLE).Show(true);
+            bar_.Button(BoosterKind::SHUFFLE).DisableUIButton();
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).Show(true);
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).DisableUIButton();
+            bar_.Button(BoosterKind::DEFUSE).Show(false);
             co_await engine::wait(BOMB_LESSON_DELAY);
             // Lost or left meanwhile: the lesson comes with the next deal of the level.
             if (!session_.timer.Playing()) co_return;
@@ -149,7 +147,7 @@ engine::Task BoosterLessons::AsyncShowBoosterTut(int i) {
             if (!session_.timer.Playing()) co_return;
             Halt();
             bar_.PlaceChangeImageLeft();
-            Explain(Bar::REWARD_KIND_DEFUSE);
+            Explain(BoosterKind::DEFUSE);
             break;
     }
 }
@@ -200,17 +198,17 @@ bool BoosterLessons::CompleteIfWaiting(int kind) {
     bar_.HideExplanation();
     ShowPause(true);
     switch (kind) {
-        case Bar::REWARD_KIND_RANDOM:
-            bar_.btnHint.EnableUIButton();
+        case BoosterKind::SHUFFLE:
+            bar_.Button(BoosterKind::HINT).EnableUIButton();
             break;
-        case Bar::REWARD_KIND_CHANGE_TEXTURE:
-            bar_.btnHint.EnableUIButton();
-            bar_.btnRandom.EnableUIButton();
+        case BoosterKind::CHANGE_TEXTURE:
+            bar_.Button(BoosterKind::HINT).EnableUIButton();
+            bar_.Button(BoosterKind::SHUFFLE).EnableUIButton();
             break;
-        case Bar::REWARD_KIND_DEFUSE:
-            bar_.btnHint.EnableUIButton();
-            bar_.btnRandom.EnableUIButton();
-            bar_.btnChangeImage.EnableUIButton();
+        case BoosterKind::DEFUSE:
+            bar_.Button(BoosterKind::HINT).EnableUIButton();
+            bar_.Button(BoosterKind::SHUFFLE).EnableUIButton();
+            bar_.Button(BoosterKind::CHANGE_TEXTURE).EnableUIButton();
             break;
         default:
             break;

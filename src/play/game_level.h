@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "board/vector2i.h"
-#include "storage/booster_kind.h"
 #include "storage/json_record.h"
 
 namespace board {
@@ -41,11 +40,6 @@ ZUNDER_JSON_RECORD_DECLARE(BoomMap)
 
 // A level-end reward definition; the booster kinds double as the game's booster codes.
 struct LevelReward {
-    static constexpr int REWARD_KIND_HINT = zunder::BoosterKind::HINT;
-    static constexpr int REWARD_KIND_RANDOM = zunder::BoosterKind::SHUFFLE;
-    static constexpr int REWARD_KIND_DEFUSE = zunder::BoosterKind::DEFUSE;
-    static constexpr int REWARD_KIND_CHANGE_TEXTURE = zunder::BoosterKind::CHANGE_TEXTURE;
-
     int rewardKind = 0;
     int amount = 0;
     int limitPoint = 0;

@@ -168,16 +168,16 @@ void GameScene::Start(engine::Context& context) {
                 target = nodes_.btnPause;
                 break;
             case engine::Key::ShoulderLeft:
-                target = boosters.btnHint.image;
+                target = boosters.Button(BoosterKind::HINT).image;
                 break;
             case engine::Key::ShoulderRight:
-                target = boosters.btnRandom.image;
+                target = boosters.Button(BoosterKind::SHUFFLE).image;
                 break;
             case engine::Key::TriggerLeft:
-                target = boosters.btnChangeImage.image;
+                target = boosters.Button(BoosterKind::CHANGE_TEXTURE).image;
                 break;
             case engine::Key::TriggerRight:
-                target = boosters.btnDefuse.image;
+                target = boosters.Button(BoosterKind::DEFUSE).image;
                 break;
             default:
                 return false;
@@ -194,15 +194,12 @@ void GameScene::Start(engine::Context& context) {
         pause->button()->OnClick(*controller, [controller] { controller->OnButtonPauseClicked(); });
     ui::PanelGameController& bar = *nodes_.panelGameController;
     // The booster bar's buttons act on the boosters themselves.
-    const auto bind = [controller, acting](const ui::UIButton& button,
-                                           void (LevelBoosters::*handler)()) {
-        if (!button.image || !button.image->button()) return;
-        button.image->button()->OnClick(*controller, [acting, handler] { (acting->*handler)(); });
-    };
-    bind(bar.btnHint, &LevelBoosters::OnButtonHintClicked);
-    bind(bar.btnRandom, &LevelBoosters::OnButtonShuffleClicked);
-    bind(bar.btnDefuse, &LevelBoosters::OnButtonDefuseClicked);
-    bind(bar.btnChangeImage, &LevelBoosters::OnButtonChangeImageClicked);
+    for (const Booster& booster : kBoosters) {
+        const ui::UIButton& button = bar.Button(booster.kind);
+        if (!button.image || !button.image->button()) continue;
+        button.image->button()->OnClick(
+            *controller, [acting, kind = booster.kind] { acting->OnButtonClicked(kind); });
+    }
     controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
     controller->Start();
     rewards_->OfferDailyOnHome();

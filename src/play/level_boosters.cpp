@@ -23,12 +23,6 @@
 
 namespace zunder {
 
-namespace {
-
-using Bar = ui::PanelGameController;
-
-}  // namespace
-
 LevelBoosters::LevelBoosters(Parts parts)
     : context_(parts.context),
       session_(parts.session),
@@ -80,12 +74,31 @@ void LevelBoosters::OpenAddReward(int kind) {
         host_.ShowAddRewardDialog(kind, booster->refill);
 }
 
+void LevelBoosters::OnButtonClicked(int kind) {
+    switch (kind) {
+        case BoosterKind::HINT:
+            OnButtonHintClicked();
+            break;
+        case BoosterKind::SHUFFLE:
+            OnButtonShuffleClicked();
+            break;
+        case BoosterKind::DEFUSE:
+            OnButtonDefuseClicked();
+            break;
+        case BoosterKind::CHANGE_TEXTURE:
+            OnButtonChangeImageClicked();
+            break;
+        default:
+            break;
+    }
+}
+
 void LevelBoosters::OnButtonHintClicked() {
     feedback_.ButtonClicked();
-    lessons_.CompleteIfWaiting(Bar::REWARD_KIND_HINT);
+    lessons_.CompleteIfWaiting(BoosterKind::HINT);
     if (!Playing() || !settings_) return;
     if (settings_->totalHint <= 0) {
-        OpenAddReward(Bar::REWARD_KIND_HINT);
+        OpenAddReward(BoosterKind::HINT);
         return;
     }
     WhenSettled([this] { ShowHint(); });
@@ -107,7 +120,7 @@ void LevelBoosters::ShowHint() {
         return;
     --settings_->totalHint;
     Save();
-    bar_.btnHint.UpdateTitle(ui::UIButton::StockTitle(settings_->totalHint));
+    bar_.Button(BoosterKind::HINT).UpdateTitle(ui::UIButton::StockTitle(settings_->totalHint));
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
     HideHint();
@@ -194,10 +207,10 @@ std::optional<std::pair<int, int>> LevelBoosters::ShownHint() const {
 
 void LevelBoosters::OnButtonShuffleClicked() {
     feedback_.ButtonClicked();
-    lessons_.CompleteIfWaiting(Bar::REWARD_KIND_RANDOM);
+    lessons_.CompleteIfWaiting(BoosterKind::SHUFFLE);
     if (!Playing() || !settings_) return;
     if (settings_->totalRandom <= 0) {
-        OpenAddReward(Bar::REWARD_KIND_RANDOM);
+        OpenAddReward(BoosterKind::SHUFFLE);
         return;
     }
     WhenSettled([this] { Shuffle(); });
@@ -211,7 +224,7 @@ void LevelBoosters::Shuffle() {
     if (tiles < 2 || !settings_) return;
     --settings_->totalRandom;
     Save();
-    bar_.btnRandom.UpdateTitle(ui::UIButton::StockTitle(settings_->totalRandom));
+    bar_.Button(BoosterKind::SHUFFLE).UpdateTitle(ui::UIButton::StockTitle(settings_->totalRandom));
     // The tiles move: a selection or a hint would point at the wrong pictures.
     session_.pickedCell = nullptr;
     effects_.DisableCardSelected();
@@ -222,10 +235,10 @@ void LevelBoosters::Shuffle() {
 
 void LevelBoosters::OnButtonDefuseClicked() {
     feedback_.ButtonClicked();
-    lessons_.CompleteIfWaiting(Bar::REWARD_KIND_DEFUSE);
+    lessons_.CompleteIfWaiting(BoosterKind::DEFUSE);
     if (!Playing() || !settings_) return;
     if (settings_->totalDefuse <= 0) {
-        OpenAddReward(Bar::REWARD_KIND_DEFUSE);
+        OpenAddReward(BoosterKind::DEFUSE);
         return;
     }
     Defuse();
@@ -242,7 +255,8 @@ void LevelBoosters::Defuse() {
         if (!bomb || bomb->GetBoomMap() != target) continue;
         --settings_->totalDefuse;
         Save();
-        bar_.btnDefuse.UpdateTitle(ui::UIButton::StockTitle(settings_->totalDefuse));
+        bar_.Button(BoosterKind::DEFUSE)
+            .UpdateTitle(ui::UIButton::StockTitle(settings_->totalDefuse));
         bombs_.DefuseBomb(*bomb);
         return;
     }
@@ -250,10 +264,10 @@ void LevelBoosters::Defuse() {
 
 void LevelBoosters::OnButtonChangeImageClicked() {
     feedback_.ButtonClicked();
-    lessons_.CompleteIfWaiting(Bar::REWARD_KIND_CHANGE_TEXTURE);
+    lessons_.CompleteIfWaiting(BoosterKind::CHANGE_TEXTURE);
     if (!Playing() || !settings_) return;
     if (settings_->totalChangeTexture <= 0) {
-        OpenAddReward(Bar::REWARD_KIND_CHANGE_TEXTURE);
+        OpenAddReward(BoosterKind::CHANGE_TEXTURE);
         return;
     }
     session_.pickedCell = nullptr;
@@ -268,7 +282,8 @@ void LevelBoosters::OnTexturePackSelected(int packIndex, const TexturePackDataLi
         packIndex < static_cast<int>(packs.packs.size())) {
         --settings_->totalChangeTexture;
         Save();
-        bar_.btnChangeImage.UpdateTitle(ui::UIButton::StockTitle(settings_->totalChangeTexture));
+        bar_.Button(BoosterKind::CHANGE_TEXTURE)
+            .UpdateTitle(ui::UIButton::StockTitle(settings_->totalChangeTexture));
         deal_.ChangeTexturePack(packs, packIndex);
     }
     if (session_.timer.gamePlayStatus == LevelTimer::GAME_PAUSE)
@@ -311,16 +326,16 @@ void LevelBoosters::PulseShuffle(bool on) {
     if (on == stuckPulse_) return;
     stuckPulse_ = on;
     if (on) {
-        bar_.btnRandom.HighlightAnimation();
+        bar_.Button(BoosterKind::SHUFFLE).HighlightAnimation();
     } else if (!lessons_.Waiting()) {
-        bar_.btnRandom.StopHighlightAnimation();
+        bar_.Button(BoosterKind::SHUFFLE).StopHighlightAnimation();
     }
 }
 
 void LevelBoosters::Step() {
     const board::PairMatches* pairs = session_.pairMatches();
     const bool stuck = Playing() && pairs && pairs->empty() && !selection_.ReshufflePending() &&
-                       !lessons_.Waiting() && bar_.btnRandom.Shown();
+                       !lessons_.Waiting() && bar_.Button(BoosterKind::SHUFFLE).Shown();
     if (stuck) {
         PulseShuffle(true);
     } else if (stuckPulse_ && (!pairs || !pairs->empty() || !session_.gameBoard())) {

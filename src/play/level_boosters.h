@@ -85,6 +85,8 @@ class LevelBoosters : public engine::Owner {
     // The settings record with the stocks, once the scene has it.
     void SetSettings(GameSettings* settings) { settings_ = settings; }
 
+    // A tap on the bar's button of a booster kind: that booster's action.
+    void OnButtonClicked(int kind);
     void OnButtonHintClicked();
     void OnButtonShuffleClicked();
     void OnButtonDefuseClicked();

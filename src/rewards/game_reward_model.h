@@ -7,8 +7,9 @@
 
 namespace rewards {
 
-// What a reward pays. The four boosters share their numbers with the booster kinds of a
-// level's rewards; the other types are prizes that credit nothing.
+// What a reward pays. Every booster's kind is its reward type (storage/boosters.h); the
+// named ones here are for readers, a booster needs none. The other types are prizes that
+// credit nothing.
 enum class RewardType : std::int32_t {
     HINT = zunder::BoosterKind::HINT,
     SHUFFLE = zunder::BoosterKind::SHUFFLE,

@@ -51,11 +51,10 @@ PanelOpenChestController::PanelOpenChestController(ui::PanelArt& art, engine::No
     : services_(std::move(services)) {
     Build(art, canvas);
     BindButtons();
-    for (size_t i = 0; i < Tokens().size(); ++i)
-        if (engine::Node* token = Tokens()[i]) {
-            const engine::Vec2 at = token->rect()->anchoredPosition();
-            tokenPositions_[i] = {at.x, at.y, 0};
-        }
+    for (const engine::NodeRef& token : rewardTokens) {
+        const engine::Vec2 at = token->rect()->anchoredPosition();
+        tokenPositions_.push_back({at.x, at.y, 0});
+    }
 }
 
 void PanelOpenChestController::Build(ui::PanelArt& art, engine::Node& canvas) {
@@ -132,18 +131,14 @@ void PanelOpenChestController::BindReward(ui::PanelArt& art, engine::Node& box) 
     tokensFlyTo = art.data().chestTokensFlyTo;
     engine::Node& reward = ChestNode(box, "panelReward");
     panelReward = reward;
-    const std::array<const char*, 4> names{"btnHintReward", "btnShuffleReward", "btnDefuseReward",
-                                           "btnChangeImageReward"};
-    std::array<engine::NodeRef*, 4> tokens{&btnHintReward, &btnShuffleReward, &btnDefuseReward,
-                                           &btnChangeImageReward};
     engine::Node& list = ChestNode(reward, "rewardContainer");
     rewardContainer = list;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        engine::Node& token = ChestNode(reward, names[i]);
+    for (const zunder::Booster& booster : zunder::kBoosters) {
+        engine::Node& token = ChestNode(reward, booster.chestToken);
         if (engine::Node* icon = token.Find("Icon"); icon && icon->image())
-            icon->image()->SetTexture(art.Picture(zunder::kBoosters[i].icon));
-        *tokens[i] = token;
-        rewardLabels[i] = ChestNode(list, std::string(zunder::kBoosters[i].caption));
+            icon->image()->SetTexture(art.Picture(booster.icon));
+        rewardTokens.emplace_back(token);
+        rewardLabels.emplace_back(ChestNode(list, std::string(booster.caption)));
     }
     btnX2Bonus = ChestNode(reward, "btnX2Bonus");
     btnCollectBonus = ChestNode(reward, "btnCollectBonus");
@@ -154,11 +149,6 @@ void PanelOpenChestController::BindButtons() {
     btnCollectX2Star->button()->OnClick(*this, [this] { OnDoubleStarClicked(); });
     btnCollectBonus->button()->OnClick(*this, [this] { OnCollectBonus(); });
     btnX2Bonus->button()->OnClick(*this, [this] { OnX2BonusClicked(); });
-}
-
-std::array<engine::Node*, 4> PanelOpenChestController::Tokens() const {
-    return {btnHintReward.get(), btnShuffleReward.get(), btnDefuseReward.get(),
-            btnChangeImageReward.get()};
 }
 
 void PanelOpenChestController::Show() {
@@ -206,11 +196,10 @@ void PanelOpenChestController::ShowPile(std::int32_t count) {
 }
 
 void PanelOpenChestController::SetBonusLabels(std::int32_t rate) {
-    const std::array<engine::Node*, 4> tokens = Tokens();
     for (size_t i = 0; i < zunder::kBoosters.size(); ++i) {
         const std::string text = "+" + std::to_string(zunder::kBoosters[i].chestBonus * rate);
         if (engine::Node* label = rewardLabels[i].get()) label->label()->SetText(text);
-        if (engine::Node* amount = tokens[i] ? tokens[i]->Find("Badge/Amount") : nullptr)
+        if (engine::Node* amount = rewardTokens[i]->Find("Badge/Amount"))
             amount->label()->SetText(text);
     }
 }
@@ -248,10 +237,9 @@ void PanelOpenChestController::ShowOpenChestDialog(std::int32_t starCollected, C
     objStarFly->SetActive(false);
     for (engine::Node* node : {rewardContainer.get(), btnCollectBonus.get(), btnX2Bonus.get()})
         node->SetLocalScale({0, 0, 1});
-    const std::array<engine::Node*, 4> tokens = Tokens();
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        tokens[i]->rect()->SetAnchoredPosition({tokenPositions_[i].x, tokenPositions_[i].y});
-        tokens[i]->SetLocalScale({1, 1, 1});
+    for (size_t i = 0; i < rewardTokens.size(); ++i) {
+        rewardTokens[i]->rect()->SetAnchoredPosition({tokenPositions_[i].x, tokenPositions_[i].y});
+        rewardTokens[i]->SetLocalScale({1, 1, 1});
     }
     EnablePair(btnCollectStar, btnCollectX2Star, true);
     EnablePair(btnCollectBonus, btnX2Bonus, true);
@@ -427,7 +415,7 @@ engine::Task PanelOpenChestController::AsyncTokens() {
     const engine::Node* to = resolveElement ? resolveElement(tokensFlyTo) : nullptr;
     if (const engine::Node* card = panelReward.get(); to && card)
         target = engine::Canvas::FrameOf(*card).Inverse().Apply(engine::Canvas::PivotInCanvas(*to));
-    for (engine::Node* token : Tokens()) {
+    for (const engine::NodeRef& token : rewardTokens) {
         engine::TweenAnchoredPosition(services_.tweens, *token, target, 1.0, engine::Ease::InSine);
         engine::TweenScale(services_.tweens, *token, {0, 0, 1}, 1.0, engine::Ease::InSine);
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/owner.h"
@@ -112,12 +112,9 @@ class PanelOpenChestController : public engine::Owner {
     engine::NodeRef objStarFly;
     engine::NodeRef panelReward;
     engine::NodeRef rewardContainer;
-    // Hint, shuffle, defuse and change image, in that order.
-    std::array<engine::NodeRef, 4> rewardLabels;
-    engine::NodeRef btnHintReward;
-    engine::NodeRef btnShuffleReward;
-    engine::NodeRef btnDefuseReward;
-    engine::NodeRef btnChangeImageReward;
+    // A label in the list and a token per booster, in the order of the booster table.
+    std::vector<engine::NodeRef> rewardLabels;
+    std::vector<engine::NodeRef> rewardTokens;
     engine::NodeRef btnCollectBonus;
     engine::NodeRef btnX2Bonus;
     // The element the scene data names for the tokens to fly to (the booster bar, beside
@@ -126,7 +123,6 @@ class PanelOpenChestController : public engine::Owner {
     std::string tokensFlyTo;
 
   private:
-    std::array<engine::Node*, 4> Tokens() const;
     void Build(ui::PanelArt& art, engine::Node& canvas);
     void BindMain(engine::Node& box);
     void BindReward(ui::PanelArt& art, engine::Node& box);
@@ -148,7 +144,7 @@ class PanelOpenChestController : public engine::Owner {
 
     Services services_;
     std::shared_ptr<engine::Texture> chestClosed_;
-    std::array<engine::Vec3, 4> tokenPositions_{};
+    std::vector<engine::Vec3> tokenPositions_;
     bool flightStarted_ = false;
     bool bonusTaken_ = false;
     float progressWidth_ = 0;

@@ -23,9 +23,6 @@ engine::Node& RewardNode(engine::Node& parent, std::string_view path) {
     return *ui::LayoutBuilder::Require(parent, path, "reward");
 }
 
-constexpr RewardType kRowTypes[] = {RewardType::HINT, RewardType::SHUFFLE, RewardType::DEFUSE,
-                                    RewardType::CHANGE_TEXTURE};
-
 std::int32_t* CounterOf(zunder::GameSettings& s, RewardType type) {
     const zunder::Booster* booster = zunder::FindBooster(static_cast<int>(type));
     return booster ? &(s.*booster->stock) : nullptr;
@@ -45,16 +42,16 @@ RewardPanelController::RewardPanelController(ui::PanelArt& art, engine::Node& ca
     CanvasGroup->SetBlocksRaycasts(false);
     CanvasGroup->SetAlpha(0);
     art.Dim(root);
-    // The card and its rows are data (assets/scene/layout/reward.json): the rows stand
-    // where four of them do, one per booster, and close up around the ones shown.
+    // The card and its rows are data (assets/scene/layout/reward.json): a row per booster,
+    // in the booster table's order, that close up around the ones shown.
     const ui::LayoutSet layouts = ui::LayoutSet::Load("reward");
     ui::LayoutBuilder builder(art);
     engine::Node& card = builder.Build(root, layouts, "Content");
     Content = card;
     std::size_t next = 0;
     for (const auto& child : card.children()) {
-        if (child->name() != "Reward" || next == std::size(kRowTypes)) continue;
-        const RewardType type = kRowTypes[next++];
+        if (child->name() != "Reward" || next == zunder::kBoosters.size()) continue;
+        const auto type = static_cast<RewardType>(zunder::kBoosters[next++].kind);
         if (engine::Node* icon = child->Find("Icon"); icon && icon->image())
             icon->image()->SetTexture(art.Picture(RewardIcon(type)));
         listRewards.push_back(

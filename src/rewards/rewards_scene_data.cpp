@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/asset_directory.h"
 #include "engine/resources/resources.h"
+#include "storage/boosters.h"
 #include "storage/json_record_mapping.h"
 
 namespace rewards {
@@ -28,8 +29,9 @@ struct SpinFile {
 void ReadFields(Reader& in, const Json& j, GameRewardModel& r) {
     auto type = static_cast<std::int32_t>(r.rewardType);
     in.Field(j, "rewardType", type);
-    if (type < static_cast<std::int32_t>(RewardType::HINT) ||
-        type > static_cast<std::int32_t>(RewardType::EMPTY)) {
+    const bool prize = type >= static_cast<std::int32_t>(RewardType::SPIN) &&
+                       type <= static_cast<std::int32_t>(RewardType::EMPTY);
+    if (!prize && !zunder::FindBooster(type)) {
         const Reader::Step step(in, "rewardType");
         return in.Refuse("not a reward type");
     }

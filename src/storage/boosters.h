@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,13 +12,20 @@
 
 namespace zunder {
 
-// Everything the game maps from a booster's kind. A new booster is one row of kBoosters
-// plus its action on the booster bar.
+// Everything the game maps from a booster's kind. A new booster is one row of kBoosters,
+// its stock in the settings record, its button on the bar's layout and its token on the
+// chest's, plus its action on the booster bar.
 struct Booster {
     int kind = 0;
     // Its stock in the settings record.
     std::int32_t GameSettings::*stock = nullptr;
+    // Its stock on a first start.
+    std::int32_t firstStock = 4;
     std::string_view icon;
+    // The names of its button on the booster bar (its slot is the name plus "Slot") and of
+    // its token on the star chest.
+    std::string_view barButton;
+    std::string_view chestToken;
     // The star chest's label under its token.
     std::string_view caption;
     // What it does, on its refill dialog.
@@ -39,6 +47,8 @@ inline constexpr std::array<Booster, 4> kBoosters{{
     {.kind = BoosterKind::HINT,
      .stock = &GameSettings::totalHint,
      .icon = "UI/ic_hint",
+     .barButton = "btnHint",
+     .chestToken = "btnHintReward",
      .caption = engine::TextId("HINT"),
      .helpText = engine::TextId("Reveal a connectable pair"),
      .lessonText = engine::TextId("Tap to reveal a connectable pair."),
@@ -51,6 +61,8 @@ inline constexpr std::array<Booster, 4> kBoosters{{
     {.kind = BoosterKind::SHUFFLE,
      .stock = &GameSettings::totalRandom,
      .icon = "UI/ic_shuffle",
+     .barButton = "btnRandom",
+     .chestToken = "btnShuffleReward",
      .caption = engine::TextId("SHUFFLE"),
      .helpText = engine::TextId("Rearrange the tiles"),
      .lessonText = engine::TextId("Tap to rearrange the tiles."),
@@ -63,6 +75,8 @@ inline constexpr std::array<Booster, 4> kBoosters{{
     {.kind = BoosterKind::DEFUSE,
      .stock = &GameSettings::totalDefuse,
      .icon = "UI/ic_defuse",
+     .barButton = "btnDefuse",
+     .chestToken = "btnDefuseReward",
      .caption = engine::TextId("DEFUSE"),
      .helpText = engine::TextId("Remove the active bomb"),
      .lessonText = engine::TextId("Tap to remove the active bomb."),
@@ -75,6 +89,8 @@ inline constexpr std::array<Booster, 4> kBoosters{{
     {.kind = BoosterKind::CHANGE_TEXTURE,
      .stock = &GameSettings::totalChangeTexture,
      .icon = "UI/ic_change_image",
+     .barButton = "btnChangeImage",
+     .chestToken = "btnChangeImageReward",
      .caption = engine::TextId("IMAGE"),
      .helpText = engine::TextId("Change the image set"),
      .lessonText = engine::TextId("Tap to change the image set."),
@@ -91,6 +107,14 @@ constexpr const Booster* FindBooster(int kind) {
     for (const Booster& booster : kBoosters)
         if (booster.kind == kind) return &booster;
     return nullptr;
+}
+
+// The place of a booster kind's row in kBoosters, or kBoosters.size() for a kind that is
+// no booster.
+constexpr std::size_t BoosterIndex(int kind) {
+    std::size_t index = 0;
+    while (index < kBoosters.size() && kBoosters[index].kind != kind) ++index;
+    return index;
 }
 
 // The row of a lesson's level (0 to 3), or null.

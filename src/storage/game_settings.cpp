@@ -4,6 +4,7 @@
 
 #include "engine/core/bounded.h"
 #include "engine/storage/key_value_store.h"
+#include "storage/boosters.h"
 #include "storage/constant.h"
 #include "storage/json_record_mapping.h"
 #include "storage/record_file.h"
@@ -24,9 +25,8 @@ GameSettings GameSettings::Load(engine::KeyValueStore& store) {
     bool migrated = false;
     if (auto stored = RecordFile::Load<GameSettings>(Constant::SETTINGS_FILE, &migrated)) {
         settings = *stored;
-        for (std::int32_t* stock : {&settings.totalHint, &settings.totalRandom,
-                                    &settings.totalChangeTexture, &settings.totalDefuse})
-            *stock = engine::ClampCount(*stock, 0, MAX_STOCK);
+        for (const Booster& booster : kBoosters)
+            settings.*booster.stock = engine::ClampCount(settings.*booster.stock, 0, MAX_STOCK);
         // Players whose settings predate timed levels get time mode once;
         // it reaches the file with the next save. A file this game wrote
         // has had it, even when the key-value store was lost since.
@@ -45,10 +45,7 @@ GameSettings GameSettings::CreateOnNotExist() {
     settings.soundEnable = true;
     settings.timeMode = true;
     settings.vibraEnable = true;
-    settings.totalHint = 4;
-    settings.totalRandom = 4;
-    settings.totalChangeTexture = 4;
-    settings.totalDefuse = 4;
+    for (const Booster& booster : kBoosters) settings.*booster.stock = booster.firstStock;
     return settings;
 }
 

@@ -9,7 +9,8 @@ namespace ui {
 
 namespace {
 
-void Find(UIButton& button, engine::Node& bar, const std::string& name) {
+void Find(UIButton& button, engine::Node& bar, std::string_view buttonName) {
+    const std::string name(buttonName);
     engine::Node* slot = bar.Find(name + "Slot");
     if (!slot) return;
     button.root = *slot;
@@ -28,15 +29,12 @@ engine::NodeRef Found(engine::Node& parent, std::string_view path) {
 
 }  // namespace
 
-PanelGameController::PanelGameController(engine::Node& panelGame, engine::Tweens& tweens)
-    : btnHint(tweens), btnRandom(tweens), btnDefuse(tweens), btnChangeImage(tweens) {
+PanelGameController::PanelGameController(engine::Node& panelGame, engine::Tweens& tweens) {
     panelBlockTouchTut = Found(panelGame, "panelBlockTouchTut");
     bottomBar = Found(panelGame, "bottomBar");
-    if (engine::Node* bar = bottomBar.get()) {
-        Find(btnHint, *bar, "btnHint");
-        Find(btnRandom, *bar, "btnRandom");
-        Find(btnDefuse, *bar, "btnDefuse");
-        Find(btnChangeImage, *bar, "btnChangeImage");
+    for (const zunder::Booster& booster : zunder::kBoosters) {
+        UIButton& button = *buttons_.emplace_back(std::make_unique<UIButton>(tweens));
+        if (engine::Node* bar = bottomBar.get()) Find(button, *bar, booster.barButton);
     }
     explainBubble_ = Found(panelGame, "explainBubble");
     lblBoosterExplain = Found(panelGame, "explainBubble/lblBosterExplain");
@@ -61,21 +59,21 @@ void PanelGameController::UpdateBottomUI(const zunder::GameSettings& settings) {
 }
 
 UIButton& PanelGameController::Button(int kind) {
-    switch (kind) {
-        case REWARD_KIND_RANDOM:
-            return btnRandom;
-        case REWARD_KIND_DEFUSE:
-            return btnDefuse;
-        case REWARD_KIND_CHANGE_TEXTURE:
-            return btnChangeImage;
-        default:
-            return btnHint;
-    }
+    return *buttons_[ButtonIndex(kind)];
+}
+
+const UIButton& PanelGameController::Button(int kind) const {
+    return *buttons_[ButtonIndex(kind)];
+}
+
+std::size_t PanelGameController::ButtonIndex(int kind) const {
+    const std::size_t index = zunder::BoosterIndex(kind);
+    return index < buttons_.size() ? index : 0;
 }
 
 void PanelGameController::SwapDefuseAndChangeImage() {
-    engine::Node* defuse = btnDefuse.root.get();
-    engine::Node* change = btnChangeImage.root.get();
+    engine::Node* defuse = Button(zunder::BoosterKind::DEFUSE).root.get();
+    engine::Node* change = Button(zunder::BoosterKind::CHANGE_TEXTURE).root.get();
     if (!defuse || !change) return;
     const engine::Vec2 a = defuse->rect()->anchoredPosition();
     defuse->rect()->SetAnchoredPosition(change->rect()->anchoredPosition());
@@ -84,7 +82,8 @@ void PanelGameController::SwapDefuseAndChangeImage() {
 }
 
 bool PanelGameController::DefuseLeftOfChangeImage() const {
-    return btnDefuse.root.get() && btnChangeImage.root.get() && !swapped_;
+    return Button(zunder::BoosterKind::DEFUSE).root.get() &&
+           Button(zunder::BoosterKind::CHANGE_TEXTURE).root.get() && !swapped_;
 }
 
 void PanelGameController::PlaceChangeImageLeft() {

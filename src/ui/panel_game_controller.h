@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node_ref.h"
-#include "storage/booster_kind.h"
 #include "ui/layout_element.h"
 #include "ui/ui_button.h"
 
@@ -28,11 +29,6 @@ namespace ui {
 // from the board, an arrow at the explained button and the explanation's text.
 class PanelGameController {
   public:
-    static constexpr int REWARD_KIND_HINT = zunder::BoosterKind::HINT;
-    static constexpr int REWARD_KIND_RANDOM = zunder::BoosterKind::SHUFFLE;
-    static constexpr int REWARD_KIND_DEFUSE = zunder::BoosterKind::DEFUSE;
-    static constexpr int REWARD_KIND_CHANGE_TEXTURE = zunder::BoosterKind::CHANGE_TEXTURE;
-
     // Looks up the lesson layer, the bar and its buttons in the game panel built from its
     // layout.
     PanelGameController(engine::Node& panelGame, engine::Tweens& tweens);
@@ -43,8 +39,9 @@ class PanelGameController {
 
     // Each button's badge shows its stock.
     void UpdateBottomUI(const zunder::GameSettings& settings);
-    // The button of a booster kind; an unknown kind gives the hint button.
+    // The button of a booster kind; an unknown kind gives the first booster's button.
     UIButton& Button(int kind);
+    const UIButton& Button(int kind) const;
 
     // The defuse and change-image buttons trade places.
     void SwapDefuseAndChangeImage();
@@ -64,10 +61,6 @@ class PanelGameController {
     // The card's node while a card (not a lesson) shows, else null.
     engine::Node* CardNode() const;
 
-    UIButton btnHint;
-    UIButton btnRandom;
-    UIButton btnDefuse;
-    UIButton btnChangeImage;
     engine::NodeRef bottomBar;
     engine::NodeRef panelBlockTouchTut;
     engine::NodeRef imgBoosterArrow;
@@ -75,7 +68,10 @@ class PanelGameController {
 
   private:
     void PointAt(const UIButton& button);
+    std::size_t ButtonIndex(int kind) const;
 
+    // One per booster, in the order of the booster table.
+    std::vector<std::unique_ptr<UIButton>> buttons_;
     engine::NodeRef explainBubble_;
     Arrangement arrangement_ = Arrangement::Portrait;
     bool swapped_ = false;

@@ -9,10 +9,13 @@
 #include "play/layout_checks.h"
 #include "play/level_boosters.h"
 #include "play/level_play_fixture.h"
+#include "storage/booster_kind.h"
 #include "storage/stored_keys.h"
 #include "ui/panel_game_controller.h"
 
 namespace {
+
+namespace BoosterKind = zunder::BoosterKind;
 
 using zunder::BoomMap;
 using zunder::LevelController;
@@ -82,25 +85,25 @@ class BoostersTest : public LevelStatesTest {
 TEST_F(BoostersTest, TheBarShowsEachStockAndPlusForNoneLeft) {
     DealFull();
     Stocks(12, 0, -1, 1);
-    EXPECT_EQ(bar().btnHint.Title(), "12");
-    EXPECT_EQ(bar().btnRandom.Title(), "+");
-    EXPECT_EQ(bar().btnDefuse.Title(), "+");
-    EXPECT_EQ(bar().btnChangeImage.Title(), "1");
+    EXPECT_EQ(bar().Button(BoosterKind::HINT).Title(), "12");
+    EXPECT_EQ(bar().Button(BoosterKind::SHUFFLE).Title(), "+");
+    EXPECT_EQ(bar().Button(BoosterKind::DEFUSE).Title(), "+");
+    EXPECT_EQ(bar().Button(BoosterKind::CHANGE_TEXTURE).Title(), "1");
 }
 
 TEST_F(BoostersTest, AHintWithTheLastStockShowsTheFirstPairThenTheNextPressOffersTwoMore) {
     DealFull();
     Stocks(1, 3, 3, 3);
     const board::PairMatch first = FirstPair();
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     ASSERT_TRUE(Hint());
     EXPECT_EQ(*Hint(), std::make_pair(first.minCell->CellIndex, first.maxCell->CellIndex));
     EXPECT_TRUE(HintShown());
     EXPECT_EQ(settings().totalHint, 0);
-    EXPECT_EQ(bar().btnHint.Title(), "+");
+    EXPECT_EQ(bar().Button(BoosterKind::HINT).Title(), "+");
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     EXPECT_EQ(Panels(), (std::vector<std::string>{"addReward"}));
     EXPECT_EQ(shell().addReward().lbNumber->label()->text(), "+2");
     EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Reveal a connectable pair");
@@ -111,7 +114,7 @@ TEST_F(BoostersTest, AHintWithTheLastStockShowsTheFirstPairThenTheNextPressOffer
 TEST_F(BoostersTest, SelectingATileHidesTheHintAtOnce) {
     DealFull();
     Stocks(3, 3, 3, 3);
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     ASSERT_TRUE(HintShown());
     const board::PairMatch first = FirstPair();
     TapCell(first.maxCell->Column, first.maxCell->Row);
@@ -123,15 +126,15 @@ TEST_F(BoostersTest, SelectingATileHidesTheHintAtOnce) {
 TEST_F(BoostersTest, AHintPressedWhileTheSameHintShowsSpendsNothingAndKeepsItsTime) {
     DealFull();
     Stocks(3, 3, 3, 3);
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     const auto shown = Hint();
     Play(10);
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     EXPECT_EQ(settings().totalHint, 2) << "the same pair shows already";
     EXPECT_EQ(Hint(), shown);
     Play(5.5);
     EXPECT_FALSE(HintShown()) << "the hint keeps its own fifteen seconds";
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     EXPECT_TRUE(HintShown());
     EXPECT_EQ(settings().totalHint, 1);
     Play(10);
@@ -143,17 +146,18 @@ TEST_F(BoostersTest, AHintOnABoardWithoutAPairSpendsNothingAndPointsAtShuffle) {
     Stocks(3, 3, 3, 3);
     ASSERT_TRUE(Pairs().empty());
     Frames(1, kStep);
-    EXPECT_TRUE(bar().btnRandom.Highlighted()) << "a stuck board points at the way out";
-    Press(bar().btnHint);
+    EXPECT_TRUE(bar().Button(BoosterKind::SHUFFLE).Highlighted())
+        << "a stuck board points at the way out";
+    Press(bar().Button(BoosterKind::HINT));
     EXPECT_EQ(settings().totalHint, 3);
     EXPECT_FALSE(Hint());
     EXPECT_EQ(Toasts(), (std::vector<std::string>{zunder::LevelBoosters::NO_PAIR_TO_HINT}));
 
-    Press(bar().btnRandom);
+    Press(bar().Button(BoosterKind::SHUFFLE));
     Frames(2, kStep);
     EXPECT_EQ(settings().totalRandom, 2);
     EXPECT_FALSE(Pairs().empty());
-    EXPECT_FALSE(bar().btnRandom.Highlighted());
+    EXPECT_FALSE(bar().Button(BoosterKind::SHUFFLE).Highlighted());
 }
 
 TEST_F(BoostersTest, AHintPressedBeforeAWaitingReshuffleShowsAPairOfTheNewBoard) {
@@ -177,10 +181,10 @@ TEST_F(BoostersTest, ShuffleSlidesEveryTileToANewPlaceAndSpendsOne) {
     std::vector<engine::Vec3> before;
     for (const auto& entry : KeyIndexes())
         for (const auto& tile : entry.tiles) before.push_back(tile->position);
-    Press(bar().btnRandom);
+    Press(bar().Button(BoosterKind::SHUFFLE));
     Play(0.5);
     EXPECT_EQ(settings().totalRandom, 2);
-    EXPECT_EQ(bar().btnRandom.Title(), "2");
+    EXPECT_EQ(bar().Button(BoosterKind::SHUFFLE).Title(), "2");
     std::vector<engine::Vec3> after;
     for (const auto& entry : KeyIndexes())
         for (const auto& tile : entry.tiles) after.push_back(tile->position);
@@ -195,7 +199,7 @@ TEST_F(BoostersTest, AnEmptyShuffleHaltsTheLevelAndItsBombsUntilTheDialogCloses)
     Stocks(3, 0, 3, 3);
     Play(2);
     ASSERT_EQ(controller().session().arrayBomb.size(), 1u);
-    Press(bar().btnRandom);
+    Press(bar().Button(BoosterKind::SHUFFLE));
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_EQ(shell().addReward().lbInfo->label()->text(), "Rearrange the tiles");
     const int remain = controller().session().timer.remainTime;
@@ -215,12 +219,12 @@ TEST_F(BoostersTest, AnEmptyShuffleHaltsTheLevelAndItsBombsUntilTheDialogCloses)
 TEST_F(BoostersTest, AVideoInTheDialogAddsTwoAndLeavesItOpen) {
     DealFull();
     Stocks(3, 0, 3, 3);
-    Press(bar().btnRandom);
+    Press(bar().Button(BoosterKind::SHUFFLE));
     TapElement(shell().addReward().buttonWatchVideo);
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"AD NOT AVAILABLE!!!"}));
     WatchAddRewardVideo();
     EXPECT_EQ(settings().totalRandom, 2);
-    EXPECT_EQ(bar().btnRandom.Title(), "2");
+    EXPECT_EQ(bar().Button(BoosterKind::SHUFFLE).Title(), "2");
     EXPECT_EQ(Toasts().back(), "YOU GOT 2 NEW SHUFFLE!!!");
     EXPECT_TRUE(shell().addReward().IsShown());
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
@@ -257,7 +261,7 @@ TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNe
     auto& session = controller().session();
     ASSERT_EQ(session.spawnBomb.size(), 3u);
     const auto second = session.spawnBomb[1];
-    Press(bar().btnDefuse);
+    Press(bar().Button(BoosterKind::DEFUSE));
     EXPECT_EQ(settings().totalDefuse, 2);
     ASSERT_EQ(session.spawnBomb.size(), 2u);
     EXPECT_EQ(session.spawnBomb.front(), second);
@@ -275,7 +279,7 @@ TEST_F(BoostersTest, DefuseTakesTheBombPlacedFirstAndASecondPressInTheFrameTheNe
 TEST_F(BoostersTest, DefuseWithoutABombSaysSoAndSpendsNothing) {
     DealFull();
     Stocks(3, 3, 3, 3);
-    Press(bar().btnDefuse);
+    Press(bar().Button(BoosterKind::DEFUSE));
     EXPECT_EQ(settings().totalDefuse, 3);
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"THERE IS NO BOMB ACTIVE!!!"}));
     // The toast stands clear of the bar, whose buttons stay in sight and in reach.
@@ -293,7 +297,7 @@ TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
     DealAt(5, level);
     Stocks(3, 0, 3, 3);
     Play(1.5);
-    Press(bar().btnRandom);  // the refill dialog halts the level
+    Press(bar().Button(BoosterKind::SHUFFLE));  // the refill dialog halts the level
     ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     controller().boosters().OnButtonHintClicked();
     controller().boosters().OnButtonDefuseClicked();
@@ -309,14 +313,14 @@ TEST_F(BoostersTest, BoostersActOnlyOnALevelInPlay) {
 TEST_F(BoostersTest, BackFromTheBackgroundBehindADialogTheLevelStaysHalted) {
     DealFull();
     Stocks(3, 0, 3, 3);
-    Press(bar().btnRandom);
+    Press(bar().Button(BoosterKind::SHUFFLE));
     controller().OnApplicationPause(true);
     Play(2);
     controller().OnApplicationPause(false);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     TapElement(shell().addReward().btnClose);
 
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     ASSERT_TRUE(shell().imageSets().IsShown());
     controller().OnApplicationPause(true);
     controller().OnApplicationPause(false);
@@ -328,14 +332,15 @@ TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed)
     DealAt(0, Level(4, 4, 2));
     Stocks(3, 3, 3, 3);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
-    EXPECT_FALSE(bar().btnHint.Shown()) << "the hint button comes with the lesson";
+    EXPECT_FALSE(bar().Button(BoosterKind::HINT).Shown())
+        << "the hint button comes with the lesson";
     Play(0.3);
     EXPECT_TRUE(PanelShown("boosterLesson"));
     EXPECT_EQ(scene().nodes().panelGameController->lblBoosterExplain->label()->text(),
               "Tap to reveal a connectable pair.");
-    EXPECT_TRUE(bar().btnHint.Shown());
-    EXPECT_TRUE(bar().btnHint.Highlighted());
-    EXPECT_FALSE(bar().btnRandom.Shown());
+    EXPECT_TRUE(bar().Button(BoosterKind::HINT).Shown());
+    EXPECT_TRUE(bar().Button(BoosterKind::HINT).Highlighted());
+    EXPECT_FALSE(bar().Button(BoosterKind::SHUFFLE).Shown());
     EXPECT_FALSE(Shown(scene().nodes().btnPause));
     const int remain = controller().session().timer.remainTime;
     Play(3);
@@ -346,12 +351,12 @@ TEST_F(BoostersTest, TheHintLessonHoldsTheFirstLevelUntilTheHintButtonIsPressed)
     controller().OnApplicationPause(false);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
 
-    Press(bar().btnHint);
+    Press(bar().Button(BoosterKind::HINT));
     EXPECT_EQ(Stored(StoredKeys::TUT_HINT_KEY), 1);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(settings().totalHint, 2);
     EXPECT_TRUE(Hint());
-    EXPECT_FALSE(bar().btnHint.Highlighted());
+    EXPECT_FALSE(bar().Button(BoosterKind::HINT).Highlighted());
     EXPECT_FALSE(PanelShown("boosterLesson"));
     EXPECT_TRUE(Shown(scene().nodes().btnPause));
 }
@@ -365,7 +370,7 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
     DealAt(3, level);
     Stocks(3, 3, 3, 3);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
-    EXPECT_FALSE(bar().btnHint.Enabled());
+    EXPECT_FALSE(bar().Button(BoosterKind::HINT).Enabled());
     Play(1.8);
     EXPECT_FALSE(PanelShown("bombCard"));
     ASSERT_EQ(controller().session().arrayBomb.size(), 1u);
@@ -391,12 +396,13 @@ TEST_F(BoostersTest, TheBombLessonLetsTheBombTickUnderACardThenTeachesDefuse) {
     Play(3);
     EXPECT_DOUBLE_EQ(BombRemain(0), bomb);
 
-    Press(bar().btnDefuse);
+    Press(bar().Button(BoosterKind::DEFUSE));
     EXPECT_EQ(Stored(StoredKeys::TUT_REMOVE_BOMB_KEY), 1);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     EXPECT_EQ(settings().totalDefuse, 2);
     EXPECT_TRUE(controller().session().spawnBomb.empty());
-    for (ui::UIButton* b : {&bar().btnHint, &bar().btnRandom, &bar().btnChangeImage})
+    for (ui::UIButton* b : {&bar().Button(BoosterKind::HINT), &bar().Button(BoosterKind::SHUFFLE),
+                            &bar().Button(BoosterKind::CHANGE_TEXTURE)})
         EXPECT_TRUE(b->Enabled());
 }
 
@@ -432,18 +438,19 @@ TEST_F(BoostersTest, OnlyTheExplainedButtonEndsALessonAndADisabledOneIgnoresTaps
     Stocks(3, 3, 3, 3);
     Play(0.3);
     ASSERT_TRUE(PanelShown("boosterLesson"));
-    EXPECT_FALSE(bar().btnHint.Enabled());
-    EXPECT_EQ(bar().btnHint.image->image()->color(), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
-    Press(bar().btnHint);
+    EXPECT_FALSE(bar().Button(BoosterKind::HINT).Enabled());
+    EXPECT_EQ(bar().Button(BoosterKind::HINT).image->image()->color(),
+              (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    Press(bar().Button(BoosterKind::HINT));
     controller().boosters().OnButtonHintClicked();
     controller().boosters().OnButtonDefuseClicked();
     EXPECT_TRUE(PanelShown("boosterLesson"));
     EXPECT_EQ(Stored(StoredKeys::TUT_RANDOM_KEY), 0);
     EXPECT_EQ(settings().totalHint, 3);
 
-    Press(bar().btnRandom);
+    Press(bar().Button(BoosterKind::SHUFFLE));
     EXPECT_EQ(Stored(StoredKeys::TUT_RANDOM_KEY), 1);
-    EXPECT_TRUE(bar().btnHint.Enabled());
+    EXPECT_TRUE(bar().Button(BoosterKind::HINT).Enabled());
     EXPECT_EQ(settings().totalRandom, 2);
 }
 
@@ -454,7 +461,7 @@ TEST_F(BoostersTest, TheImageLessonBarKeepsItsOrderOnAReplay) {
     Play(0.3);
     ASSERT_TRUE(PanelShown("boosterLesson"));
     EXPECT_FALSE(bar().DefuseLeftOfChangeImage());
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     Play(0.5);
     TapElement(shell().imageSets().btnClose);
     Play(1);
@@ -464,8 +471,8 @@ TEST_F(BoostersTest, TheImageLessonBarKeepsItsOrderOnAReplay) {
         Play(0.5);
         ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
         EXPECT_FALSE(bar().DefuseLeftOfChangeImage()) << "replay " << replay;
-        EXPECT_TRUE(bar().btnChangeImage.Shown());
-        EXPECT_FALSE(bar().btnDefuse.Shown());
+        EXPECT_TRUE(bar().Button(BoosterKind::CHANGE_TEXTURE).Shown());
+        EXPECT_FALSE(bar().Button(BoosterKind::DEFUSE).Shown());
     }
 }
 
@@ -501,7 +508,7 @@ class ChangeImageTest : public BoostersTest {
 TEST_F(ChangeImageTest, TheLevelWaitsWhileTheChooserSlidesAwayAfterItsChoice) {
     DealAt(5, Level(4, 4, 2));
     Stocks(3, 3, 3, 3);
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     Play(0.5);
     const int other = OtherSet();
     ASSERT_GE(other, 0);
@@ -517,7 +524,7 @@ TEST_F(ChangeImageTest, TheLevelWaitsWhileTheChooserSlidesAwayAfterItsChoice) {
 TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
     DealFull();
     Stocks(3, 3, 3, 1);
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);
     EXPECT_TRUE(PanelShown("imageSets"));
     const int inUse = controller().session().texturePackIndex;
@@ -528,7 +535,7 @@ TEST_F(ChangeImageTest, TheSetInUseOrClosingCostsNothingAndResumes) {
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
 
     Play(1);
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     Play(0.5);
     TapElement(chooser().btnClose);
     EXPECT_EQ(settings().totalChangeTexture, 1);
@@ -541,7 +548,7 @@ TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
     DealFull();
     Stocks(3, 3, 3, 2);
     const auto oldPicture = Picture(*(*KeyIndexes().begin()).tiles.front());
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     const int other = OtherSet();
     ASSERT_GE(other, 0);
     TapSet(other);
@@ -551,7 +558,7 @@ TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
     ASSERT_NE(third, other);
     TapSet(third);
     EXPECT_EQ(settings().totalChangeTexture, 1);
-    EXPECT_EQ(bar().btnChangeImage.Title(), "1");
+    EXPECT_EQ(bar().Button(BoosterKind::CHANGE_TEXTURE).Title(), "1");
     EXPECT_EQ(controller().session().texturePackIndex, other);
     EXPECT_EQ(Status(), zunder::LevelTimer::GAME_PLAYING);
     std::set<const engine::Texture*> kinds;
@@ -574,7 +581,7 @@ TEST_F(ChangeImageTest, AnotherSetRepaintsEveryTileByItsKeyAndCostsOneOnce) {
 TEST_F(ChangeImageTest, InTheGameRowsAreChosenAndInTheSettingsSwitchesEnable) {
     DealFull();
     Stocks(3, 3, 3, 1);
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     const int current = controller().session().texturePackIndex;
     const auto& items = chooser().items();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -639,7 +646,7 @@ TEST_F(ChangeImageTest, NoTwoPartsOfARowOverlapInEitherMode) {
     };
     DealFull();
     Stocks(3, 3, 3, 1);
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     Play(0.6);
     ASSERT_TRUE(std::any_of(chooser().items().begin(), chooser().items().end(),
                             [](const auto& item) { return !item->texturePack->Unlocked; }));
@@ -720,7 +727,7 @@ TEST_F(ChangeImageTest, UnlockingByVideoEnablesTheSetOnlyInGameMode) {
 
     DealFull();
     Stocks(3, 3, 3, 1);
-    Press(bar().btnChangeImage);
+    Press(bar().Button(BoosterKind::CHANGE_TEXTURE));
     locked = lockedAt();
     ASSERT_LT(locked, packs.size());
     cached->FinishCaching();

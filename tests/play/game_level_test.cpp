@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/booster_kind.h"
+
 namespace {
 
 using zunder::GameLevelDataList;
@@ -27,7 +29,7 @@ TEST(GameLevelDataList, ReadsLevelsWithTheirBombsAndKeepsDefaultsForMissingKeys)
     EXPECT_EQ(a.boomMaps[0].timeRemain, 30);
     EXPECT_EQ(a.boomMaps[0].genMode, zunder::BoomMap::BOOM_ON_EDGE);
     ASSERT_EQ(a.levelRewards.size(), 1u);
-    EXPECT_EQ(a.levelRewards[0].rewardKind, zunder::LevelReward::REWARD_KIND_HINT);
+    EXPECT_EQ(a.levelRewards[0].rewardKind, zunder::BoosterKind::HINT);
     const zunder::GameLevel& b = list->gameLevels[1];
     EXPECT_EQ(b.scroll, 0);
     EXPECT_EQ(b.limitTime, 0);

@@ -18,6 +18,7 @@
 #include "play/level_end_panels.h"
 #include "rewards/panel_open_chest_controller.h"
 #include "rewards/reward_panels.h"
+#include "storage/boosters.h"
 #include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 #include "ui/panel_game_controller.h"
@@ -304,13 +305,14 @@ TEST_F(GameSceneTest, EveryElementTheControllersLookUpIsBuilt) {
           &n.panelStar, &n.starUI, &n.lbStar, &n.tfTestLevel})
         EXPECT_TRUE(*ref);
     const ui::PanelGameController& bar = *n.panelGameController;
-    for (const ui::UIButton* button :
-         {&bar.btnHint, &bar.btnRandom, &bar.btnDefuse, &bar.btnChangeImage}) {
-        EXPECT_TRUE(button->root);
-        EXPECT_TRUE(button->image);
-        EXPECT_TRUE(button->icon);
-        EXPECT_TRUE(button->title);
-        EXPECT_TRUE(button->glowImage);
+    for (const zunder::Booster& booster : zunder::kBoosters) {
+        const ui::UIButton& button = bar.Button(booster.kind);
+        ASSERT_TRUE(button.image) << booster.barButton;
+        EXPECT_EQ(button.image->name(), booster.barButton);
+        EXPECT_TRUE(button.root);
+        EXPECT_TRUE(button.icon);
+        EXPECT_TRUE(button.title);
+        EXPECT_TRUE(button.glowImage);
     }
     for (const engine::NodeRef* ref :
          {&bar.bottomBar, &bar.panelBlockTouchTut, &bar.imgBoosterArrow, &bar.lblBoosterExplain})
@@ -381,11 +383,15 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
     for (const engine::NodeRef* ref :
          {&chest.chest, &chest.panelMain, &chest.lblAccumulatedStar, &chest.imgProgress,
           &chest.lblStarNumber, &chest.lblDoubleStarNumber, &chest.imgStar, &chest.imgX2Star,
-          &chest.objStarFly, &chest.panelReward, &chest.rewardContainer, &chest.btnHintReward,
-          &chest.btnShuffleReward, &chest.btnDefuseReward, &chest.btnChangeImageReward})
+          &chest.objStarFly, &chest.panelReward, &chest.rewardContainer})
         EXPECT_TRUE(*ref);
-    for (const engine::NodeRef& label : chest.rewardLabels)
+    ASSERT_EQ(chest.rewardTokens.size(), zunder::kBoosters.size());
+    ASSERT_EQ(chest.rewardLabels.size(), zunder::kBoosters.size());
+    for (size_t i = 0; i < zunder::kBoosters.size(); ++i) {
+        EXPECT_EQ(chest.rewardTokens[i]->name(), zunder::kBoosters[i].chestToken);
+        const engine::NodeRef& label = chest.rewardLabels[i];
         EXPECT_TRUE(label && label->parent() == chest.rewardContainer.get());
+    }
     for (const engine::NodeRef* button : {&chest.btnCollectStar, &chest.btnCollectX2Star,
                                           &chest.btnCollectBonus, &chest.btnX2Bonus})
         EXPECT_TRUE(*button && (*button)->button());

@@ -2,6 +2,7 @@
 
 #include "play/game_scene.h"
 #include "play/level_end_fixture.h"
+#include "storage/booster_kind.h"
 #include "storage/stored_keys.h"
 #include "ui/panel_game_controller.h"
 
@@ -116,7 +117,7 @@ TEST_F(LevelEndTest, AChestFilledByTheWinPaysBoostersThatTheBarShows) {
     // The chest answers 0.9 s after the take; the next level follows 0.2 s later.
     Play(0.95);
     ASSERT_EQ(c.session().currentGameIndex, 0);
-    EXPECT_EQ(scene().nodes().panelGameController->btnHint.Title(),
+    EXPECT_EQ(scene().nodes().panelGameController->Button(zunder::BoosterKind::HINT).Title(),
               ui::UIButton::StockTitle(hints + 2));
     ASSERT_TRUE(PlayUntil([&] { return c.session().currentGameIndex == 1; }, 3));
     EXPECT_EQ(

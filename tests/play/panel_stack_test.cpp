@@ -10,9 +10,12 @@
 #include "play/level_end_fixture.h"
 #include "rewards/daily_reward_controller.h"
 #include "rewards/reward_panels.h"
+#include "storage/booster_kind.h"
 #include "ui/panel_game_controller.h"
 
 namespace {
+
+namespace BoosterKind = zunder::BoosterKind;
 
 using zunder::LevelController;
 using Lost = ui::PanelLostController;
@@ -129,7 +132,8 @@ TEST_F(PanelStackTest, ClosingTheGameBehindTheRefillDialogOrTheChooserSavesTheLe
             if (stars) MatchAPair();
             settings().totalHint = 0;
             settings().totalChangeTexture = 3;
-            TapElement(dialog == "refill" ? Bar().btnHint.image : Bar().btnChangeImage.image);
+            TapElement(dialog == "refill" ? Bar().Button(BoosterKind::HINT).image
+                                          : Bar().Button(BoosterKind::CHANGE_TEXTURE).image);
             Play(0.5);
             ASSERT_TRUE(PanelShown(dialog == "refill" ? "addReward" : "imageSets"));
             ASSERT_EQ(Status(), zunder::LevelTimer::GAME_PAUSE);

@@ -7,6 +7,7 @@
 #include "play/level_end_panels.h"
 #include "play/level_play_fixture.h"
 #include "services/ads/canvas_house_ad_view.h"
+#include "storage/booster_kind.h"
 #include "ui/panel_game_controller.h"
 #include "ui/rising_gain.h"
 
@@ -119,7 +120,8 @@ TEST_F(PlayerCuesTest, AWatchedRefillRisesAsPlusTwoFromTheBoostersBadge) {
     Frames(2, kStep);
     settings().totalRandom = 0;
     c.boosters().UpdateBottomUI();
-    ui::UIButton& shuffle = scene().nodes().panelGameController->btnRandom;
+    ui::UIButton& shuffle =
+        scene().nodes().panelGameController->Button(zunder::BoosterKind::SHUFFLE);
     TapElement(shuffle.image);
     cached->FinishCaching();
     TapElement(shell().addReward().buttonWatchVideo);

@@ -135,10 +135,8 @@ TEST_F(StarChestTest, TheBonusIsTakenOnceOrTwiceAfterAVideoAndAnsweredOnce) {
         std::vector<std::string> texts;
         for (const engine::NodeRef& label : chest().rewardLabels)
             texts.push_back(label->label()->text());
-        for (const engine::NodeRef* token :
-             {&chest().btnHintReward, &chest().btnShuffleReward, &chest().btnDefuseReward,
-              &chest().btnChangeImageReward})
-            texts.push_back((*token)->Find("Badge/Amount")->label()->text());
+        for (const engine::NodeRef& token : chest().rewardTokens)
+            texts.push_back(token->Find("Badge/Amount")->label()->text());
         return texts;
     };
     const std::vector<std::string> once{"+2", "+1", "+1", "+1", "+2", "+1", "+1", "+1"};
@@ -174,7 +172,7 @@ TEST_F(StarChestTest, TheBonusIsTakenOnceOrTwiceAfterAVideoAndAnsweredOnce) {
         EXPECT_NEAR(answerTime - taken, 0.9, 0.04);
         Play(1.2);
         EXPECT_EQ(answers, 1);
-        EXPECT_NEAR(chest().btnHintReward->localScale().x, 0, 1e-4) << "the tokens flew off";
+        EXPECT_NEAR(chest().rewardTokens[0]->localScale().x, 0, 1e-4) << "the tokens flew off";
     }
 }
 
