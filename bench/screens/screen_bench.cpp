@@ -46,6 +46,8 @@
 #include "play/game_scene.h"
 #include "play/level_controller.h"
 #include "play/level_end_panels.h"
+#include "rewards/calendar.h"
+#include "rewards/daily_settings.h"
 #include "rewards/panel_open_chest_controller.h"
 #include "storage/constant.h"
 #include "storage/game_settings.h"
@@ -229,15 +231,22 @@ class Game {
     std::optional<engine::FrameLoop> loop_;
 };
 
-// A player past the tutorial and the booster lessons, with level 1 to be dealt.
-void ReturningPlayer(const std::filesystem::path& dir, bool lessonsDone = true) {
+// A player past the tutorial and the booster lessons, with level 1 to be dealt, who has
+// taken today's daily reward unless the scene wants it due (else the calendar would open
+// over the home panel of every scene).
+void ReturningPlayer(const std::filesystem::path& dir, bool lessonsDone = true,
+                     bool dailyDue = false) {
     zunder::ZipUtil::WriteZipFile(
         (dir / zunder::Constant::GAME_ON_PROGRESS_FILE).string(), zunder::Constant::LOCAL_PASSWORD,
         zunder::Constant::DEFAULT_ENTRY,
         R"({"gameLoad":false,"gameFinished":false,"gameLevelIndex":0,"textureIndex":0,)"
         R"("totalStar":0,"timeRemain":0,"tileMaps":[],"boomMaps":[],"matchMaps":[]})");
-    if (!lessonsDone) return;
     engine::KeyValueStore store(dir / "kv.sqlite3");
+    if (!dailyDue)
+        store.SetString(
+            rewards::DailySettings::DAILY_LAST_DAY_ID,
+            std::to_string(rewards::calendar::PackLocal(engine::FakeClock().WallSeconds())));
+    if (!lessonsDone) return;
     for (const auto key :
          {zunder::StoredKeys::TUT_HINT_KEY, zunder::StoredKeys::TUT_RANDOM_KEY,
           zunder::StoredKeys::TUT_CHANGE_IMAGE_KEY, zunder::StoredKeys::TUT_REMOVE_BOMB_KEY})
@@ -310,7 +319,7 @@ void Home() {
 }
 
 void Calendar() {
-    Game game(2, [](const auto& dir) { ReturningPlayer(dir); });
+    Game game(2, [](const auto& dir) { ReturningPlayer(dir, true, true); });
     if (!game.ok()) return;
     game.Settle(5);
     std::vector<double> opening;
