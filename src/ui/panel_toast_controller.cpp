@@ -7,7 +7,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_ref.h"
 #include "engine/time/scheduler.h"
-#include "engine/ui/elements.h"
+#include "engine/ui/canvas.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
@@ -33,29 +34,27 @@ int FreePlace(const engine::Node& parent, float firstY, float step) {
 }  // namespace
 
 PanelToastController::PanelToastController(PanelArt& art, engine::Scheduler& scheduler)
-    : art_(art),
-      scheduler_(scheduler),
-      template_(std::make_unique<engine::Node>(std::string(kToastName))) {
-    const ShellSceneData& data = art_.data();
-    engine::RectTransform& rect = template_->AddRect();
-    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
-    rect.SetAnchoredPosition({0, data.toastY});
-    rect.SetSizeDelta({data.toastHeight * 2, data.toastHeight});
-    engine::Image& background = template_->AddImage();
-    background.SetTexture(art_.Picture("UI/toast_bg"));
-    // Taps pass through: a toast never stands in the player's way.
-    background.SetRaycastTarget(false);
-    engine::Node& label =
-        art_.Text(*template_, "lbToast", {}, {}, "", data.toastFontSize, data.caption);
-    label.rect()->Stretch(data.toastPadding / 2, 0, data.toastPadding / 2, 0);
+    : art_(art), scheduler_(scheduler), shelf_(std::make_unique<engine::Node>("toastShelf")) {
+    // The toast's look is data (assets/scene/layout/toast.json); the shell data's toast
+    // figures are read from the same element.
+    shelf_->AddRect();
+    LayoutBuilder builder(art_);
+    engine::Node& toast = builder.Build(*shelf_, LayoutSet::Load("toast"), kToastName);
+    if (!toast.image()) toast.AddImage();
+    LayoutBuilder::Require(toast, "lbToast", "toast", LayoutBuilder::Need::Label);
+    template_ = toast;
 }
 
 void PanelToastController::ShowToast(engine::Node& parent, std::string message, double delay) {
     const ShellSceneData& data = art_.data();
     const float step = data.toastHeight + 16;
-    const int place = FreePlace(parent, data.toastY, step);
+    // Beside a wide window's board the booster bar leaves the foot of the canvas free.
+    const float firstY = ArrangementFor(engine::Canvas::SizeOf(parent)) == Arrangement::Landscape
+                             ? data.toastWideY
+                             : data.toastY;
+    const int place = FreePlace(parent, firstY, step);
     engine::Node& toast = parent.AddChild(template_->Clone());
-    toast.rect()->SetAnchoredPosition({0, data.toastY + static_cast<float>(place) * step});
+    toast.rect()->SetAnchoredPosition({0, firstY + static_cast<float>(place) * step});
     toast.Find("lbToast")->label()->SetText(message);
     // Until it has been fitted to its text the toast stays out of sight.
     const engine::Color clear{1, 1, 1, 0};

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/owner.h"
+#include "engine/scene/node_ref.h"
 
 namespace engine {
 class Node;
@@ -35,7 +36,9 @@ class PanelToastController : public engine::Owner {
   private:
     PanelArt& art_;
     engine::Scheduler& scheduler_;
-    std::unique_ptr<engine::Node> template_;
+    // Holds the template, out of any scene.
+    std::unique_ptr<engine::Node> shelf_;
+    engine::NodeRef template_;
 };
 
 }  // namespace ui

@@ -6,35 +6,28 @@
 #include "engine/time/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace ui {
 
-namespace {
-
-constexpr float kFontSize = 36;
-constexpr float kHeight = 66;
-constexpr float kPadding = 48;
-
-}  // namespace
-
-engine::Node& RisingGain::Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
-                               const engine::Node& from, engine::Vec2 offset, std::string text,
-                               std::vector<std::string> args) {
+engine::Node& RisingGain::Show(PanelArt& art, const LayoutSet& look, engine::Tweens& tweens,
+                               engine::Node& layer, const engine::Node& from, engine::Vec2 offset,
+                               std::string text, std::vector<std::string> args) {
     const engine::Vec2 target = engine::Canvas::PivotInCanvas(from);
     const engine::Vec2 origin = engine::Canvas::PivotInCanvas(layer);
     const engine::Vec2 at{target.x - origin.x + offset.x, target.y - origin.y + offset.y};
-    const float width = art.TextWidth(engine::Format(engine::Tr(text), args), kFontSize) + kPadding;
     // The look of the panels' green buttons: the gain is good news.
-    engine::Node& pill =
-        engine::AddImageElement(layer, "risingGain", at, {width, kHeight}, {1, 1, 1, 1});
-    pill.image()->SetTexture(art.Picture("UI/btn_green"));
-    pill.image()->SetRaycastTarget(false);
+    LayoutBuilder builder(art);
+    engine::Node& pill = builder.Build(layer, look, "risingGain");
     engine::Label& label =
-        *art.Text(pill, "Text", {0, 3}, {width, kHeight}, "", kFontSize, art.data().caption)
-             .label();
+        *LayoutBuilder::Require(pill, "Text", "rising gain", LayoutBuilder::Need::Label)->label();
+    // As wide as its text and the air the layout gives it.
+    const engine::Vec2 air = pill.rect()->sizeDelta();
+    const float width = art.TextWidth(engine::Format(engine::Tr(text), args), label.fontSize());
+    pill.rect()->SetAnchoredPosition(at);
+    pill.rect()->SetSizeDelta({width + air.x, air.y});
     label.SetText(std::move(text), std::move(args));
-    label.SetOutline(PanelArt::ToneOf("UI/btn_green"));
     pill.AddCanvasGroup().SetBlocksRaycasts(false);
 
     engine::Node* node = &pill;

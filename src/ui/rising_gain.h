@@ -13,6 +13,7 @@ class Tweens;
 namespace ui {
 
 class PanelArt;
+struct LayoutSet;
 
 // A gain the player has just been given ("+100 s" by the time label, "+2" on a booster's
 // badge): a small green pill with the amount appears by the element it adds to, `offset`
@@ -25,9 +26,10 @@ class RisingGain {
     static constexpr float RISE = 90;
 
     // The pill, for a test to look at; it is gone once it has faded.
-    static engine::Node& Show(PanelArt& art, engine::Tweens& tweens, engine::Node& layer,
-                              const engine::Node& from, engine::Vec2 offset, std::string text,
-                              std::vector<std::string> args = {});
+    // Its look is look's "risingGain".
+    static engine::Node& Show(PanelArt& art, const LayoutSet& look, engine::Tweens& tweens,
+                              engine::Node& layer, const engine::Node& from, engine::Vec2 offset,
+                              std::string text, std::vector<std::string> args = {});
 };
 
 }  // namespace ui

@@ -48,7 +48,8 @@ ShellPanels::ShellPanels(engine::Node& canvas, engine::RenderBackend& renderer,
            services.ads},
           data.imageSetDisplayDuration),
       toastParent_(ToastLayer(canvas)),
-      toasts_(art_, services.scheduler) {
+      toasts_(art_, services.scheduler),
+      gainLook_(LayoutSet::Load("rising_gain")) {
     help_.onButtonClick = [this] { Click(); };
     help_.onReplayTutorial = [this] { game_.OnReplayTutorialClicked(); };
     home_.nextLevel = [this] { return game_.NextPlayLevelIndex(); };
@@ -267,8 +268,8 @@ void ShellPanels::OpenOrShow(const std::string& url, const std::string& why,
 
 void ShellPanels::ShowGain(const engine::Node& from, engine::Vec2 offset, std::string text,
                            std::vector<std::string> args) {
-    RisingGain::Show(art_, services_.tweens, *toastParent_, from, offset, std::move(text),
-                     std::move(args));
+    RisingGain::Show(art_, gainLook_, services_.tweens, *toastParent_, from, offset,
+                     std::move(text), std::move(args));
 }
 
 void ShellPanels::AddPanelsTo(PanelStack& stack) const {

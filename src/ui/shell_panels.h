@@ -7,6 +7,7 @@
 
 #include "engine/core/owner.h"
 #include "engine/text/translation.h"
+#include "ui/layout_element.h"
 #include "ui/panel_add_reward_controller.h"
 #include "ui/panel_art.h"
 #include "ui/panel_block_touch.h"
@@ -133,6 +134,7 @@ class ShellPanels : public engine::Owner {
     PanelImageSetController imageSets_;
     engine::NodeRef toastParent_;
     PanelToastController toasts_;
+    LayoutSet gainLook_;
 };
 
 }  // namespace ui

@@ -31,9 +31,6 @@ void ReadFields(Reader& in, const Json& j, ShellSceneData& d) {
     });
     in.Object(j, "toast", [&](const Json& toast) {
         in.Field(toast, "opacity", d.toastOpacity);
-        in.Field(toast, "fontSize", d.toastFontSize);
-        in.Field(toast, "height", d.toastHeight);
-        in.Field(toast, "padding", d.toastPadding);
         in.Field(toast, "above", d.toastAbove);
         in.Field(toast, "gap", d.toastGap);
     });
@@ -62,6 +59,16 @@ ShellSceneData ShellSceneData::Load() {
     const engine::Resources scene(engine::AssetDirectory() / "scene");
     const auto text = scene.Text("shell");
     ShellSceneData data = text ? Parse(*text) : ShellSceneData{};
+    // The toast's own figures are its layout's: its height, the air beside its text, its
+    // type, and its place over the canvas's foot, where it stands in a wide window.
+    if (const LayoutElement* toast = LayoutSet::Load("toast").Find("panelToast")) {
+        data.toastHeight = toast->portrait.size.y;
+        data.toastWideY = toast->portrait.place.y;
+        if (const LayoutElement* text = toast->Find("lbToast")) {
+            data.toastPadding = text->portrait.size.x;
+            data.toastFontSize = text->fontSize;
+        }
+    }
     // The canvas is as tall in either arrangement; the bar's portrait place is the toasts'.
     const engine::Vec2 canvas = engine::Screen().referenceSize();
     if (const auto bar = LayoutSet::Load("game_bar").RectOf(data.toastAbove, canvas))

@@ -23,12 +23,16 @@ struct ShellSceneData {
     int ratingShowingInterval = 5;
     double ratingGrowSeconds = 0.4;
     float toastOpacity = 0.8f;
+    // The toast layout's (its type, height and the air beside its text), read by Load.
     float toastFontSize = 34;
     float toastHeight = 96;
     float toastPadding = 56;
     // A toast's centre over the canvas's foot: gap above the top of the element toastAbove
     // names in the game's layouts, as they place it in portrait.
     float toastY = 250;
+    // In a wide window, where the booster bar stands beside the board and leaves the
+    // canvas's foot free.
+    float toastWideY = 70;
     std::string toastAbove = "@panelGame/bottomBar";
     float toastGap = 22;
     // Where the star chest's booster tokens fly: an element of another layout, wherever

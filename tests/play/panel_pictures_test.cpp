@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "play/level_end_panels.h"
 #include "rendered_game_scene.h"
 
@@ -41,6 +43,25 @@ class PanelPictures : public RenderedGameScene<::testing::Test, W, H> {
         const std::string file = Arrangement() + "_" + name + ".png";
         EXPECT_TRUE(this->backend_.backend->SavePng((folder / file).string())) << file;
     }
+    // A toast tells the player something without hiding the tiles they are playing.
+    void ExpectToastClearOfTheBoard() {
+        const engine::Node* toast = this->shell().toastParent().Find("panelToast");
+        ASSERT_NE(toast, nullptr);
+        const engine::Rect box = engine::Canvas::BoundsInCanvas(*toast);
+        const engine::Screen& screen = this->context_.screen();
+        const engine::Vec2 topLeft = screen.CanvasToWindow({box.x, box.y + box.h});
+        const engine::Vec2 bottomRight = screen.CanvasToWindow({box.x + box.w, box.y});
+        nlohmann::ordered_json state;
+        this->context_.scene()->AddState(state);
+        ASSERT_FALSE(state["tiles"].empty());
+        for (const auto& tile : state["tiles"]) {
+            const float x = tile["x"], y = tile["y"], w = tile["w"], h = tile["h"];
+            EXPECT_TRUE(x + w <= topLeft.x || bottomRight.x <= x || y + h <= topLeft.y ||
+                        bottomRight.y <= y)
+                << "the toast covers the tile at column " << tile["column"] << ", row "
+                << tile["row"];
+        }
+    }
     void Walk(const char* arrangement) {
         EXPECT_EQ(Arrangement(), arrangement);
         this->VisitEveryPanel([this](const std::string& name) {
@@ -53,6 +74,7 @@ class PanelPictures : public RenderedGameScene<::testing::Test, W, H> {
         this->Back();
         this->shell().ShowToast("Saved", 1);
         this->Settle(0.5);
+        ExpectToastClearOfTheBoard();
         Keep("toast");
         zunder::PanelGrandFinishedController& finish = this->scene().levelEnd().grandFinished();
         finish.Show();
