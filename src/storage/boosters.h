@@ -43,7 +43,7 @@ struct Booster {
     std::string_view stateKey;
 };
 
-inline constexpr std::array<Booster, 4> kBoosters{{
+inline constexpr auto kBoosters = std::to_array<Booster>({
     {.kind = BoosterKind::HINT,
      .stock = &GameSettings::totalHint,
      .icon = "UI/ic_hint",
@@ -100,7 +100,7 @@ inline constexpr std::array<Booster, 4> kBoosters{{
      .refillToast = engine::TextId("YOU GOT 2 NEW CHANGE IMAGE!!!"),
      .chestBonus = 1,
      .stateKey = "changeImage"},
-}};
+});
 
 // The row of a booster kind, or null for a kind that is no booster.
 constexpr const Booster* FindBooster(int kind) {

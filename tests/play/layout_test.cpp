@@ -334,7 +334,7 @@ TEST_F(GameSceneTest, EveryElementTheRewardPanelsLookUpIsBuilt) {
     const ui::PanelGameController& bar = *scene().nodes().panelGameController;
 
     rewards::RewardPanelController& reward = panels.reward();
-    ASSERT_EQ(reward.listRewards.size(), 4u);
+    ASSERT_EQ(reward.listRewards.size(), zunder::kBoosters.size());
     for (const rewards::GameReward& row : reward.listRewards) {
         ASSERT_TRUE(row.row && row.txtRewardAmount);
         EXPECT_EQ(row.txtRewardAmount->parent(), row.row.get());
