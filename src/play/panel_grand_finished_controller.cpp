@@ -1,10 +1,8 @@
 #include "play/panel_grand_finished_controller.h"
 
-#include <string>
-
 #include "engine/scene/node.h"
 #include "engine/scene/node_tweens.h"
-#include "engine/text/translation.h"
+#include "ui/layout_builder.h"
 #include "ui/panel_art.h"
 
 namespace zunder {
@@ -15,28 +13,12 @@ PanelGrandFinishedController::PanelGrandFinishedController(ui::PanelArt& art, en
     engine::Node& root = art.FullScreenPanel(canvas, "panelGrandFinished");
     panel = root;
     art.Dim(root);
-    engine::Node& box =
-        art.Card(root, "Card", "UI/panel_medium", {636, 700}, engine::TextId("WELL DONE!"));
+    // The card and what stands on it are data (assets/scene/layout/grand_finished.json).
+    ui::LayoutBuilder builder(art);
+    engine::Node& box = builder.Build(root, ui::LayoutSet::Load("grand_finished"), "Card");
     card = box;
-    const ui::ShellSceneData& data = art.data();
-    art.Picture(box, "Glow", "UI/glow", {0, 120}, {340, 340}).image()->SetRaycastTarget(false);
-    art.Picture(box, "Chest", "UI/chest_open", {0, 120}, {240, 216})
-        .image()
-        ->SetRaycastTarget(false);
-    for (int i = 0; i < 3; ++i) {
-        const float x = -120.0f + 120.0f * static_cast<float>(i);
-        const float size = i == 1 ? 96.0f : 72.0f;
-        art.Picture(box, "Star" + std::to_string(i), "UI/star", {x, i == 1 ? 262.0f : 240.0f},
-                    {size * 76 / 72, size})
-            .image()
-            ->SetRaycastTarget(false);
-    }
-    art.Text(box, "lbTitle", {0, -40}, {560, 70}, engine::TextId("All levels cleared!"), 48,
-             data.title);
-    art.Text(box, "lbText", {0, -104}, {560, 50},
-             engine::TextId("Play them again from the first one."), 30, data.text);
-    btnNext = art.Button(box, "btnGrandNext", "UI/btn_green", {0, -232}, {340, 104},
-                         engine::TextId("PLAY AGAIN"), "UI/ic_replay", 36);
+    btnNext = ui::LayoutBuilder::Require(box, "btnGrandNext", "grand_finished",
+                                         ui::LayoutBuilder::Need::Button);
 }
 
 void PanelGrandFinishedController::Show() {
