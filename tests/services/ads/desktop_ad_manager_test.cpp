@@ -7,6 +7,7 @@
 #include "engine/render/headless_render_backend.h"
 #include "engine/scene/node.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/elements.h"
 #include "services/ads/canvas_house_ad_view.h"
@@ -163,21 +164,25 @@ TEST_F(DesktopAdManagerTest, WatchedToTheEndEarnsTheReward) {
 // Each tip's line of explanation, with the closing note added once earned, reads at its own
 // size: it may take a second line, never shrink to fit one.
 TEST_F(DesktopAdManagerTest, EveryTipsLineReadsAtItsOwnSizeOnceEarned) {
-    for (size_t i = 0; i < HouseTips().size(); ++i) {
-        Watch();
-        Frames(static_cast<int>(settings.house.countdownSeconds * 60) + 2);
-        SCOPED_TRACE(Tip());
-        ASSERT_EQ(Countdown(), "Reward earned!");
-        const engine::Node& line = *context.tree().canvas().Find("HouseAd/Tagline");
-        const engine::Rect box = engine::Canvas::BoundsInCanvas(line);
-        const engine::Label& label = *line.label();
-        const engine::Vec2 size =
-            backend.MeasureText(label.text(), label.fontSize(), label.wrap() ? box.w : 0);
-        EXPECT_LE(size.x, box.w) << label.text();
-        EXPECT_LE(size.y, box.h) << label.text();
-        TapCanvas(CentreOf("HouseAd/Close"));
-        Frames(2);
+    for (const engine::LanguageInfo& language : engine::ShippedLanguages()) {
+        ASSERT_TRUE(engine::SetLanguage(language.code));
+        for (size_t i = 0; i < HouseTips().size(); ++i) {
+            Watch();
+            Frames(static_cast<int>(settings.house.countdownSeconds * 60) + 2);
+            SCOPED_TRACE(language.code + (" " + Tip()));
+            ASSERT_EQ(Countdown(), engine::Tr("Reward earned!"));
+            const engine::Node& line = *context.tree().canvas().Find("HouseAd/Tagline");
+            const engine::Rect box = engine::Canvas::BoundsInCanvas(line);
+            const engine::Label& label = *line.label();
+            const engine::Vec2 size =
+                backend.MeasureText(label.text(), label.fontSize(), label.wrap() ? box.w : 0);
+            EXPECT_LE(size.x, box.w) << label.text();
+            EXPECT_LE(size.y, box.h) << label.text();
+            TapCanvas(CentreOf("HouseAd/Close"));
+            Frames(2);
+        }
     }
+    engine::SetLanguage("en");
 }
 
 TEST_F(DesktopAdManagerTest, UnitVideoThatIsNotLoadedAnswersInTheNextFrame) {
