@@ -1,5 +1,7 @@
 #include "ui/panel_lost_controller.h"
 
+#include <algorithm>
+
 #include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/elements.h"
@@ -37,9 +39,13 @@ PanelLostController::PanelLostController(PanelArt& art, engine::Node& canvas,
 }
 
 void PanelLostController::FitWidth(engine::Node& label) {
+    // As wide as the text, but no wider than the card less its frame: a longer language's
+    // line then shrinks into the box instead of running over the card's edges.
     engine::RectTransform& rect = *label.rect();
+    const float widest = card->rect()->sizeDelta().x - 2 * kTextMargin;
     rect.SetSizeDelta(
-        {art_.TextWidth(label.label()->text(), label.label()->fontSize()), rect.sizeDelta().y});
+        {std::min(art_.TextWidth(label.label()->text(), label.label()->fontSize()), widest),
+         rect.sizeDelta().y});
 }
 
 void PanelLostController::ShowLostPanel(int mode) {

@@ -64,6 +64,9 @@ class PanelLostController {
     engine::NodeRef btnReplay;
     engine::NodeRef btnHome;
 
+    // How far a widened text stays from either side of the card: clear of its frame.
+    static constexpr float kTextMargin = 24;
+
   private:
     void FitWidth(engine::Node& label);
 

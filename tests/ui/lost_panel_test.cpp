@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/text_fitter.h"
+#include "engine/text/translation.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/scripted_cached_video_network.h"
 #include "services/ads/scripted_placement_ad_network.h"
@@ -60,22 +64,33 @@ TEST_F(LostPanelTest, EachModeHasItsTextsPictureAndWidenedBoxes) {
         {Lost::PANEL_MODE_LOSED_BOMB, "BOOM!", "Remove boom and continue.", "UI/ic_defuse"},
     };
     Build();
-    for (const auto& c : cases) {
-        shell->ShowLostPanel(c.mode);
-        Lost& p = shell->lost();
-        EXPECT_EQ(p.PanelMode(), c.mode);
-        EXPECT_TRUE(p.IsShown());
-        EXPECT_TRUE(shell->blocker().IsShown());
-        EXPECT_EQ(p.lbTitle->label()->text(), c.title);
-        EXPECT_EQ(p.lbPromo->label()->text(), c.promo);
-        EXPECT_NE(p.imgThumb->image()->texture()->name().find(c.picture), std::string::npos);
-        for (engine::Node* box : {p.lbTitle.get(), p.lbPromo.get()}) {
-            EXPECT_FLOAT_EQ(box->rect()->sizeDelta().x,
-                            renderer.MeasureText(box->label()->text(), box->label()->fontSize()).x);
+    // Every box widens to its text, a longer language's too, but stays clear of the card's
+    // frame: a text wider than that shrinks into its box as every label does.
+    for (const engine::LanguageInfo& language : engine::ShippedLanguages()) {
+        ASSERT_TRUE(engine::SetLanguage(language.code));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(language.code + std::string(" ") + c.promo);
+            shell->ShowLostPanel(c.mode);
+            Lost& p = shell->lost();
+            EXPECT_EQ(p.PanelMode(), c.mode);
+            EXPECT_TRUE(p.IsShown());
+            EXPECT_TRUE(shell->blocker().IsShown());
+            EXPECT_EQ(p.lbTitle->label()->text(), engine::Tr(c.title));
+            EXPECT_EQ(p.lbPromo->label()->text(), engine::Tr(c.promo));
+            EXPECT_NE(p.imgThumb->image()->texture()->name().find(c.picture), std::string::npos);
+            const float widest = p.card->rect()->sizeDelta().x - 2 * Lost::kTextMargin;
+            for (engine::Node* box : {p.lbTitle.get(), p.lbPromo.get()}) {
+                const float text =
+                    renderer.MeasureText(box->label()->text(), box->label()->fontSize()).x;
+                EXPECT_FLOAT_EQ(box->rect()->sizeDelta().x, std::min(text, widest));
+                EXPECT_LE(text * engine::TextFitter::kFloor, box->rect()->sizeDelta().x)
+                    << "it reads on one line";
+            }
+            EXPECT_EQ(p.lbTitle->rect()->sizeDelta().y, 80) << "heights stay";
+            EXPECT_EQ(p.lbPromo->rect()->sizeDelta().y, 50);
         }
-        EXPECT_EQ(p.lbTitle->rect()->sizeDelta().y, 80) << "heights stay";
-        EXPECT_EQ(p.lbPromo->rect()->sizeDelta().y, 50);
     }
+    engine::SetLanguage("en");
 }
 
 TEST_F(LostPanelTest, WithoutAVideoTheToastSaysSoAndThePanelStays) {
