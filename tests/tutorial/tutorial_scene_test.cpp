@@ -3,6 +3,9 @@
 #include <fstream>
 
 #include "app/shell/state_dump.h"
+#include "engine/render/text_fitter.h"
+#include "engine/render/text_metrics.h"
+#include "engine/resources/asset_directory.h"
 #include "engine/scene/node.h"
 #include "engine/text/translation.h"
 #include "engine/ui/canvas.h"
@@ -161,6 +164,37 @@ TEST_F(TutorialSceneTest, AWideWindowPutsTheBoardBesideItsCountersAndFollowsResi
     TapPairOf(first);
     Wait(1);
     EXPECT_EQ(State()["step"], 1);
+}
+
+// Skip's caption keeps clear of the button's rounded ends in both arrangements, and a
+// longer language's word shrinks into that room rather than wrapping.
+TEST_F(TutorialSceneTest, SkipsCaptionStaysClearOfTheButtonsEndsInEveryLanguage) {
+    engine::TextMetrics metrics(engine::ShippedFontPath());
+    StartTutorial();
+    for (const engine::Vec2 window : {engine::Vec2{1080, 1920}, engine::Vec2{1920, 1080}}) {
+        backend_.SetOutputSize(window);
+        context_.screen().SetWindowSize(window);
+        Frames(3);
+        for (const engine::LanguageInfo& language : engine::ShippedLanguages()) {
+            ASSERT_TRUE(engine::SetLanguage(language.code));
+            Frames(1);
+            SCOPED_TRACE(std::string(language.code) + (window.x > window.y ? " wide" : " tall"));
+            const engine::Node* button = context_.tree().canvas().Find("uiContent/btnSkip");
+            ASSERT_NE(button, nullptr);
+            const engine::Node* caption = button->Find("Text");
+            ASSERT_NE(caption, nullptr);
+            const engine::Rect outer = engine::Canvas::BoundsInCanvas(*button);
+            const engine::Rect inner = engine::Canvas::BoundsInCanvas(*caption);
+            EXPECT_GE(inner.x - outer.x, 16);
+            EXPECT_GE(outer.x + outer.w - (inner.x + inner.w), 16);
+            const std::string text = caption->label()->text();
+            EXPECT_LE(
+                metrics.Measure(text, caption->label()->fontSize()).x * engine::TextFitter::kFloor,
+                inner.w)
+                << text;
+        }
+    }
+    engine::SetLanguage("en");
 }
 
 TEST_F(TutorialSceneTest, AGreyTileIsNeitherAFirstNorASecondTap) {
