@@ -52,8 +52,9 @@ void CameraFit::KeepBoardUnderItsArea() {
     const engine::Vec3 area = ContentToWorld(boardCentre_);
     engine::Vec3 at = camera.WorldPosition();
     at.y += board->WorldPosition().y - area.y;
-    // Beside the bars the area may stand off the window's middle.
-    if (landscape) at.x += board->WorldPosition().x - area.x;
+    // Beside the bars the area may stand off the window's middle; back in a tall window
+    // it stands in the middle again, so the camera follows it both ways.
+    at.x += board->WorldPosition().x - area.x;
     camera.SetWorldPosition(at);
 }
 

@@ -129,6 +129,7 @@ TEST_F(TutorialSceneTest, AWideWindowPutsTheBoardBesideItsCountersAndFollowsResi
     ASSERT_TRUE(WaitLit(first));
     EXPECT_EQ(State()["arrangement"], "portrait");
     const float tall = tileHeight();
+    const float left = State()["tiles"][0]["x"].get<float>();
 
     resize({1920, 1080});
     EXPECT_EQ(State()["arrangement"], "landscape");
@@ -161,6 +162,8 @@ TEST_F(TutorialSceneTest, AWideWindowPutsTheBoardBesideItsCountersAndFollowsResi
     resize({1080, 1920});
     EXPECT_EQ(State()["arrangement"], "portrait");
     EXPECT_NEAR(tileHeight(), tall, 0.5f);
+    EXPECT_NEAR(State()["tiles"][0]["x"].get<float>(), left, 0.5f)
+        << "the board stands in the middle again, not where the wide window had it";
     TapPairOf(first);
     Wait(1);
     EXPECT_EQ(State()["step"], 1);
