@@ -24,9 +24,13 @@ class TextureProbe final : public RenderBackend {
     void BeginFrame(Color) override {}
     void SetClip(const Rect*) override {}
     void FillRect(const Rect&, Color) override {}
-    void DrawQuad(const Texture* texture, Vec2, Vec2, float, Color) override {
-        if (texture) textures.push_back(texture);
+    void DrawQuad(const Texture* texture, Vec2, Vec2 size, float, Color) override {
+        if (!texture) return;
+        textures.push_back(texture);
+        uses.push_back({texture, size});
     }
+    // A growing part is drawn at its own size first, as the frame that follows would.
+    bool BeginLayer(const void*, Vec2) override { return true; }
     void DrawTriangles(const std::vector<Vertex>&) override {}
     void DrawText(const std::string&, float, Color, const Rect&, TextAlign, bool, float) override {}
     Vec2 MeasureText(const std::string&, float, float) override { return {}; }
@@ -34,6 +38,7 @@ class TextureProbe final : public RenderBackend {
     bool SavePng(const std::string&) override { return false; }
 
     std::vector<const Texture*> textures;
+    std::vector<PictureUse> uses;
 
   private:
     Vec2 size_;
@@ -79,7 +84,7 @@ bool FrameLoop::RunFrame(double dt, bool visible, const std::function<void()>& b
     } else if (decodeAhead_ && deferredFrames_ < kMaxDeferredFrames) {
         TextureProbe probe(c.renderer().OutputSize());
         RenderPass::Draw(c.tree(), pixels, probe);
-        if (c.renderer().DecodeAhead(probe.textures)) {
+        if (c.renderer().DecodeAhead(probe.uses)) {
             ++deferredFrames_;
             return false;
         }

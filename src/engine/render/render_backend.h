@@ -70,10 +70,16 @@ class RenderBackend {
     // Pictures the next frame will draw, so a backend that decodes pictures
     // when first drawn can decode them together beforehand.
     virtual void Prefetch(const std::vector<const Texture*>& /*textures*/) {}
+    // A picture the next frame draws, and the size it is drawn at (output pixels).
+    struct PictureUse {
+        const Texture* texture;
+        Vec2 size;
+    };
     // Pictures the next frame will draw: a backend that decodes pictures when first drawn
-    // starts decoding those it lacks off the main thread and says true while any of them is
-    // not ready, so the frame can wait for them instead of decoding them itself.
-    virtual bool DecodeAhead(const std::vector<const Texture*>& /*textures*/) { return false; }
+    // starts decoding those it lacks off the main thread (and resizing those it would resize)
+    // and says true while any of them is not ready, so the frame can wait for them instead of
+    // doing that work itself.
+    virtual bool DecodeAhead(const std::vector<PictureUse>& /*uses*/) { return false; }
     // Writes the picture drawn last as PNG; false when there are no pixels.
     virtual bool SavePng(const std::string& path) = 0;
 

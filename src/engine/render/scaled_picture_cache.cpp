@@ -15,6 +15,8 @@ constexpr std::size_t kFrameBudget = std::size_t{1} << 20;
 // Copies not drawn for this many frames are released.
 constexpr unsigned kKeepFrames = 600;
 constexpr unsigned kSweepEvery = 60;
+// Offered copies not asked for in this many frames were not needed after all.
+constexpr unsigned kOfferFrames = 30;
 
 std::size_t Pixels(int w, int h) {
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
@@ -42,6 +44,18 @@ void Tint(SDL_Surface& s, std::uint32_t tint) {
 
 ScaledPictureCache::~ScaledPictureCache() {
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, offer] : offered_) SDL_FreeSurface(offer.pixels);
+}
+
+bool ScaledPictureCache::Has(std::uint64_t id, int width, int height) const {
+    const Key key{id, width, height, kUntinted};
+    return entries_.count(key) > 0 || offered_.count(key) > 0;
+}
+
+void ScaledPictureCache::Offer(std::uint64_t id, int width, int height, SDL_Surface* pixels) {
+    const auto [it, added] =
+        offered_.try_emplace(Key{id, width, height, kUntinted}, pixels, frame_);
+    if (!added) SDL_FreeSurface(pixels);
 }
 
 SDL_Texture* ScaledPictureCache::Get(std::uint64_t id, SDL_Texture* source, int width, int height,
@@ -66,7 +80,14 @@ SDL_Texture* ScaledPictureCache::Get(std::uint64_t id, SDL_Texture* source, int 
     const std::size_t size = Pixels(width, height) * 4;
     if (!MakeRoom(size)) return nullptr;
     madeThisFrame_ += cost;
-    SDL_Texture* copy = Make(source, width, height, tint);
+    SDL_Texture* copy = nullptr;
+    if (const auto offer = offered_.find(key); offer != offered_.end()) {
+        copy = Upload(offer->second.pixels->format->format, *offer->second.pixels);
+        SDL_FreeSurface(offer->second.pixels);
+        offered_.erase(offer);
+    } else {
+        copy = Make(source, width, height, tint);
+    }
     if (!copy) return nullptr;
     entries_.emplace(key, Entry{copy, size, frame_});
     bytes_ += size;
@@ -89,10 +110,14 @@ SDL_Texture* ScaledPictureCache::Make(SDL_Texture* source, int width, int height
     SDL_UnlockTexture(source);
     if (!scaled) return nullptr;
     if (tint != kUntinted) Tint(*scaled, tint);
+    return Upload(format, *scaled);
+}
+
+SDL_Texture* ScaledPictureCache::Upload(std::uint32_t format, const SDL_Surface& pixels) {
     // Readable as its picture's pixels are, so that it can stand in for them.
     SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (copy && SDL_UpdateTexture(copy, nullptr, scaled->pixels, scaled->pitch) != 0) {
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h);
+    if (copy && SDL_UpdateTexture(copy, nullptr, pixels.pixels, pixels.pitch) != 0) {
         SDL_DestroyTexture(copy);
         return nullptr;
     }
@@ -127,6 +152,11 @@ bool ScaledPictureCache::MakeRoom(std::size_t needed) {
 
 void ScaledPictureCache::Forget(std::uint64_t id) {
     std::erase_if(wanted_, [id](const auto& w) { return std::get<0>(w.first) == id; });
+    std::erase_if(offered_, [id](const auto& o) {
+        if (std::get<0>(o.first) != id) return false;
+        SDL_FreeSurface(o.second.pixels);
+        return true;
+    });
     auto it = entries_.lower_bound(Key{id, 0, 0, 0});
     while (it != entries_.end() && std::get<0>(it->first) == id) {
         const auto next = std::next(it);
@@ -148,6 +178,11 @@ void ScaledPictureCache::BeginFrame() {
     ++frame_;
     madeThisFrame_ = 0;
     std::erase_if(wanted_, [this](const auto& w) { return w.second + 1 < frame_; });
+    std::erase_if(offered_, [this](const auto& o) {
+        if (frame_ - o.second.frame <= kOfferFrames) return false;
+        SDL_FreeSurface(o.second.pixels);
+        return true;
+    });
     if (frame_ % kSweepEvery != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         const auto next = std::next(it);

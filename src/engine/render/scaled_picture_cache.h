@@ -6,6 +6,7 @@
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -34,6 +35,12 @@ class ScaledPictureCache {
     SDL_Texture* Get(std::uint64_t id, SDL_Texture* source, int width, int height,
                      std::uint32_t tint = kUntinted);
     static constexpr std::uint32_t kUntinted = 0xffffffff;
+    // Whether an untinted copy of that size is kept or offered.
+    bool Has(std::uint64_t id, int width, int height) const;
+    // An untinted copy made elsewhere (as Get would make it) for Get to use when it is asked
+    // for, in place of making it: the cache takes the pixels. Get keeps to the same limit and
+    // share of each frame as for a copy it makes, so what a frame draws stays the same.
+    void Offer(std::uint64_t id, int width, int height, SDL_Surface* pixels);
     // Drops every copy of a picture that is gone.
     void Forget(std::uint64_t id);
     // Hands the untinted copy of that size over to the caller, who destroys it; null when
@@ -52,6 +59,7 @@ class ScaledPictureCache {
     };
     using Key = std::tuple<std::uint64_t, int, int, std::uint32_t>;
     SDL_Texture* Make(SDL_Texture* source, int width, int height, std::uint32_t tint);
+    SDL_Texture* Upload(std::uint32_t format, const SDL_Surface& pixels);
     void Drop(std::map<Key, Entry>::iterator it);
     // Frees room for `needed` more bytes without touching copies drawn in
     // this frame; false when that is not enough.
@@ -61,6 +69,12 @@ class ScaledPictureCache {
     std::size_t limit_;
     std::size_t bytes_ = 0;
     std::map<Key, Entry> entries_;
+    // Copies offered and not yet asked for, with the frame they came in.
+    struct Offered {
+        SDL_Surface* pixels;
+        unsigned frame;
+    };
+    std::map<Key, Offered> offered_;
     // Tinted copies asked for but not made, by the frame they were asked in.
     std::map<Key, unsigned> wanted_;
     unsigned frame_ = 0;

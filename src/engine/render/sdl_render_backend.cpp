@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/jpeg_reader.h"
+#include "engine/render/picture_scaler.h"
 #include "engine/render/picture_size.h"
 #include "engine/render/scaled_picture_cache.h"
 
@@ -413,10 +414,29 @@ void SdlRenderBackend::Prefetch(const std::vector<const Texture*>& textures) {
     for (std::size_t i = 0; i < todo.size(); ++i) Upload(*todo[i], pixels[i]);
 }
 
-// Pictures decoded one after another on a thread of its own, by file name; the main thread
-// asks for them, waits for one it needs at once, and takes those done.
+// Pictures decoded, and resized to the sizes a frame draws them at, one after another on a
+// thread of its own, by file name; the main thread asks for them, waits for one it needs at
+// once, and takes those done.
 class SdlRenderBackend::Decoder {
   public:
+    struct Copy {
+        int width, height;
+        SDL_Surface* pixels;
+    };
+    // A picture's file to decode (no source), or its pixels as they are, to resize.
+    struct Job {
+        std::string path;
+        SDL_Surface* source = nullptr;
+        std::uint64_t id = 0;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    struct Done {
+        std::string path;
+        Pixels pixels;
+        std::uint64_t id = 0;
+        std::vector<Copy> copies;
+    };
+
     explicit Decoder(const SdlRenderBackend& backend) : backend_(backend) {}
     ~Decoder() {
         {
@@ -425,16 +445,26 @@ class SdlRenderBackend::Decoder {
         }
         wake_.notify_all();
         if (thread_) SDL_WaitThread(thread_, nullptr);
-        for (auto& [path, pixels] : done_) SDL_FreeSurface(pixels.surface);
+        for (Job& job : queue_) SDL_FreeSurface(job.source);
+        for (Done& done : done_) Free(done);
     }
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    void Ask(const std::string& path) {
+    static void Free(Done& done) {
+        SDL_FreeSurface(done.pixels.surface);
+        for (const Copy& copy : done.copies) SDL_FreeSurface(copy.pixels);
+    }
+
+    // Takes the job's source; a picture already asked for is not asked again.
+    void Ask(Job job) {
         {
             const std::lock_guard lock(mutex_);
-            if (!asked_.insert(path).second) return;
-            queue_.push_back(path);
+            if (!asked_.insert(job.path).second) {
+                SDL_FreeSurface(job.source);
+                return;
+            }
+            queue_.push_back(std::move(job));
         }
         if (!thread_) thread_ = SDL_CreateThread(Run, "picture-ahead", this);
         wake_.notify_all();
@@ -444,21 +474,21 @@ class SdlRenderBackend::Decoder {
         const std::lock_guard lock(mutex_);
         return asked_.count(path) > 0;
     }
-    // Until the picture is decoded; at once when it was never asked for.
+    // Until the picture is done; at once when it was never asked for.
     void Wait(const std::string& path) {
         std::unique_lock lock(mutex_);
         if (!thread_) return;
         done_wake_.wait(lock, [&] {
             return asked_.count(path) == 0 ||
                    std::any_of(done_.begin(), done_.end(),
-                               [&](const auto& d) { return d.first == path; });
+                               [&](const Done& d) { return d.path == path; });
         });
     }
-    std::vector<std::pair<std::string, Pixels>> Take() {
+    std::vector<Done> Take() {
         const std::lock_guard lock(mutex_);
-        std::vector<std::pair<std::string, Pixels>> out;
+        std::vector<Done> out;
         out.swap(done_);
-        for (const auto& [path, pixels] : out) asked_.erase(path);
+        for (const Done& d : out) asked_.erase(d.path);
         return out;
     }
 
@@ -469,12 +499,20 @@ class SdlRenderBackend::Decoder {
         for (;;) {
             self.wake_.wait(lock, [&] { return self.stop_ || !self.queue_.empty(); });
             if (self.stop_) return 0;
-            const std::string path = std::move(self.queue_.front());
+            Job job = std::move(self.queue_.front());
             self.queue_.pop_front();
             lock.unlock();
-            Pixels pixels = self.backend_.Prepare(path);
+            Done done{job.path, {}, job.id, {}};
+            if (!job.source) done.pixels = self.backend_.Prepare(job.path);
+            const SDL_Surface* source = job.source ? job.source : done.pixels.surface;
+            for (const auto& [w, h] : job.sizes) {
+                if (!source || (w == source->w && h == source->h)) continue;
+                if (SurfacePtr copy = ScalePicture(*source, w, h))
+                    done.copies.push_back({w, h, copy.release()});
+            }
+            SDL_FreeSurface(job.source);
             lock.lock();
-            self.done_.emplace_back(path, pixels);
+            self.done_.push_back(std::move(done));
             self.done_wake_.notify_all();
         }
     }
@@ -484,37 +522,118 @@ class SdlRenderBackend::Decoder {
     std::mutex mutex_;
     std::condition_variable wake_, done_wake_;
     bool stop_ = false;
-    std::deque<std::string> queue_;
+    std::deque<Job> queue_;
     std::set<std::string> asked_;
-    std::vector<std::pair<std::string, Pixels>> done_;
+    std::vector<Done> done_;
 };
 
-bool SdlRenderBackend::DecodeAhead(const std::vector<const Texture*>& textures) {
+namespace {
+
+// Resized copies a frame would make of pictures already decoded are made ahead only when
+// they cost at least this many pixels (read plus written) together: a few small ones are
+// quicker made in the frame than waited for.
+constexpr std::size_t kResizeAheadPixels = std::size_t{1} << 18;
+// A picture resized ahead is not resized ahead again for this many frames: one drawn at a new
+// size every frame is growing or shrinking, and its frames would only wait.
+constexpr unsigned kResizeAheadRest = 60;
+
+}  // namespace
+
+bool SdlRenderBackend::DecodeAhead(const std::vector<PictureUse>& uses) {
     if (decoder_) TakeDecoded();
+    // Each picture once, in the order drawn, with the sizes it is drawn at.
+    std::vector<std::pair<const SdlTexture*, std::vector<std::pair<int, int>>>> pictures;
+    for (const PictureUse& use : uses) {
+        const auto* picture = static_cast<const SdlTexture*>(use.texture);
+        if (!picture) continue;
+        auto it = std::find_if(pictures.begin(), pictures.end(),
+                               [&](const auto& p) { return p.first == picture; });
+        if (it == pictures.end()) it = pictures.insert(pictures.end(), {picture, {}});
+        // The software renderer drops the fractions of a size, and so the copies.
+        const std::pair<int, int> size{static_cast<int>(use.size.x), static_cast<int>(use.size.y)};
+        if (cache_ && size.first > 0 && size.second > 0 &&
+            std::find(it->second.begin(), it->second.end(), size) == it->second.end())
+            it->second.push_back(size);
+    }
     bool waiting = false;
-    for (const Texture* t : textures) {
-        const auto* picture = static_cast<const SdlTexture*>(t);
-        if (!picture || picture->decoded()) continue;
-        if (!decoder_) {
-            // The decoders start here, so that the thread finds them ready.
-            IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-            decoder_ = std::make_unique<Decoder>(*this);
+    std::vector<std::pair<const SdlTexture*, Decoder::Job>> resizes;
+    std::size_t resizeCost = 0;
+    for (auto& [picture, sizes] : pictures) {
+        if (decoder_ && decoder_->Asked(picture->name())) {
+            waiting = true;
+            continue;
         }
-        decoder_->Ask(picture->name());
+        if (!picture->decoded()) {
+            if (!decoder_) {
+                // The decoders start here, so that the thread finds them ready.
+                IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+                decoder_ = std::make_unique<Decoder>(*this);
+            }
+            decoder_->Ask({picture->name(), nullptr, 0, std::move(sizes)});
+            waiting = true;
+            continue;
+        }
+        if (!cache_ || picture->adopted() || !picture->handle()) continue;
+        if (const auto last = resizedAhead_.find(picture->id());
+            last != resizedAhead_.end() && frame_ - last->second < kResizeAheadRest)
+            continue;
+        std::erase_if(sizes, [&](const auto& size) {
+            return (size.first == picture->pixelWidth() && size.second == picture->pixelHeight()) ||
+                   cache_->Has(picture->id(), size.first, size.second);
+        });
+        if (sizes.empty()) continue;
+        for (const auto& [w, h] : sizes)
+            resizeCost += static_cast<std::size_t>(picture->pixelWidth()) *
+                              static_cast<std::size_t>(picture->pixelHeight()) +
+                          static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        resizes.push_back({picture, {picture->name(), nullptr, picture->id(), std::move(sizes)}});
+    }
+    if (resizeCost < kResizeAheadPixels) return waiting;
+    std::erase_if(resizedAhead_,
+                  [this](const auto& r) { return frame_ - r.second >= kResizeAheadRest; });
+    for (auto& [picture, job] : resizes) {
+        // The thread reads a copy of the pixels: the renderer's own are the main thread's.
+        job.source = CopyPixels(picture->handle());
+        if (!job.source) continue;
+        if (!decoder_) decoder_ = std::make_unique<Decoder>(*this);
+        resizedAhead_[job.id] = frame_;
+        decoder_->Ask(std::move(job));
         waiting = true;
     }
     return waiting;
 }
 
+SDL_Surface* SdlRenderBackend::CopyPixels(SDL_Texture* texture) {
+    Uint32 format = 0;
+    int w = 0, h = 0, pitch = 0;
+    void* pixels = nullptr;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    SDL_Surface* copy = nullptr;
+    if (SurfacePtr view{SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format)})
+        copy = SDL_DuplicateSurface(view.get());
+    SDL_UnlockTexture(texture);
+    return copy;
+}
+
 void SdlRenderBackend::TakeDecoded() {
-    for (auto& [path, pixels] : decoder_->Take()) {
-        const auto it = loaded_.find(path);
+    for (Decoder::Done& done : decoder_->Take()) {
+        const auto it = loaded_.find(done.path);
         const auto texture = it == loaded_.end() ? nullptr : it->second.lock();
         const auto* picture = static_cast<const SdlTexture*>(texture.get());
-        if (picture && !picture->decoded())
-            Upload(*picture, pixels);
-        else
-            SDL_FreeSurface(pixels.surface);
+        if (done.pixels.surface && picture && !picture->decoded()) {
+            Upload(*picture, done.pixels);
+            done.id = picture->id();
+        }
+        // Copies of pixels the picture still has, made as the cache would make them.
+        if (picture && picture->decoded() && !picture->adopted() && picture->id() == done.id &&
+            cache_) {
+            for (Decoder::Copy& copy : done.copies)
+                cache_->Offer(done.id, copy.width, copy.height,
+                              std::exchange(copy.pixels, nullptr));
+        }
+        Decoder::Free(done);
     }
 }
 
@@ -603,7 +722,7 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
     if (picture.adopted() && (static_cast<int>(dst.w) != picture.pixelWidth() ||
                               static_cast<int>(dst.h) != picture.pixelHeight()))
         retired_.push_back(picture.Undecode());
-    if (!picture.decoded() && decoder_ && decoder_->Asked(picture.name())) {
+    if (decoder_ && decoder_->Asked(picture.name())) {
         decoder_->Wait(picture.name());
         TakeDecoded();
     }

@@ -69,7 +69,7 @@ class SdlRenderBackend final : public RenderBackend {
     std::vector<std::uint8_t> RedrawWhole();
     // Decodes pictures not yet decoded on two threads at once.
     void Prefetch(const std::vector<const Texture*>& textures) override;
-    bool DecodeAhead(const std::vector<const Texture*>& textures) override;
+    bool DecodeAhead(const std::vector<PictureUse>& uses) override;
 
     // Bytes the resized copies may take together; 0 turns them off.
     void SetScaledCacheLimit(std::size_t bytes);
@@ -114,6 +114,10 @@ class SdlRenderBackend final : public RenderBackend {
     // Pictures decoded ahead go to their textures, if these are still there.
     void TakeDecoded();
     class Decoder;
+    // A copy of a streaming texture's pixels; null when they cannot be read.
+    static SDL_Surface* CopyPixels(SDL_Texture* texture);
+    // Pictures last resized ahead, by the frame they were.
+    std::map<std::uint64_t, unsigned> resizedAhead_;
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
     // A growing part's picture: its commands at final size, drawn once.

@@ -58,6 +58,7 @@ struct Game {
             Node& art = AddImageElement(*panel, a.name, a.at, {a.side, a.side}, {1, 1, 1, 1});
             art.image()->SetTexture(
                 backend->LoadTexture((dir / (std::string(a.name) + ".png")).string()));
+            arts.push_back(&art);
         }
         panel->SetActive(false);
     }
@@ -76,6 +77,7 @@ struct Game {
     std::unique_ptr<Context> context;
     std::unique_ptr<FrameLoop> loop;
     Node* panel = nullptr;
+    std::vector<Node*> arts;  // the wheel, the pointer
 };
 
 class DecodeAheadTest : public ::testing::Test {
@@ -112,6 +114,37 @@ TEST_F(DecodeAheadTest, APanelWaitsForItsPicturesAndShowsWhatDecodingThemAtOnceS
     EXPECT_GT(waited, 0);
     EXPECT_FALSE(ahead.loop->Deferred());
     EXPECT_EQ(ahead.Pixels(), plain.Pixels());
+}
+
+TEST_F(DecodeAheadTest, PicturesShownAtNewSizesAreResizedAheadOnlyWhenThatIsWorthWaitingFor) {
+    Game plain(dir, false), ahead(dir, true);
+    ASSERT_TRUE(plain.loop && ahead.loop);
+    for (Game* g : {&plain, &ahead}) {
+        g->panel->SetActive(true);
+        for (int i = 0; i < 4; ++i) g->loop->RunFrame(1 / 60.0);
+        ASSERT_FALSE(g->loop->Deferred());
+    }
+    struct Step {
+        const char* what;
+        int art;
+        float side;
+        bool waits;
+    };
+    const Step steps[] = {
+        {"the wheel at a large new size", 0, 560, true},
+        {"the wheel at another the next frame (growing)", 0, 580, false},
+        {"the pointer a little larger", 1, 100, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        plain.arts[step.art]->rect()->SetSizeDelta({step.side, step.side});
+        ASSERT_TRUE(plain.loop->RunFrame(1 / 60.0));
+        ahead.arts[step.art]->rect()->SetSizeDelta({step.side, step.side});
+        int waited = 0;
+        while (!ahead.loop->RunFrame(1 / 60.0)) ASSERT_LT(++waited, 3);
+        EXPECT_EQ(waited > 0, step.waits);
+        EXPECT_EQ(ahead.Pixels(), plain.Pixels());
+    }
 }
 
 TEST_F(DecodeAheadTest, APanelGoneBeforeItsPicturesAreDecodedLeavesNothingBehind) {
