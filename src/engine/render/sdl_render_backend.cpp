@@ -52,6 +52,9 @@ class SdlTexture final : public Texture {
         opaque_ = opaque;
     }
     std::uint64_t id() const { return id_; }
+    // The frame that last drew it.
+    unsigned drawnFrame() const { return drawnFrame_; }
+    void Drawn(unsigned frame) const { drawnFrame_ = frame; }
     // A large picture drawn at one size only keeps its pixels at that size (its resized
     // copy), not both; drawn at another, it is decoded again and keeps both from then on.
     bool adopted() const { return adopted_; }
@@ -78,6 +81,7 @@ class SdlTexture final : public Texture {
     mutable std::weak_ptr<ScaledPictureCache> cache_;
     mutable std::uint64_t id_ = 0;
     mutable bool opaque_ = false;
+    mutable unsigned drawnFrame_ = 0;
     mutable bool adopted_ = false, readopted_ = false;
 };
 
@@ -533,9 +537,6 @@ namespace {
 // they cost at least this many pixels (read plus written) together: a few small ones are
 // quicker made in the frame than waited for.
 constexpr std::size_t kResizeAheadPixels = std::size_t{1} << 18;
-// A picture resized ahead is not resized ahead again for this many frames: one drawn at a new
-// size every frame is growing or shrinking, and its frames would only wait.
-constexpr unsigned kResizeAheadRest = 60;
 
 }  // namespace
 
@@ -573,9 +574,8 @@ bool SdlRenderBackend::DecodeAhead(const std::vector<PictureUse>& uses) {
             waiting = true;
             continue;
         }
-        if (!cache_ || picture->adopted() || !picture->handle()) continue;
-        if (const auto last = resizedAhead_.find(picture->id());
-            last != resizedAhead_.end() && frame_ - last->second < kResizeAheadRest)
+        // A picture the last frame drew is in motion, if anything: its frames would stall.
+        if (!cache_ || picture->adopted() || !picture->handle() || picture->drawnFrame() == frame_)
             continue;
         std::erase_if(sizes, [&](const auto& size) {
             return (size.first == picture->pixelWidth() && size.second == picture->pixelHeight()) ||
@@ -589,14 +589,11 @@ bool SdlRenderBackend::DecodeAhead(const std::vector<PictureUse>& uses) {
         resizes.push_back({picture, {picture->name(), nullptr, picture->id(), std::move(sizes)}});
     }
     if (resizeCost < kResizeAheadPixels) return waiting;
-    std::erase_if(resizedAhead_,
-                  [this](const auto& r) { return frame_ - r.second >= kResizeAheadRest; });
     for (auto& [picture, job] : resizes) {
         // The thread reads a copy of the pixels: the renderer's own are the main thread's.
         job.source = CopyPixels(picture->handle());
         if (!job.source) continue;
         if (!decoder_) decoder_ = std::make_unique<Decoder>(*this);
-        resizedAhead_[job.id] = frame_;
         decoder_->Ask(std::move(job));
         waiting = true;
     }
@@ -727,6 +724,7 @@ void SdlRenderBackend::DrawQuad(const Texture* texture, Vec2 centre, Vec2 size, 
         TakeDecoded();
     }
     if (!picture.decoded()) Decode(picture);
+    picture.Drawn(frame_);
     SDL_Texture* handle = picture.handle();
     if (!handle) return;
     SDL_FRect rect = dst;

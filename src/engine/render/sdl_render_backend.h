@@ -116,8 +116,6 @@ class SdlRenderBackend final : public RenderBackend {
     class Decoder;
     // A copy of a streaming texture's pixels; null when they cannot be read.
     static SDL_Surface* CopyPixels(SDL_Texture* texture);
-    // Pictures last resized ahead, by the frame they were.
-    std::map<std::uint64_t, unsigned> resizedAhead_;
     std::shared_ptr<Texture> Keep(const std::string& path, std::shared_ptr<Texture> texture);
 
     // A growing part's picture: its commands at final size, drawn once.

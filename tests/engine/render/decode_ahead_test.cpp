@@ -116,7 +116,7 @@ TEST_F(DecodeAheadTest, APanelWaitsForItsPicturesAndShowsWhatDecodingThemAtOnceS
     EXPECT_EQ(ahead.Pixels(), plain.Pixels());
 }
 
-TEST_F(DecodeAheadTest, PicturesShownAtNewSizesAreResizedAheadOnlyWhenThatIsWorthWaitingFor) {
+TEST_F(DecodeAheadTest, PicturesShownAgainAtNewSizesAreResizedAheadOnlyWhenThatIsWorthWaitingFor) {
     Game plain(dir, false), ahead(dir, true);
     ASSERT_TRUE(plain.loop && ahead.loop);
     for (Game* g : {&plain, &ahead}) {
@@ -126,17 +126,24 @@ TEST_F(DecodeAheadTest, PicturesShownAtNewSizesAreResizedAheadOnlyWhenThatIsWort
     }
     struct Step {
         const char* what;
+        bool reopen;
         int art;
         float side;
         bool waits;
     };
     const Step steps[] = {
-        {"the wheel at a large new size", 0, 560, true},
-        {"the wheel at another the next frame (growing)", 0, 580, false},
-        {"the pointer a little larger", 1, 100, false},
+        {"the panel shown again, the wheel larger", true, 0, 560, true},
+        {"the wheel growing on in the next frame", false, 0, 580, false},
+        {"the panel shown again, the pointer a little larger", true, 1, 100, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        for (Game* g : {&plain, &ahead}) {
+            if (!step.reopen) continue;
+            g->panel->SetActive(false);
+            ASSERT_TRUE(g->loop->RunFrame(1 / 60.0));
+            g->panel->SetActive(true);
+        }
         plain.arts[step.art]->rect()->SetSizeDelta({step.side, step.side});
         ASSERT_TRUE(plain.loop->RunFrame(1 / 60.0));
         ahead.arts[step.art]->rect()->SetSizeDelta({step.side, step.side});
