@@ -556,6 +556,11 @@ bool SdlRenderBackend::DecodeAhead(const std::vector<PictureUse>& uses) {
             std::find(it->second.begin(), it->second.end(), size) == it->second.end())
             it->second.push_back(size);
     }
+    // Only a frame in which something appears waits for resized copies: one in which the same
+    // pictures only move or grow would stall its motion.
+    const bool appearing = std::any_of(pictures.begin(), pictures.end(), [this](const auto& p) {
+        return p.first->drawnFrame() != frame_;
+    });
     bool waiting = false;
     std::vector<std::pair<const SdlTexture*, Decoder::Job>> resizes;
     std::size_t resizeCost = 0;
@@ -574,9 +579,7 @@ bool SdlRenderBackend::DecodeAhead(const std::vector<PictureUse>& uses) {
             waiting = true;
             continue;
         }
-        // A picture the last frame drew is in motion, if anything: its frames would stall.
-        if (!cache_ || picture->adopted() || !picture->handle() || picture->drawnFrame() == frame_)
-            continue;
+        if (!cache_ || !appearing || picture->adopted() || !picture->handle()) continue;
         std::erase_if(sizes, [&](const auto& size) {
             return (size.first == picture->pixelWidth() && size.second == picture->pixelHeight()) ||
                    cache_->Has(picture->id(), size.first, size.second);
