@@ -143,10 +143,12 @@ TEST_F(TutorialSceneTest, AWideWindowPutsTheBoardBesideItsCountersAndFollowsResi
         const engine::Rect r = windowRect(path);
         EXPECT_GT(r.x + r.w, 0) << path << " is on screen";
         EXPECT_LT(r.x, 1920) << path << " is on screen";
-        for (const auto& tile : State()["tiles"]) EXPECT_FALSE(overlaps(r, tile)) << path;
+        const auto state = State();
+        for (const auto& tile : state["tiles"]) EXPECT_FALSE(overlaps(r, tile)) << path;
     }
     // The arrows hover over the lit tiles wherever the board now stands.
-    for (const auto& tile : State()["tiles"]) {
+    const auto state = State();
+    for (const auto& tile : state["tiles"]) {
         if (tile["key"] != first) continue;
         const float x = tile["x"].get<float>() + tile["w"].get<float>() / 2;
         bool over = false;
