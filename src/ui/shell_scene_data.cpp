@@ -61,7 +61,8 @@ ShellSceneData ShellSceneData::Load() {
     ShellSceneData data = text ? Parse(*text) : ShellSceneData{};
     // The toast's own figures are its layout's: its height, the air beside its text, its
     // type, and its place over the canvas's foot, where it stands in a wide window.
-    if (const LayoutElement* toast = LayoutSet::Load("toast").Find("panelToast")) {
+    const LayoutSet toastLayout = LayoutSet::Load("toast");
+    if (const LayoutElement* toast = toastLayout.Find("panelToast")) {
         data.toastHeight = toast->portrait.size.y;
         data.toastWideY = toast->portrait.place.y;
         if (const LayoutElement* text = toast->Find("lbToast")) {
