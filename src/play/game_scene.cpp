@@ -79,7 +79,7 @@ engine::ParticleSettings Particles(engine::Context& context, const ParticlePrese
 }  // namespace
 
 GameScene::GameScene(GameContext& game, std::optional<GameSceneData> data)
-    : game_(game), data_(std::move(data)) {}
+    : game_(game), data_(std::move(data)), window_(kPortraitCanvas) {}
 
 GameScene::~GameScene() {
     if (context_) {
@@ -116,8 +116,7 @@ void GameScene::Start(engine::Context& context) {
     context_ = &context;
     const GameSceneData data = data_ ? *data_ : LoadSceneData();
     layouts_ = data.layouts;
-    arrangement_ = ui::ArrangementFor(context.screen().windowSize());
-    FitCanvas(context);
+    window_.Start(context);
     game_.sound().Start();
     BuildWorld(context, data, nodes_);
     BuildCanvas(context);
@@ -200,34 +199,14 @@ void GameScene::Start(engine::Context& context) {
         button.image->button()->OnClick(
             *controller, [acting, kind = booster.kind] { acting->OnButtonClicked(kind); });
     }
-    controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
+    controller->FollowArrangement(window_.landscape());
     controller->Start();
     rewards_->OfferDailyOnHome();
 }
 
-void GameScene::FitCanvas(engine::Context& context) {
-    const engine::Vec2 window = context.screen().windowSize();
-    // Portrait keeps the phone's canvas, letterboxed; landscape widens the canvas to the
-    // window, so the bars stand beside the board and panels keep their size in its middle.
-    engine::Vec2 reference = kPortraitCanvas;
-    if (arrangement_ == ui::Arrangement::Landscape && window.y > 0)
-        reference = {kPortraitCanvas.y * window.x / window.y, kPortraitCanvas.y};
-    context.screen().SetReferenceSize(reference);
-    if (engine::RectTransform* rect = context.tree().canvas().rect()) rect->SetSizeDelta(reference);
-    fittedWindow_ = window;
-}
-
 void GameScene::FollowWindow(engine::Context& context) {
-    const engine::Vec2 window = context.screen().windowSize();
-    if (window.x == fittedWindow_.x && window.y == fittedWindow_.y) return;
-    const ui::Arrangement arrangement = ui::ArrangementFor(window);
-    // A portrait window of another shape keeps its canvas; only the bars change.
-    if (arrangement == arrangement_ && arrangement == ui::Arrangement::Portrait) {
-        fittedWindow_ = window;
-        return;
-    }
-    arrangement_ = arrangement;
-    FitCanvas(context);
+    if (!window_.Follow(context)) return;
+    const ui::Arrangement arrangement = window_.arrangement();
     if (layout_) layout_->Arrange(arrangement);
     if (nodes_.panelGameController) nodes_.panelGameController->Arrange(arrangement);
     if (controller_) controller_->FollowArrangement(arrangement == ui::Arrangement::Landscape);
@@ -385,7 +364,7 @@ void GameScene::BuildCanvas(engine::Context& context) {
             engine::Log::Write("no layout " + std::string(name));
             return nullptr;
         }
-        return &layout_->Build(parent, *element, arrangement_);
+        return &layout_->Build(parent, *element, window_.arrangement());
     };
     // Where the board sits between the bars; the camera fit measures from it. Then the
     // in-level bars: level number, time left and the star counter above, the boosters
@@ -409,7 +388,7 @@ void GameScene::BuildCanvas(engine::Context& context) {
     if (engine::Node* banner = build(content, "ruleBanner")) nodes_.ruleBanner = *banner;
     if (engine::Node* moment = build(canvas, "levelComplete")) nodes_.levelComplete = *moment;
     nodes_.panelGameController = std::make_shared<ui::PanelGameController>(*game, context.tweens());
-    nodes_.panelGameController->Arrange(arrangement_);
+    nodes_.panelGameController->Arrange(window_.arrangement());
     nodes_.panelGame = *game;
 }
 
@@ -435,7 +414,7 @@ void GameScene::StartShell(engine::Context& context) {
     nodes_.panelToastParent = context.tree().canvas().Find("panelToastParent");
     // The developer level field, under Play; shown only in developer builds.
     if (const ui::LayoutElement* field = layouts_.Find("tfTestLevel"); field && home.panel)
-        nodes_.tfTestLevel = layout_->Build(*home.panel, *field, arrangement_);
+        nodes_.tfTestLevel = layout_->Build(*home.panel, *field, window_.arrangement());
 }
 
 void GameScene::RegisterPanels(engine::Context& context) {
@@ -489,7 +468,7 @@ void GameScene::AddState(nlohmann::ordered_json& state) const {
     if (!c || !context_) return;
     const LevelSession& session = c->session();
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
-    state["arrangement"] = std::string(ui::ArrangementName(arrangement_));
+    state["arrangement"] = std::string(ui::ArrangementName(window_.arrangement()));
     state["transposed"] = c->BoardTransposed();
     state["level"] = c->session().currentGameIndex;
     const board::Board* board = session.gameBoard();

@@ -8,6 +8,7 @@
 #include "play/game_scene_nodes.h"
 #include "play/level_session.h"
 #include "ui/panel_stack.h"
+#include "ui/window_arrangement.h"
 
 namespace ui {
 class LayoutBuilder;
@@ -63,8 +64,6 @@ class GameScene final : public engine::Scene {
   private:
     void BuildCanvas(engine::Context& context);
     void StartShell(engine::Context& context);
-    // The canvas's size for the arrangement in this window.
-    void FitCanvas(engine::Context& context);
     // After the window changed size: the arrangement it asks for, the bars moved there and
     // the board fitted again.
     void FollowWindow(engine::Context& context);
@@ -76,8 +75,7 @@ class GameScene final : public engine::Scene {
     // The layouts the canvas was built from; the builder keeps pointing into them.
     ui::LayoutSet layouts_;
     std::unique_ptr<ui::LayoutBuilder> layout_;
-    ui::Arrangement arrangement_ = ui::Arrangement::Portrait;
-    engine::Vec2 fittedWindow_;
+    ui::WindowArrangement window_;
     engine::Context* context_ = nullptr;
     GameSceneNodes nodes_;
     ui::PanelStack panels_;

@@ -45,7 +45,8 @@ TutorialScene::TutorialScene(GameContext& game, std::optional<GameSceneData> dat
                              std::optional<TutorialSceneData> tutorial)
     : game_(game),
       data_(std::move(data)),
-      tutorial_(tutorial ? std::move(*tutorial) : TutorialSceneData::Load()) {}
+      tutorial_(tutorial ? std::move(*tutorial) : TutorialSceneData::Load()),
+      window_(engine::Screen().referenceSize()) {}
 
 TutorialScene::~TutorialScene() {
     engine::SaveFailures::ClearListener(this);
@@ -58,8 +59,7 @@ void TutorialScene::Start(engine::Context& context) {
     const GameSceneData data = data_ ? *data_ : GameScene::LoadSceneData();
     game_.sound().Start();
     GameScene::BuildWorld(context, data, nodes_);
-    arrangement_ = ui::ArrangementFor(context.screen().windowSize());
-    FitCanvas(context);
+    window_.Start(context);
     BuildCanvas(context);
     BuildArrows(context);
 
@@ -69,7 +69,7 @@ void TutorialScene::Start(engine::Context& context) {
     if (engine::Node* bar = canvas.Find("uiContent/panelGameTopControl"))
         controller->panelGameTopControl = *bar;
     controller->tutCaseDescriptionObjects = markers_;
-    controller->FollowArrangement(arrangement_ == ui::Arrangement::Landscape);
+    controller->FollowArrangement(window_.landscape());
 
     context.input().AddTapListener(
         *this, [controller](const engine::Tap& tap) { controller->OnPointerClick(tap); });
@@ -98,28 +98,9 @@ void TutorialScene::BuildToasts(engine::Context& context) {
     });
 }
 
-void TutorialScene::FitCanvas(engine::Context& context) {
-    const engine::Vec2 window = context.screen().windowSize();
-    const engine::Vec2 portrait = engine::Screen().referenceSize();
-    engine::Vec2 reference = portrait;
-    if (arrangement_ == ui::Arrangement::Landscape && window.y > 0)
-        reference = {portrait.y * window.x / window.y, portrait.y};
-    context.screen().SetReferenceSize(reference);
-    if (engine::RectTransform* rect = context.tree().canvas().rect()) rect->SetSizeDelta(reference);
-    fittedWindow_ = window;
-}
-
 void TutorialScene::FollowWindow(engine::Context& context) {
-    const engine::Vec2 window = context.screen().windowSize();
-    if (window.x == fittedWindow_.x && window.y == fittedWindow_.y) return;
-    const ui::Arrangement arrangement = ui::ArrangementFor(window);
-    // A portrait window of another shape keeps its canvas; only the bars change.
-    if (arrangement == arrangement_ && arrangement == ui::Arrangement::Portrait) {
-        fittedWindow_ = window;
-        return;
-    }
-    arrangement_ = arrangement;
-    FitCanvas(context);
+    if (!window_.Follow(context)) return;
+    const ui::Arrangement arrangement = window_.arrangement();
     if (builder_) builder_->Arrange(arrangement);
     PlaceMarkers();
     if (controller_) controller_->FollowArrangement(arrangement == ui::Arrangement::Landscape);
@@ -133,7 +114,7 @@ void TutorialScene::BuildCanvas(engine::Context& context) {
     builder_ = std::make_unique<ui::LayoutBuilder>(
         [&context](std::string_view name) { return Picture(context, name); });
     const ui::LayoutElement* root = layout_.Find("uiContent");
-    engine::Node& content = root ? builder_->Build(canvas, *root, arrangement_)
+    engine::Node& content = root ? builder_->Build(canvas, *root, window_.arrangement())
                                  : engine::AddElement(canvas, "uiContent", {}, {});
     nodes_.uiContent = content;
     using Need = ui::LayoutBuilder::Need;
@@ -175,7 +156,7 @@ void TutorialScene::PlaceMarkers() {
     if (markers_.empty() || !markers_.front()) return;
     // In a row under the board of a tall screen, in a column down the bar beside it in a
     // wide one.
-    const bool column = arrangement_ == ui::Arrangement::Landscape;
+    const bool column = window_.landscape();
     const engine::Vec2 size = markers_.front()->rect()->sizeDelta();
     const float pitch = (column ? size.y : size.x) + tutorial_.stepMarkerGap;
     const float middle = static_cast<float>(markers_.size() - 1) / 2;
@@ -266,7 +247,7 @@ void TutorialScene::AddState(nlohmann::ordered_json& state) const {
     if (!c || !context_) return;
     const LevelSession& session = c->session;
     state["step"] = c->_workingPairKeyIndex;
-    state["arrangement"] = std::string(ui::ArrangementName(arrangement_));
+    state["arrangement"] = std::string(ui::ArrangementName(window_.arrangement()));
     state["gamePlayStatus"] = session.timer.gamePlayStatus;
     const board::Board* board = session.gameBoard();
     state["columns"] = board ? board->TotalColumn : 0;

@@ -11,6 +11,7 @@
 #include "play/game_scene_nodes.h"
 #include "tutorial/tutorial_scene_data.h"
 #include "ui/layout_element.h"
+#include "ui/window_arrangement.h"
 
 namespace ui {
 class LayoutBuilder;
@@ -43,9 +44,6 @@ class TutorialScene final : public engine::Scene {
 
   private:
     void BuildCanvas(engine::Context& context);
-    // Spreads the canvas across a window wider than tall, as the game scene does, or keeps
-    // the phone's canvas.
-    void FitCanvas(engine::Context& context);
     // Takes the arrangement the window's shape asks for, live.
     void FollowWindow(engine::Context& context);
     // The step markers side by side in their row, in the arrangement's place.
@@ -63,8 +61,7 @@ class TutorialScene final : public engine::Scene {
     GameSceneNodes nodes_;
     ui::LayoutSet layout_;
     std::unique_ptr<ui::LayoutBuilder> builder_;
-    ui::Arrangement arrangement_ = ui::Arrangement::Portrait;
-    engine::Vec2 fittedWindow_;
+    ui::WindowArrangement window_;
     std::vector<engine::NodeRef> markers_;
     engine::NodeRef description_;
     engine::NodeRef stepLabel_;
